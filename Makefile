@@ -1,0 +1,36 @@
+# Entry points: `make` builds, `make run` plays, `make test` runs every test.
+JOBS  ?= $(shell nproc)
+BUILD ?= build
+SAN   ?= build-san
+
+.PHONY: all build run test deps bench lint format clean
+
+all: build
+
+deps:
+	@./scripts/install-deps
+
+build:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+
+run: deps build
+	./$(BUILD)/vinefall $(ARGS)
+
+# Tests run in a sanitizer build (address and undefined behaviour).
+test: deps
+	@cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DVF_SANITIZE=ON -DVF_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(SAN) -j$(JOBS)
+	cd $(SAN) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
+
+bench: deps build
+	./$(BUILD)/vf_bench $(ARGS)
+
+lint: build
+	@git ls-files '*.cpp' '*.h' | grep -E '^src/' | xargs clang-tidy -p $(BUILD) --quiet
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(SAN)
