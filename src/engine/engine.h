@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/scene_manager.h"
+#include "engine/task_scheduler.h"
+#include "engine/template_registry.h"
+
+namespace engine {
+
+class AudioSystem;
+class Behaviour;
+class GameObject;
+class PhysicsSystem;
+class Preferences;
+class RenderSystem;
+
+// Owns every object and runs the frame, always in this order:
+//   1. input was fed between frames (keys, mouse, touches)
+//   2. physics: fixed steps of game time, then trigger reports
+//   3. first-frame calls of behaviours created since the last frame
+//   4. every active behaviour's Update
+//   5. timed tasks due now resume
+//   6. every active behaviour's LateUpdate
+//   7. rendering
+//   8. end-of-frame tasks; destroyed objects go; a finished scene load takes its place
+class Engine {
+public:
+    explicit Engine(Clock& clock, uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    TaskScheduler& tasks() { return tasks_; }
+    SceneManager& scenes() { return scenes_; }
+    TemplateRegistry& templates() { return templates_; }
+    PhysicsSystem& physics() { return *physics_; }
+
+    // Optional services, owned by the application; absent in most tests.
+    Preferences* preferences() const { return preferences_; }
+    void SetPreferences(Preferences* p) { preferences_ = p; }
+    AudioSystem* audio() const { return audio_; }
+    void SetAudio(AudioSystem* a) { audio_ = a; }
+    RenderSystem* render() const { return render_; }
+    void SetRender(RenderSystem* r) { render_ = r; }
+
+    float timeScale() const { return time_.timeScale; }
+    // Takes effect from the next frame's delta on; 0 freezes game time, physics and game-time waits.
+    void SetTimeScale(float scale);
+
+    // Objects
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Makes a new object tree from a template; none for an empty template.
+    GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+    // Takes effect at the end of the frame; handles to the object read as absent from then on.
+    void Destroy(GameObject* object);
+    // Moves the object's root into the scene that survives scene changes.
+    void DontDestroyOnLoad(GameObject* object);
+    size_t objectCount() const { return objects_.size(); }
+
+    // Objects made while a construction is open get their create/enable calls when the outermost
+    // construction closes, so builders can wire fields before any behaviour runs.
+    class Construction {
+    public:
+        explicit Construction(Engine& e) : e_(e) { ++e_.constructionDepth_; }
+        ~Construction() { e_.EndConstruction(); }
+        Construction(const Construction&) = delete;
+        Construction& operator=(const Construction&) = delete;
+
+    private:
+        Engine& e_;
+    };
+
+    void RunFrame();
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Destroys every object now, with their disable and destroy calls.
+    void Shutdown();
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+
+    void SampleClock();
+    void RunFixedSteps();
+    void RunStarts();
+    void RunUpdates(bool late);
+    void FlushDestroyed();
+    void CompleteSceneLoads();
+    void CompactBehaviours();
+
+    void RegisterBehaviour(Behaviour* b);
+    void Refresh(Behaviour* b);
+    void RefreshSubtree(GameObject& root);
+    void EndConstruction();
+    void DestroyNow(GameObject* object);
+    void NotifyDestroySubtree(GameObject& o);
+    void DeleteSubtree(GameObject* o);
+
+    Clock& clock_;
+    double startRealtime_ = 0;
+    double lastRealtime_ = 0;
+    double fixedAccumulator_ = 0;
+    Time time_;
+    Input input_;
+    Random random_;
+    TaskScheduler tasks_;
+    SceneManager scenes_;
+    TemplateRegistry templates_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    Preferences* preferences_ = nullptr;
+    AudioSystem* audio_ = nullptr;
+    RenderSystem* render_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    size_t behaviourHoles_ = 0;
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*> startScratch_;
+    std::vector<Behaviour*> pendingRefresh_;
+    std::vector<ObjectHandle> pendingDestroy_;
+    std::vector<std::unique_ptr<std::vector<ObjectHandle>>> refreshScratch_;
+    size_t refreshDepth_ = 0;
+    int constructionDepth_ = 0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

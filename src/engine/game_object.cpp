@@ -1,0 +1,139 @@
+#include "engine/game_object.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+GameObject::GameObject(Engine& engine, std::string name, SceneId scene)
+    : engine_(&engine), name_(std::move(name)), scene_(scene) {
+    handle_ = ObjectRegistry::Register(this);
+}
+
+GameObject::~GameObject() { ObjectRegistry::Unregister(handle_); }
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    const bool before = activeInHierarchy_;
+    UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+    if (before != activeInHierarchy_) engine_->RefreshSubtree(*this);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    activeInHierarchy_ = parentActive && activeSelf_;
+    for (GameObject* c : children_) c->UpdateActiveInHierarchy(activeInHierarchy_);
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    for (GameObject* p = parent; p; p = p->parent_) {
+        assert(p != this && "an object cannot become its own descendant");
+        if (p == this) return;
+    }
+    const Affine2D world = WorldMatrix();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        SetSceneRecursive(parent_->scene_);
+    }
+    if (worldPositionStays) {
+        const Affine2D local = parent_ ? parent_->WorldMatrix().Inverse() * world : world;
+        SetLocalFromMatrix(local);
+    }
+    MarkWorldDirty();
+    const bool before = activeInHierarchy_;
+    UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+    if (before != activeInHierarchy_) engine_->RefreshSubtree(*this);
+}
+
+void GameObject::SetSceneRecursive(SceneId scene) {
+    scene_ = scene;
+    for (GameObject* c : children_) c->SetSceneRecursive(scene);
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+    for (GameObject* c : children_) {
+        if (c->name_ == name) return c;
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* node = this;
+    while (node && !path.empty()) {
+        const size_t slash = path.find('/');
+        node = node->FindChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(node);
+}
+
+void GameObject::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkWorldDirty();
+}
+
+void GameObject::SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    MarkWorldDirty();
+}
+
+void GameObject::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkWorldDirty();
+}
+
+void GameObject::MarkWorldDirty() {
+    worldDirty_ = true;
+    ++version_;
+    for (GameObject* c : children_) c->MarkWorldDirty();
+}
+
+Affine2D GameObject::LocalMatrix() const {
+    return Affine2D::FromTRS({localPosition_.x, localPosition_.y}, localRotation_,
+                             {localScale_.x, localScale_.y});
+}
+
+const Affine2D& GameObject::WorldMatrix() const {
+    if (worldDirty_) {
+        world_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+Vec2 GameObject::WorldPosition() const {
+    const Affine2D& m = WorldMatrix();
+    return {m.tx, m.ty};
+}
+
+void GameObject::SetWorldPosition(Vec2 p) {
+    const Vec2 local = parent_ ? parent_->WorldMatrix().Inverse().Apply(p) : p;
+    SetLocalPosition({local.x, local.y, localPosition_.z});
+}
+
+void GameObject::SetWorldRotation(float degrees) {
+    const float parentRotation = parent_ ? parent_->WorldRotation() : 0.0f;
+    SetLocalRotation(degrees - parentRotation);
+}
+
+void GameObject::SetLocalFromMatrix(const Affine2D& local) {
+    localPosition_.x = local.tx;
+    localPosition_.y = local.ty;
+    localRotation_ = local.RotationDeg();
+    localScale_.x = local.ScaleX();
+    localScale_.y = local.ScaleY();
+}
+
+void GameObject::Attach(std::unique_ptr<Behaviour> b) {
+    Behaviour* raw = b.get();
+    raw->object_ = this;
+    behaviours_.push_back(std::move(b));
+    engine_->RegisterBehaviour(raw);
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/game_object.h"
+
+namespace engine {
+
+class Engine;
+
+// Builds a scene's objects. The scene is active (new objects go into it) while it runs.
+using SceneBuilder = std::function<void(Engine& engine)>;
+
+enum class LoadSceneMode { Single, Additive };
+
+// Progress of an asynchronous scene load; done once the scene has taken its place at the end of
+// a frame.
+struct AsyncOperation {
+    std::string sceneName;
+    LoadSceneMode mode = LoadSceneMode::Single;
+    bool isDone = false;
+    bool failed = false;
+    float progress() const { return isDone ? 1.0f : 0.0f; }
+};
+
+struct SceneInfo {
+    SceneId id = 0;
+    std::string name;
+};
+
+class SceneManager {
+public:
+    static constexpr SceneId kPersistentScene = 1;  // objects that survive scene changes
+
+    void Register(std::string name, SceneBuilder builder);
+    bool IsRegistered(std::string_view name) const;
+
+    // Queues a load; it completes at the end of the frame. Unknown scene names fail at once.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode);
+
+    SceneId activeScene() const { return active_; }
+    const SceneInfo* FindScene(std::string_view name) const;
+    const std::vector<SceneInfo>& loadedScenes() const { return loaded_; }
+    bool HasPendingLoads() const { return !pending_.empty(); }
+
+private:
+    friend class Engine;
+    struct Pending {
+        std::shared_ptr<AsyncOperation> op;
+        const SceneBuilder* builder;
+    };
+
+    std::unordered_map<std::string, SceneBuilder> builders_;
+    std::vector<Pending> pending_;
+    std::vector<SceneInfo> loaded_;
+    SceneId active_ = 0;
+    SceneId nextId_ = kPersistentScene + 1;
+};
+
+}  // namespace engine

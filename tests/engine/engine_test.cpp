@@ -1,0 +1,241 @@
+#include <string>
+#include <vector>
+
+#include "engine/ref.h"
+#include "engine_fixture.h"
+
+using engine::Behaviour;
+using engine::GameObject;
+using engine::Ref;
+using engine::Task;
+
+namespace {
+
+// Writes every lifecycle call it receives into a shared log.
+class Recorder : public Behaviour {
+public:
+    Recorder(std::vector<std::string>* log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+    std::vector<std::string>* log_;
+    std::string tag_;
+    void Note(const char* what) { log_->push_back(tag_ + ":" + what); }
+
+    Task NextFrameTask() {
+        for (;;) {
+            co_await engine::NextFrame{};
+            Note("task");
+        }
+    }
+    Task EndOfFrameTask() {
+        for (;;) {
+            co_await engine::EndOfFrame{};
+            Note("endOfFrame");
+        }
+    }
+
+protected:
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void Start() override { Note("start"); }
+    void Update() override { Note("update"); }
+    void LateUpdate() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+class Waiter : public Behaviour {
+public:
+    int gameWakes = 0, realWakes = 0;
+    Task GameWait(float s) {
+        co_await engine::WaitSeconds{s};
+        ++gameWakes;
+    }
+    Task RealWait(float s) {
+        co_await engine::WaitRealtime{s};
+        ++realWakes;
+    }
+    Task Forever() {
+        for (;;) co_await engine::NextFrame{};
+    }
+};
+
+}  // namespace
+
+using EngineFrame = EngineFixture;
+
+TEST_F(EngineFrame, CallsLifecycleInFrameOrder) {
+    GameObject* o = engine.CreateObject("a");
+    auto* r = o->AddComponent<Recorder>(&log, "a");
+    r->StartTask(r->NextFrameTask());
+    r->StartTask(r->EndOfFrameTask());
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable"}));
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:start", "a:update", "a:task", "a:late", "a:endOfFrame"}));
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:update", "a:task", "a:late", "a:endOfFrame"}));
+}
+
+TEST_F(EngineFrame, ConstructionDefersCreateUntilTheTreeIsBuilt) {
+    {
+        engine::Engine::Construction c(engine);
+        GameObject* root = engine.CreateObject("root");
+        root->AddComponent<Recorder>(&log, "root");
+        GameObject* child = engine.CreateObject("child", root);
+        child->AddComponent<Recorder>(&log, "child");
+        child->SetActive(false);
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"root:create", "root:enable"}));
+}
+
+TEST_F(EngineFrame, DeactivationEndsTasksAndReactivationAllowsNewOnes) {
+    GameObject* parent = engine.CreateObject("p");
+    GameObject* o = engine.CreateObject("a", parent);
+    auto* r = o->AddComponent<Recorder>(&log, "a");
+    auto task = r->StartTask(r->NextFrameTask());
+    Step();
+    parent->SetActive(false);
+    EXPECT_FALSE(r->IsTaskRunning(task));
+    EXPECT_FALSE(r->StartTask(r->NextFrameTask()));  // refused while inactive
+    log.clear();
+    Step();
+    EXPECT_TRUE(log.empty());
+    parent->SetActive(true);
+    EXPECT_TRUE(r->StartTask(r->NextFrameTask()));
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:update", "a:task", "a:late"}));
+}
+
+TEST_F(EngineFrame, DestroyTakesEffectAtEndOfFrameAndHandlesReadAbsent) {
+    GameObject* o = engine.CreateObject("a");
+    GameObject* child = engine.CreateObject("child", o);
+    auto* r = o->AddComponent<Recorder>(&log, "a");
+    Ref<Recorder> ref(r);
+    Ref<GameObject> childRef(child);
+    Step();
+    engine.Destroy(o);
+    EXPECT_TRUE(ref);  // still there until the end of the frame
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(log.back(), "a:destroy");
+    // A new object reusing the slot does not answer to the old handle.
+    GameObject* fresh = engine.CreateObject("b");
+    fresh->AddComponent<Recorder>(&log, "b");
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST_F(EngineFrame, SceneChangeDestroysSceneObjectsButKeepsSurvivors) {
+    Ref<GameObject> inScene, survivor;
+    engine.scenes().Register("One", [&](engine::Engine& e) {
+        inScene = e.CreateObject("local");
+        survivor = e.CreateObject("persistent");
+        e.DontDestroyOnLoad(survivor.Get());
+    });
+    engine.scenes().Register("Two", [](engine::Engine& e) { e.CreateObject("two"); });
+    auto op = engine.scenes().LoadSceneAsync("One", engine::LoadSceneMode::Single);
+    EXPECT_FALSE(op->isDone);
+    Step();
+    ASSERT_TRUE(op->isDone);
+    EXPECT_TRUE(inScene);
+    auto op2 = engine.scenes().LoadSceneAsync("Two", engine::LoadSceneMode::Single);
+    Step();
+    EXPECT_TRUE(op2->isDone);
+    EXPECT_FALSE(inScene);
+    EXPECT_TRUE(survivor);
+    EXPECT_TRUE(engine.scenes().LoadSceneAsync("Missing", engine::LoadSceneMode::Single)->failed);
+}
+
+TEST_F(EngineFrame, AdditiveLoadKeepsTheActiveScene) {
+    engine.scenes().Register("Main", [](engine::Engine& e) { e.CreateObject("main"); });
+    engine.scenes().Register("Extra", [](engine::Engine& e) { e.CreateObject("extra"); });
+    engine.scenes().LoadSceneAsync("Main", engine::LoadSceneMode::Single);
+    Step();
+    const auto mainId = engine.scenes().activeScene();
+    engine.scenes().LoadSceneAsync("Extra", engine::LoadSceneMode::Additive);
+    Step();
+    EXPECT_EQ(engine.scenes().activeScene(), mainId);
+    EXPECT_EQ(engine.scenes().loadedScenes().size(), 2u);
+}
+
+TEST_F(EngineFrame, GameTimeWaitsStandStillAtTimeScaleZeroWhileRealTimeGoesOn) {
+    GameObject* o = engine.CreateObject("w");
+    auto* w = o->AddComponent<Waiter>();
+    w->StartTask(w->GameWait(0.5f));
+    w->StartTask(w->RealWait(0.5f));
+    engine.SetTimeScale(0);
+    StepFrames(60);  // one second of real time
+    EXPECT_EQ(w->gameWakes, 0);
+    EXPECT_EQ(w->realWakes, 1);
+    engine.SetTimeScale(1);
+    StepFrames(29);
+    EXPECT_EQ(w->gameWakes, 0);
+    StepFrames(2);
+    EXPECT_EQ(w->gameWakes, 1);
+}
+
+TEST_F(EngineFrame, LongFramesAreClampedAndTimeIsScaled) {
+    Step(5.0);
+    EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime, engine.time().maximumDeltaTime);
+    EXPECT_NEAR(engine.time().realtimeSinceStartup, 5.0, 1e-9);
+    engine.SetTimeScale(0.5f);
+    Step(0.02);
+    EXPECT_FLOAT_EQ(engine.time().deltaTime, 0.01f);
+}
+
+TEST_F(EngineFrame, StoppingATaskFromInsideItselfIsSafe) {
+    struct SelfStopper : Behaviour {
+        engine::TaskHandle handle;
+        int runs = 0;
+        Task Run() {
+            for (;;) {
+                co_await engine::NextFrame{};
+                ++runs;
+                StopTask(handle);
+            }
+        }
+    };
+    auto* s = engine.CreateObject("s")->AddComponent<SelfStopper>();
+    s->handle = s->StartTask(s->Run());
+    StepFrames(3);
+    EXPECT_EQ(s->runs, 1);
+}
+
+TEST_F(EngineFrame, WorldPlacementFollowsParentsAndReparentingCanKeepIt) {
+    GameObject* root = engine.CreateObject("root");
+    root->SetLocalScale({0.5f, 0.5f, 1});
+    root->SetLocalPosition({10, 0, 0});
+    GameObject* child = engine.CreateObject("child", root);
+    child->SetLocalPosition({100, 40, 0});
+    EXPECT_FLOAT_EQ(child->WorldPosition().x, 60);
+    EXPECT_FLOAT_EQ(child->WorldPosition().y, 20);
+    GameObject* other = engine.CreateObject("other");
+    other->SetLocalPosition({-20, 0, 0});
+    child->SetParent(other, true);
+    EXPECT_FLOAT_EQ(child->WorldPosition().x, 60);
+    EXPECT_FLOAT_EQ(child->localPosition().x, 80);
+    EXPECT_FLOAT_EQ(child->localScale().x, 0.5f);
+    EXPECT_EQ(root->Find("child"), nullptr);
+    EXPECT_EQ(other->Find("child"), child);
+}
+
+TEST_F(EngineFrame, UntilResumesWhenTheConditionHolds) {
+    struct Gate : Behaviour {
+        bool open = false;
+        bool passed = false;
+        Task Run() {
+            co_await engine::Until([this] { return open; });
+            passed = true;
+        }
+    };
+    auto* g = engine.CreateObject("g")->AddComponent<Gate>();
+    g->StartTask(g->Run());
+    StepFrames(3);
+    EXPECT_FALSE(g->passed);
+    g->open = true;
+    Step();
+    EXPECT_TRUE(g->passed);
+}
