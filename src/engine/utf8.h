@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Decodes UTF-8 text into code points, appending them to `out`. Returns false when the text is not
+// well-formed UTF-8 (a bad lead or continuation byte, a truncated, overlong or surrogate sequence, or
+// a value above U+10FFFF); each bad byte then decodes as U+FFFD so the rest of the text is kept.
+bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out);
+
+// Appends the UTF-8 encoding of one code point (U+FFFD for a value that is not a scalar value).
+void AppendUtf8(char32_t codePoint, std::string& out);
+
+}  // namespace engine
