@@ -1,0 +1,177 @@
+#include "engine/animator.h"
+
+#include <cmath>
+
+#include "engine/clock.h"
+#include "engine/game_object.h"
+#include "engine/sprite_renderer.h"
+
+namespace engine {
+
+std::shared_ptr<AnimationClip> AnimationClip::FlipBook(std::string name, std::vector<std::string> frames, float fps,
+                                                       bool loop, std::string target) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = std::move(name);
+    clip->loop = loop;
+    SpriteTrack track{std::move(target), {}};
+    const float step = fps > 0 ? 1.0f / fps : 0;
+    for (size_t i = 0; i < frames.size(); ++i) track.keys.push_back({step * static_cast<float>(i), std::move(frames[i])});
+    clip->length = step * static_cast<float>(track.keys.size());
+    clip->sprites.push_back(std::move(track));
+    return clip;
+}
+
+void Animator::AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed) {
+    states_.push_back({std::move(name), std::move(clip), speed, {}, {}});
+    if (current_ < 0) current_ = 0;
+}
+
+void Animator::AddTransition(std::string from, std::string to, std::string trigger, std::string boolName,
+                             bool boolValue) {
+    if (!trigger.empty()) FindParam(trigger, true, true);
+    if (!boolName.empty()) FindParam(boolName, false, true);
+    transitions_.push_back({std::move(from), std::move(to), std::move(trigger), std::move(boolName), boolValue});
+}
+
+int Animator::FindState(std::string_view name) const {
+    for (size_t i = 0; i < states_.size(); ++i) {
+        if (states_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Animator::Param* Animator::FindParam(std::string_view name, bool trigger, bool create) {
+    for (auto& p : params_) {
+        if (p.name == name) return &p;
+    }
+    if (!create) return nullptr;
+    params_.push_back({std::string(name), false, trigger});
+    return &params_.back();
+}
+
+const std::string& Animator::currentState() const {
+    static const std::string kNone;
+    return current_ >= 0 ? states_[current_].name : kNone;
+}
+
+void Animator::Play(std::string_view state) {
+    const int s = FindState(state);
+    if (s < 0 || s == current_) return;
+    Enter(s);
+}
+
+void Animator::Enter(int state) {
+    current_ = state;
+    stateTime_ = 0;
+    Evaluate();
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (Param* p = FindParam(name, true, true)) p->value = true;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (Param* p = FindParam(name, true, false)) p->value = false;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Param* p = FindParam(name, false, true)) p->value = value;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    for (const auto& p : params_) {
+        if (p.name == name) return p.value;
+    }
+    return false;
+}
+
+void Animator::OnEnable() {
+    if (current_ >= 0) Evaluate();
+}
+
+void Animator::Update() {
+    if (current_ < 0) return;
+    const float dt = unscaledTime_ ? time().unscaledDeltaTime : time().deltaTime;
+    const State& s = states_[current_];
+    stateTime_ += dt * s.speed;
+    const bool ended = !s.clip->loop && stateTime_ >= s.clip->length;
+    CheckTransitions(ended);
+    Evaluate();
+}
+
+void Animator::CheckTransitions(bool ended) {
+    for (const auto& t : transitions_) {
+        if (!t.from.empty() && t.from != currentState()) continue;
+        bool fire;
+        if (!t.trigger.empty()) {
+            Param* p = FindParam(t.trigger, true, false);
+            fire = p && p->value;
+            if (fire) p->value = false;
+        } else if (!t.boolName.empty()) {
+            fire = GetBool(t.boolName) == t.boolValue && currentState() != t.to;
+        } else {
+            fire = ended;
+        }
+        if (fire) {
+            const int to = FindState(t.to);
+            if (to >= 0) Enter(to);
+            return;
+        }
+    }
+}
+
+void Animator::ResolveTargets(State& s) {
+    if (!s.spriteTargets.empty() || !s.curveTargets.empty()) return;
+    GameObject& self = gameObject();
+    for (const auto& track : s.clip->sprites) s.spriteTargets.push_back(track.target.empty() ? &self : self.Find(track.target));
+    for (const auto& track : s.clip->curves) s.curveTargets.push_back(track.target.empty() ? &self : self.Find(track.target));
+}
+
+namespace {
+void ApplyProperty(GameObject& o, AnimatedProperty p, float v) {
+    Vec3 pos = o.localPosition();
+    Vec3 scale = o.localScale();
+    switch (p) {
+        case AnimatedProperty::PositionX: pos.x = v; o.SetLocalPosition(pos); break;
+        case AnimatedProperty::PositionY: pos.y = v; o.SetLocalPosition(pos); break;
+        case AnimatedProperty::Rotation: o.SetLocalRotation(v); break;
+        case AnimatedProperty::ScaleX: scale.x = v; o.SetLocalScale(scale); break;
+        case AnimatedProperty::ScaleY: scale.y = v; o.SetLocalScale(scale); break;
+        case AnimatedProperty::Active: o.SetActive(v >= 0.5f); break;
+        default:
+            if (auto* sr = o.GetComponent<SpriteRenderer>()) {
+                Color c = sr->color();
+                if (p == AnimatedProperty::ColorR) c.r = v;
+                if (p == AnimatedProperty::ColorG) c.g = v;
+                if (p == AnimatedProperty::ColorB) c.b = v;
+                if (p == AnimatedProperty::Alpha) c.a = v;
+                sr->SetColor(c);
+            }
+    }
+}
+}  // namespace
+
+void Animator::Evaluate() {
+    if (current_ < 0) return;
+    State& s = states_[current_];
+    ResolveTargets(s);
+    const AnimationClip& clip = *s.clip;
+    float t = stateTime_;
+    if (clip.loop && clip.length > 0) t = std::fmod(t, clip.length);
+    else if (t > clip.length) t = clip.length;
+    for (size_t i = 0; i < clip.sprites.size(); ++i) {
+        GameObject* target = s.spriteTargets[i];
+        const auto& keys = clip.sprites[i].keys;
+        if (!target || keys.empty()) continue;
+        size_t k = 0;
+        while (k + 1 < keys.size() && keys[k + 1].time <= t) ++k;
+        if (auto* sr = target->GetComponent<SpriteRenderer>()) {
+            if (sr->spriteName() != keys[k].sprite) sr->SetSprite(keys[k].sprite);
+        }
+    }
+    for (size_t i = 0; i < clip.curves.size(); ++i) {
+        if (GameObject* target = s.curveTargets[i]) ApplyProperty(*target, clip.curves[i].property, clip.curves[i].curve.Evaluate(t));
+    }
+}
+
+}  // namespace engine

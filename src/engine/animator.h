@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation_curve.h"
+#include "engine/behaviour.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class AnimatedProperty : uint8_t {
+    PositionX, PositionY, Rotation, ScaleX, ScaleY, ColorR, ColorG, ColorB, Alpha, Active
+};
+
+// What an animation does over time to the objects under its animator. Targets are paths of child
+// names from the animator's object ("" is the object itself).
+struct AnimationClip {
+    struct SpriteKey {
+        float time;
+        std::string sprite;
+    };
+    struct SpriteTrack {
+        std::string target;
+        std::vector<SpriteKey> keys;
+    };
+    struct CurveTrack {
+        std::string target;
+        AnimatedProperty property;
+        AnimationCurve curve;
+    };
+
+    std::string name;
+    float length = 0;
+    bool loop = true;
+    std::vector<SpriteTrack> sprites;
+    std::vector<CurveTrack> curves;
+
+    // A looping flip-book of frames at a fixed rate on the animator's own sprite.
+    static std::shared_ptr<AnimationClip> FlipBook(std::string name, std::vector<std::string> frames, float fps,
+                                                   bool loop, std::string target = "");
+};
+
+// Plays named states, each showing a clip. Asking for the state already playing lets it play on.
+// Transitions fire on a trigger or a boolean, or when a non-looping state ends.
+class Animator : public Behaviour {
+public:
+    void AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed = 1);
+    // from "" means from any state. An empty trigger and boolean means "when the state ends".
+    void AddTransition(std::string from, std::string to, std::string trigger, std::string boolName = "",
+                       bool boolValue = true);
+
+    void Play(std::string_view state);
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+
+    const std::string& currentState() const;
+    float stateTime() const { return stateTime_; }
+    bool HasState(std::string_view name) const { return FindState(name) >= 0; }
+    // Animators of interface overlays run on real time.
+    void SetUnscaledTime(bool unscaled) { unscaledTime_ = unscaled; }
+    // Applies the current state at its current time (also done every frame).
+    void Evaluate();
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    struct State {
+        std::string name;
+        std::shared_ptr<const AnimationClip> clip;
+        float speed;
+        std::vector<GameObject*> spriteTargets;
+        std::vector<GameObject*> curveTargets;
+    };
+    struct Transition {
+        std::string from, to, trigger, boolName;
+        bool boolValue;
+    };
+    struct Param {
+        std::string name;
+        bool value;
+        bool trigger;
+    };
+
+    int FindState(std::string_view name) const;
+    Param* FindParam(std::string_view name, bool trigger, bool create);
+    void Enter(int state);
+    void ResolveTargets(State& s);
+    void CheckTransitions(bool ended);
+
+    std::vector<State> states_;
+    std::vector<Transition> transitions_;
+    std::vector<Param> params_;
+    int current_ = -1;
+    float stateTime_ = 0;
+    bool unscaledTime_ = false;
+};
+
+}  // namespace engine

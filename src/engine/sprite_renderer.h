@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/behaviour.h"
+#include "engine/math.h"
+
+namespace engine {
+
+struct SpriteFrame;
+
+// Draws one sprite frame of an atlas at its object's world placement, with a colour (tint and
+// alpha), mirroring and a sorting order. A size, when set, replaces the frame's drawn size in the
+// object's local units (a stretched rectangle: ropes, rails, spear shafts).
+class SpriteRenderer : public Behaviour {
+public:
+    const std::string& spriteName() const { return spriteName_; }
+    void SetSprite(std::string_view name);
+    // The frame, looked up through the renderer on first use; null without a renderer or frame.
+    const SpriteFrame* frame() const;
+
+    Color color() const { return color_; }
+    void SetColor(Color c) { color_ = c; }
+    void SetAlpha(float a) { color_.a = a; }
+    bool flipX() const { return flipX_; }
+    void SetFlipX(bool f) { flipX_ = f; }
+    bool flipY() const { return flipY_; }
+    void SetFlipY(bool f) { flipY_ = f; }
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int o) { sortingOrder_ = o; }
+
+    bool hasSize() const { return hasSize_; }
+    // The drawn size: the set size, else the frame's own draw size, else (0, 0).
+    Vec2 size() const;
+    void SetSize(Vec2 s) {
+        size_ = s;
+        hasSize_ = true;
+    }
+    // Pivot used with a set size when there is no frame (from left and from bottom, 0..1).
+    Vec2 pivot() const { return pivot_; }
+    void SetPivot(Vec2 p) { pivot_ = p; }
+
+private:
+    std::string spriteName_;
+    mutable const SpriteFrame* frame_ = nullptr;
+    mutable bool looked_ = false;
+    Color color_;
+    Vec2 size_;
+    Vec2 pivot_{0.5f, 0.5f};
+    bool hasSize_ = false;
+    bool flipX_ = false;
+    bool flipY_ = false;
+    int sortingOrder_ = 0;
+};
+
+}  // namespace engine
