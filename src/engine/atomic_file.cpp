@@ -42,7 +42,9 @@ bool WriteSynced(const std::string& file, std::string_view bytes, std::string* e
     return true;
 }
 
-bool SyncFolder(const fs::path&, std::string*) { return true; }
+bool SyncFolder(const fs::path&, std::string*) {
+    return true;
+}
 
 #else
 
@@ -84,7 +86,9 @@ bool SyncFolder(const fs::path& folder, std::string* error) {
 
 }  // namespace
 
-std::string TemporaryPathFor(const std::string& path) { return path + ".tmp"; }
+std::string TemporaryPathFor(const std::string& path) {
+    return path + ".tmp";
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
     const fs::path target(path);

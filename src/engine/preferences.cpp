@@ -48,7 +48,9 @@ std::string ValidKey(std::string_view key) {
 
 }  // namespace
 
-Preferences::Preferences(std::string filePath) : m_Path(std::move(filePath)) { Load(); }
+Preferences::Preferences(std::string filePath) : m_Path(std::move(filePath)) {
+    Load();
+}
 
 void Preferences::Load() {
     std::error_code ec;
@@ -125,15 +127,21 @@ std::string Preferences::GetString(std::string_view key, std::string_view def) c
     return value != nullptr ? *value : std::string(def);
 }
 
-void Preferences::SetInt(std::string_view key, int value) { Store(key, static_cast<std::int32_t>(value)); }
+void Preferences::SetInt(std::string_view key, int value) {
+    Store(key, static_cast<std::int32_t>(value));
+}
 
-void Preferences::SetFloat(std::string_view key, float value) { Store(key, value); }
+void Preferences::SetFloat(std::string_view key, float value) {
+    Store(key, value);
+}
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
     Store(key, IsValidUtf8(value) ? std::string(value) : ToValidUtf8(value));
 }
 
-bool Preferences::HasKey(std::string_view key) const { return Find(key) != m_Entries.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+    return Find(key) != m_Entries.end();
+}
 
 void Preferences::DeleteKey(std::string_view key) {
     const auto it = Find(key);

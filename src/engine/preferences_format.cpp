@@ -43,10 +43,14 @@ bool DecodeInt(const json& v, PreferenceValue& out) {
 bool DecodeFloat(const json& v, PreferenceValue& out) {
     if (v.is_string()) {
         const auto& s = v.get_ref<const std::string&>();
-        if (s == "nan") out = std::numeric_limits<float>::quiet_NaN();
-        else if (s == "inf") out = std::numeric_limits<float>::infinity();
-        else if (s == "-inf") out = -std::numeric_limits<float>::infinity();
-        else return false;
+        if (s == "nan")
+            out = std::numeric_limits<float>::quiet_NaN();
+        else if (s == "inf")
+            out = std::numeric_limits<float>::infinity();
+        else if (s == "-inf")
+            out = -std::numeric_limits<float>::infinity();
+        else
+            return false;
         return true;
     }
     if (!v.is_number()) return false;
@@ -77,7 +81,8 @@ bool DecodeDocument(const json& doc, PreferenceEntries& entries, std::string& er
         return false;
     }
     const auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() || version->get<std::int64_t>() != kFormatVersion) {
+    if (version == doc.end() || !version->is_number_integer() ||
+        version->get<std::int64_t>() != kFormatVersion) {
         error = "\"version\" is missing or not 1";
         return false;
     }

@@ -21,13 +21,16 @@ using vf::test::ReadTextFile;
 using vf::test::TempFolder;
 using vf::test::WriteTextFile;
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t Bits(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
 
 // Files next to the store whose names start with "<store name>.damaged-".
 std::vector<fs::path> DamagedCopies(const TempFolder& folder, const std::string& storeName) {
     std::vector<fs::path> copies;
     for (const auto& entry : fs::directory_iterator(folder.path())) {
-        if (entry.path().filename().string().rfind(storeName + ".damaged-", 0) == 0) copies.push_back(entry.path());
+        if (entry.path().filename().string().rfind(storeName + ".damaged-", 0) == 0)
+            copies.push_back(entry.path());
     }
     return copies;
 }
@@ -38,10 +41,12 @@ protected:
     std::string m_File = m_Folder.File("prefs.json");
 };
 
-const std::string kGoodFile = R"({"version":1,"entries":{"gold":{"t":"i","v":120},"name":{"t":"s","v":"kim"}}})";
+const std::string kGoodFile =
+    R"({"version":1,"entries":{"gold":{"t":"i","v":120},"name":{"t":"s","v":"kim"}}})";
 
 TEST_F(PreferencesTest, AllThreeTypesSurviveAReloadExactly) {
-    const std::vector<int> ints = {0, -1, 600, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    const std::vector<int> ints = {0, -1, 600, std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max()};
     const std::vector<float> floats = {0.1f,
                                        -0.0f,
                                        1.0f / 3.0f,
@@ -69,7 +74,8 @@ TEST_F(PreferencesTest, AllThreeTypesSurviveAReloadExactly) {
     Preferences reloaded(m_File);
     EXPECT_FALSE(reloaded.damagedCopyPath());
     EXPECT_EQ(reloaded.damageReason(), "");
-    for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(reloaded.GetInt("int" + std::to_string(i), 42), ints[i]);
+    for (size_t i = 0; i < ints.size(); ++i)
+        EXPECT_EQ(reloaded.GetInt("int" + std::to_string(i), 42), ints[i]);
     for (size_t i = 0; i < floats.size(); ++i) {
         const float read = reloaded.GetFloat("float" + std::to_string(i), 42.0f);
         if (std::isnan(floats[i])) {
@@ -78,7 +84,8 @@ TEST_F(PreferencesTest, AllThreeTypesSurviveAReloadExactly) {
             EXPECT_EQ(Bits(read), Bits(floats[i])) << "float" << i << ": " << read << " vs " << floats[i];
         }
     }
-    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(reloaded.GetString("text" + std::to_string(i)), texts[i]);
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(reloaded.GetString("text" + std::to_string(i)), texts[i]);
     EXPECT_EQ(reloaded.GetInt("키 with spaces / and \"quotes\""), 7);
 }
 

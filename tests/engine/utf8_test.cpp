@@ -17,7 +17,8 @@ TEST(Utf8, ValidityAndReplacement) {
     const std::vector<Case> cases = {
         {"empty", "", ""},
         {"ascii with nul", std::string("a\0b", 3), std::string("a\0b", 3)},
-        {"two, three and four bytes", "\xC3\xA9 \xED\x95\x9C \xF0\x9F\x98\x80", "\xC3\xA9 \xED\x95\x9C \xF0\x9F\x98\x80"},
+        {"two, three and four bytes", "\xC3\xA9 \xED\x95\x9C \xF0\x9F\x98\x80",
+         "\xC3\xA9 \xED\x95\x9C \xF0\x9F\x98\x80"},
         {"highest code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
         {"lone continuation byte", "a\x80z", "a" + fffd + "z"},
         {"truncated sequence at the end", "ok\xE3\x81", "ok" + fffd + fffd},
