@@ -83,4 +83,23 @@ void AppendUtf8(char32_t codePoint, std::string& out) {
     }
 }
 
+bool IsValidUtf8(std::string_view text) {
+    char32_t codePoint = 0;
+    size_t length = 0;
+    for (size_t pos = 0; pos < text.size(); pos += length) {
+        if (!DecodeOne(text, pos, codePoint, length)) return false;
+    }
+    return true;
+}
+
+std::string ToValidUtf8(std::string_view text) {
+    if (IsValidUtf8(text)) return std::string(text);
+    std::vector<char32_t> codePoints;
+    DecodeUtf8(text, codePoints);
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char32_t c : codePoints) AppendUtf8(c, out);
+    return out;
+}
+
 }  // namespace engine

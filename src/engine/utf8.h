@@ -14,4 +14,11 @@ bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out);
 // Appends the UTF-8 encoding of one code point (U+FFFD for a value that is not a scalar value).
 void AppendUtf8(char32_t codePoint, std::string& out);
 
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+// `text` with every byte that does not begin a well-formed sequence replaced by U+FFFD.
+std::string ToValidUtf8(std::string_view text);
+
 }  // namespace engine

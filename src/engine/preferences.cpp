@@ -1,0 +1,175 @@
+#include "engine/preferences.h"
+
+#include <SDL_log.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include "engine/atomic_file.h"
+#include "engine/utf8.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(text).str();
+}
+
+std::string UnixTimeNow() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+// A name next to `path` for a copy of its damaged content that no earlier copy holds.
+std::optional<std::string> FreeDamagedCopyName(const std::string& path) {
+    const std::string base = path + ".damaged-" + UnixTimeNow();
+    for (int n = 0; n < 1000; ++n) {
+        std::string name = n == 0 ? base : base + "-" + std::to_string(n);
+        std::error_code ec;
+        if (!fs::exists(name, ec) && !ec) return name;
+    }
+    return std::nullopt;
+}
+
+std::string ValidKey(std::string_view key) {
+    return IsValidUtf8(key) ? std::string(key) : ToValidUtf8(key);
+}
+
+}  // namespace
+
+Preferences::Preferences(std::string filePath) : m_Path(std::move(filePath)) {
+    Load();
+}
+
+void Preferences::Load() {
+    std::error_code ec;
+    fs::remove(TemporaryPathFor(m_Path), ec);  // left by an interrupted Flush: never the live copy
+
+    const fs::file_status status = fs::status(m_Path, ec);
+    if (status.type() == fs::file_type::not_found) return;  // first start: an empty store
+    if (!ec && !fs::is_regular_file(status)) {
+        // Nothing of ours to keep; Flush fails until whatever stands there is moved away.
+        m_DamageReason = "preferences file '" + m_Path + "' is not a regular file";
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s; starting with defaults", m_DamageReason.c_str());
+        return;
+    }
+
+    const std::optional<std::string> text = ReadWholeFile(m_Path);
+    std::string error = "the file cannot be read";
+    if (text && DecodePreferences(*text, m_Entries, error)) return;
+
+    m_Entries.clear();
+    m_DamageReason = "preferences file '" + m_Path + "' is damaged: " + error;
+    m_DamagedOriginalUnsaved = true;
+    m_Changed = true;  // the first Flush replaces the damaged file with a good one
+    SetAsideDamaged();
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s; starting with defaults (copy: %s)", m_DamageReason.c_str(),
+                m_DamagedCopyPath ? m_DamagedCopyPath->c_str() : "not made yet");
+}
+
+bool Preferences::SetAsideDamaged() {
+    std::error_code ec;
+    if (!fs::exists(m_Path, ec) && !ec) {  // gone meanwhile: nothing left to keep
+        m_DamagedOriginalUnsaved = false;
+        return true;
+    }
+    const std::optional<std::string> content = ReadWholeFile(m_Path);
+    const std::optional<std::string> name = FreeDamagedCopyName(m_Path);
+    if (!content || !name || !WriteFileAtomically(*name, *content)) return false;
+    m_DamagedCopyPath = *name;
+    m_DamagedOriginalUnsaved = false;
+    return true;
+}
+
+PreferenceEntries::const_iterator Preferences::Find(std::string_view key) const {
+    if (IsValidUtf8(key)) return m_Entries.find(key);
+    return m_Entries.find(ToValidUtf8(key));
+}
+
+void Preferences::Store(std::string_view key, PreferenceValue value) {
+    auto [it, inserted] = m_Entries.try_emplace(ValidKey(key), value);
+    if (!inserted) {
+        if (SamePreferenceValue(it->second, value)) return;
+        it->second = std::move(value);
+    }
+    m_Changed = true;
+}
+
+int Preferences::GetInt(std::string_view key, int def) const {
+    const auto it = Find(key);
+    if (it == m_Entries.end()) return def;
+    const auto* value = std::get_if<std::int32_t>(&it->second);
+    return value != nullptr ? *value : def;
+}
+
+float Preferences::GetFloat(std::string_view key, float def) const {
+    const auto it = Find(key);
+    if (it == m_Entries.end()) return def;
+    const auto* value = std::get_if<float>(&it->second);
+    return value != nullptr ? *value : def;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view def) const {
+    const auto it = Find(key);
+    if (it == m_Entries.end()) return std::string(def);
+    const auto* value = std::get_if<std::string>(&it->second);
+    return value != nullptr ? *value : std::string(def);
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    Store(key, static_cast<std::int32_t>(value));
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    Store(key, value);
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Store(key, IsValidUtf8(value) ? std::string(value) : ToValidUtf8(value));
+}
+
+bool Preferences::HasKey(std::string_view key) const {
+    return Find(key) != m_Entries.end();
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    const auto it = Find(key);
+    if (it == m_Entries.end()) return;
+    m_Entries.erase(it);
+    m_Changed = true;
+}
+
+void Preferences::DeleteAll() {
+    if (m_Entries.empty()) return;
+    m_Entries.clear();
+    m_Changed = true;
+}
+
+bool Preferences::Flush() {
+    if (!m_Changed) return true;
+    if (m_DamagedOriginalUnsaved && !SetAsideDamaged()) {
+        m_LastError = "the damaged file '" + m_Path + "' could not be copied aside, so it is not replaced";
+        return false;
+    }
+    std::string error;
+    if (!WriteFileAtomically(m_Path, EncodePreferences(m_Entries), &error)) {
+        m_LastError = std::move(error);
+        return false;
+    }
+    m_Changed = false;
+    m_LastError.clear();
+    return true;
+}
+
+}  // namespace engine

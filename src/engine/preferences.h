@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/preferences_format.h"
+
+namespace engine {
+
+// The key-value preferences store: ints (int32), floats and UTF-8 texts kept in one file.
+//
+// Reads return the given default for a key that is absent or holds another type. A key holds
+// one type; setting it with another type replaces the old value. Changes stay in memory until
+// Flush(), which writes the file only when something changed, crash-safely (see
+// WriteFileAtomically), and keeps every value in memory when it fails so a later Flush can
+// retry. Keys and texts are UTF-8; invalid byte sequences are replaced by U+FFFD on the way in,
+// so what is read back is what the file holds.
+//
+// File format (JSON, written with sorted keys):
+//   {"version": 1,
+//    "entries": {"<key>": {"t": "i", "v": <integer in int32 range>},
+//                "<key>": {"t": "f", "v": <number> | "inf" | "-inf" | "nan"},
+//                "<key>": {"t": "s", "v": "<text>"}}}
+// Finite floats are written with enough digits to read back bit for bit; NaN reads back as
+// the quiet NaN.
+//
+// Loading: a missing file is an empty store. A file that cannot be parsed or has the wrong
+// shape or value types is damaged: it is copied aside to "<path>.damaged-<unix time>" (with a
+// "-N" suffix when that name is taken; an earlier copy is never overwritten), the store starts
+// empty, and the damaged original stays until the next successful Flush replaces it. If the
+// copy cannot be made, Flush keeps trying it and refuses to overwrite the original until it
+// succeeds. A temporary file left by an interrupted Flush is deleted; the file it was meant to
+// replace loads as usual.
+//
+// Not thread-safe: one owner on the main thread.
+class Preferences {
+public:
+    explicit Preferences(std::string filePath);
+
+    int GetInt(std::string_view key, int def = 0) const;
+    float GetFloat(std::string_view key, float def = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the store if it changed since the last successful write. Returns false on I/O
+    // failure (see lastError()); the values in memory are kept either way.
+    bool Flush();
+
+    const std::string& path() const { return m_Path; }
+    // Where the damaged file found at load was copied; empty when the file loaded cleanly, was
+    // missing, or the copy could not be made (yet), e.g. because a folder stands at path().
+    const std::optional<std::string>& damagedCopyPath() const { return m_DamagedCopyPath; }
+    // Why the file found at load was not used, naming the file and the entry; empty when it was.
+    const std::string& damageReason() const { return m_DamageReason; }
+    // The message of the last failed Flush; empty after a successful one.
+    const std::string& lastError() const { return m_LastError; }
+
+private:
+    void Load();
+    bool SetAsideDamaged();
+    void Store(std::string_view key, PreferenceValue value);
+    PreferenceEntries::const_iterator Find(std::string_view key) const;
+
+    std::string m_Path;
+    PreferenceEntries m_Entries;
+    bool m_Changed = false;
+    bool m_DamagedOriginalUnsaved = false;
+    std::optional<std::string> m_DamagedCopyPath;
+    std::string m_DamageReason;
+    std::string m_LastError;
+};
+
+}  // namespace engine
