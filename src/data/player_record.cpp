@@ -11,6 +11,10 @@
 namespace vf {
 namespace {
 
+// Halfway between the largest float and 2^128: from here on a double rounds to infinity.
+constexpr double kFloatRoundsToInfinity = 0x1.ffffffp+127;
+static_assert(kFloatRoundsToInfinity > std::numeric_limits<float>::max());
+
 bool ReadsBackAs(const std::string& text, float value) {
     float parsed = 0.0f;
     return ParseGeneralFloat(text, parsed) && parsed == value;
@@ -112,7 +116,7 @@ Result<PlayerRecord, RecordError> ReadPlayerRecord(std::string_view json, std::s
     if (const auto it = root.find(PlayerRecord::valDNHighscore); it != root.end()) {
         if (!it->is_number()) return Failure{WrongType(PlayerRecord::valDNHighscore, "a number")};
         const double meters = it->get<double>();
-        if (std::fabs(meters) > std::numeric_limits<float>::max()) {
+        if (std::fabs(meters) >= kFloatRoundsToInfinity) {
             return Failure{RecordError{RecordErrorCode::OutOfRange, std::string(PlayerRecord::valDNHighscore),
                                        "beyond the range of a float"}};
         }
