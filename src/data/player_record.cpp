@@ -129,7 +129,8 @@ Result<PlayerRecord, RecordError> ReadPlayerRecord(std::string_view json, std::s
     }
     if (const auto it = root.find(PlayerRecord::valDNCharacterSkinHave); it != root.end()) {
         if (!it->is_string()) return Failure{WrongType(PlayerRecord::valDNCharacterSkinHave, "a string")};
-        record.characterSkinHave = FitSkinHave(Utf8ToUtf16(it->get_ref<const std::string&>()), characterCount);
+        record.characterSkinHave =
+            FitSkinHave(Utf8ToUtf16(it->get_ref<const std::string&>()), characterCount);
     }
     return record;
 }

@@ -11,6 +11,8 @@ template <class E>
 struct Failure {
     E error;
 };
+template <class E>
+Failure(E) -> Failure<E>;
 
 // A value or an error, returned instead of thrown. Reading the wrong half is a programmer
 // error: it asserts, and in release builds hands back the stored default of that half.

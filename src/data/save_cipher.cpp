@@ -1,5 +1,6 @@
 #include "data/save_cipher.h"
 
+#include <algorithm>
 #include <array>
 
 #include "data/base64.h"
@@ -31,7 +32,9 @@ void SaveCipher::AESSecureInit() {
     m_HasKeys = true;
 }
 
-std::string SaveCipher::AESEncrypt(std::string_view input) { return Base64Encode(AESEncrypt(AsBytes(input))); }
+std::string SaveCipher::AESEncrypt(std::string_view input) {
+    return Base64Encode(AESEncrypt(AsBytes(input)));
+}
 
 std::vector<std::uint8_t> SaveCipher::AESEncrypt(std::span<const std::uint8_t> bytesToBeEncrypted) {
     AESSecureInit();

@@ -36,7 +36,8 @@ public:
     // The plain text of a stored text. Deciphered bytes that are not valid UTF-8 come back
     // with U+FFFD in place of each bad sequence.
     Result<std::string, CipherError> AESDecrypt(std::string_view input);
-    Result<std::vector<std::uint8_t>, CipherError> AESDecrypt(std::span<const std::uint8_t> bytesToBeDecrypted);
+    Result<std::vector<std::uint8_t>, CipherError> AESDecrypt(
+        std::span<const std::uint8_t> bytesToBeDecrypted);
 
     const AesKey& Keys();
     const AesIv& Iv();

@@ -31,7 +31,8 @@ Result<std::vector<std::uint8_t>, CipherError> RunCbc(const AesKey& key, const A
                                                       bool encipher) {
     CipherContext context(EVP_CIPHER_CTX_new());
     if (!context) CryptoSetupFailed("EVP_CIPHER_CTX_new");
-    if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encipher ? 1 : 0) != 1) {
+    if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(),
+                          encipher ? 1 : 0) != 1) {
         CryptoSetupFailed("EVP_CipherInit_ex");
     }
     EVP_CIPHER_CTX_set_padding(context.get(), padding == CbcPadding::Pkcs7 ? 1 : 0);
@@ -47,7 +48,7 @@ Result<std::vector<std::uint8_t>, CipherError> RunCbc(const AesKey& key, const A
         // decipherment can end here, on a last block whose padding is wrong.
         return Failure{padding == CbcPadding::None ? CipherError::BadLength : CipherError::BadPadding};
     }
-    out.resize(static_cast<std::size_t>(written + finalWritten));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten));
     return out;
 }
 
@@ -55,9 +56,12 @@ Result<std::vector<std::uint8_t>, CipherError> RunCbc(const AesKey& key, const A
 
 const char* CipherErrorName(CipherError error) {
     switch (error) {
-        case CipherError::BadBase64: return "the text is not valid Base64";
-        case CipherError::BadLength: return "the enciphered data is not a whole number of blocks";
-        case CipherError::BadPadding: return "the enciphered data has bad padding (wrong key or damaged data)";
+        case CipherError::BadBase64:
+            return "the text is not valid Base64";
+        case CipherError::BadLength:
+            return "the enciphered data is not a whole number of blocks";
+        case CipherError::BadPadding:
+            return "the enciphered data has bad padding (wrong key or damaged data)";
     }
     return "unknown cipher error";
 }
@@ -65,8 +69,8 @@ const char* CipherErrorName(CipherError error) {
 void Pbkdf2HmacSha1(std::string_view password, std::span<const std::uint8_t> salt, int iterations,
                     std::span<std::uint8_t> out) {
     assert(iterations > 0);
-    if (PKCS5_PBKDF2_HMAC(password.data(), ToInt(password.size()), salt.data(), ToInt(salt.size()), iterations,
-                          EVP_sha1(), ToInt(out.size()), out.data()) != 1) {
+    if (PKCS5_PBKDF2_HMAC(password.data(), ToInt(password.size()), salt.data(), ToInt(salt.size()),
+                          iterations, EVP_sha1(), ToInt(out.size()), out.data()) != 1) {
         CryptoSetupFailed("PKCS5_PBKDF2_HMAC");
     }
 }

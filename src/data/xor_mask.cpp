@@ -2,7 +2,9 @@
 
 namespace vf {
 
-std::int32_t XORSecureInt(std::int32_t number, std::int32_t key) { return number ^ key; }
+std::int32_t XORSecureInt(std::int32_t number, std::int32_t key) {
+    return number ^ key;
+}
 
 std::u16string XORSecureString(std::u16string_view text, char16_t key) {
     std::u16string out(text);

@@ -69,7 +69,8 @@ TEST(MaskedText, FreshHolderReadsEmptyAndZero) {
 }
 
 TEST(MaskedText, TextsSurviveRemasks) {
-    const std::u16string texts[] = {u"", u"12.5", u"\uC548\uB155\uD558\uC138\uC694", u"\u3053\u3093\u306B\u3061\u306F"};
+    const std::u16string texts[] = {u"", u"12.5", u"\uC548\uB155\uD558\uC138\uC694",
+                                    u"\u3053\u3093\u306B\u3061\u306F"};
     for (const auto& text : texts) {
         MaskedText holder;
         holder.SetString(text, char16_t{0x1357});
@@ -117,7 +118,8 @@ TEST(MaskedText, TextThatIsNotANumberReadsZero) {
 
 TEST(FormatGeneralFloat, WritesShortLocaleFreeTexts) {
     const std::pair<float, const char*> cases[] = {
-        {0.0f, "0"}, {12.5f, "12.5"}, {100.0f, "100"}, {1e10f, "1e+10"}, {1.5e-5f, "1.5e-05"}, {-0.75f, "-0.75"},
+        {0.0f, "0"},      {12.5f, "12.5"},      {100.0f, "100"},
+        {1e10f, "1e+10"}, {1.5e-5f, "1.5e-05"}, {-0.75f, "-0.75"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(FormatGeneralFloat(value), text);
 }

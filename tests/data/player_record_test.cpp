@@ -27,8 +27,9 @@ TEST(PlayerRecordWrite, WritesEveryFieldInKeyOrder) {
     record.highScore = 1234.5f;
     record.characterSkinSelect = 3;
     record.characterSkinHave = u"ynyy";
-    EXPECT_EQ(WritePlayerRecord(record),
-              R"({"gold":-2147483648,"highscore":1234.5,"CharacterSkinSelect":3,"CharacterSkinHave":"ynyy"})");
+    EXPECT_EQ(
+        WritePlayerRecord(record),
+        R"({"gold":-2147483648,"highscore":1234.5,"CharacterSkinSelect":3,"CharacterSkinHave":"ynyy"})");
 }
 
 TEST(PlayerRecordWrite, HighScoreUsesSevenDigitsUnlessNineAreNeeded) {
@@ -39,8 +40,8 @@ TEST(PlayerRecordWrite, HighScoreUsesSevenDigitsUnlessNineAreNeeded) {
         {0.1f, "0.1"},
         {-3.25f, "-3.25"},
         {1234567.0f, "1234567"},
-        {16777216.0f, "16777216"},      // 7 digits read back as 16777220
-        {123456.789f, "123456.789"},    // 7 digits read back as 123456.8
+        {16777216.0f, "16777216"},    // 7 digits read back as 16777220
+        {123456.789f, "123456.789"},  // 7 digits read back as 123456.8
         {std::nextafter(1.0f, 2.0f), "1.00000012"},
         {1e10f, "1e+10"},
     };

@@ -16,7 +16,8 @@ using test::FromHex;
 
 constexpr std::string_view kPassword = "zq3vx8kd0p2m7wn4rt6ys1cf5hj9lb0ga";
 constexpr std::array<std::uint8_t, 8> kSalt = {1, 2, 3, 4, 5, 6, 7, 8};
-constexpr std::string_view kFreshRecord = R"({"gold":0,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnn"})";
+constexpr std::string_view kFreshRecord =
+    R"({"gold":0,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnn"})";
 
 class SaveCipherTest : public ::testing::Test {
 protected:
@@ -35,7 +36,8 @@ TEST_F(SaveCipherTest, KeyAndIvAreTheTwoPartsOfOne48ByteDerivation) {
 
 TEST_F(SaveCipherTest, StoredTextMatchesKnownAnswers) {
     EXPECT_EQ(cipher.AESEncrypt(kFreshRecord),
-              "FsOZ5a30POH8CfHfkqgIOxa1ZwtO+USJhH88zhKmmly1yaBdnehJmDh/iyajQx4vj8P9njGN1K986UHQbuVQ+m1UPc7hr1iB3ytftjIxT9k=");
+              "FsOZ5a30POH8CfHfkqgIOxa1ZwtO+USJhH88zhKmmly1yaBdnehJmDh/"
+              "iyajQx4vj8P9njGN1K986UHQbuVQ+m1UPc7hr1iB3ytftjIxT9k=");
     EXPECT_EQ(cipher.AESEncrypt(""), "2sGog8gw4NlhSn9EM7rBpA==");
 }
 
@@ -55,10 +57,10 @@ TEST_F(SaveCipherTest, TextsRoundTripAndEncipherTheSameEachTime) {
     const std::string texts[] = {
         "",
         std::string(kFreshRecord),
-        "\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94",              // Korean
-        "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF",              // Japanese
-        "0123456789abcde",                                                            // one byte short of a block
-        "0123456789abcdef",                                                           // one whole block
+        "\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94",  // Korean
+        "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF",  // Japanese
+        "0123456789abcde",                                               // one byte short of a block
+        "0123456789abcdef",                                              // one whole block
         std::string("nul\0inside", 10),
     };
     for (const auto& text : texts) {
@@ -85,7 +87,8 @@ TEST_F(SaveCipherTest, ReportsBadStoredTexts) {
     const std::string fromOtherPassword = otherPassword.AESEncrypt(kFreshRecord);
     const std::string fromOtherSalt = otherSalt.AESEncrypt(kFreshRecord);
     std::string damagedLastBlock = cipher.AESEncrypt(kFreshRecord);
-    damagedLastBlock[damagedLastBlock.size() - 4] = damagedLastBlock[damagedLastBlock.size() - 4] == 'A' ? 'B' : 'A';
+    damagedLastBlock[damagedLastBlock.size() - 4] =
+        damagedLastBlock[damagedLastBlock.size() - 4] == 'A' ? 'B' : 'A';
 
     const std::pair<std::string, CipherError> cases[] = {
         {"not base64!", CipherError::BadBase64},
@@ -109,7 +112,9 @@ TEST_F(SaveCipherTest, BadUtf8DecipheresWithReplacementCharacters) {
     const auto enciphered = cipher.AESEncrypt(std::span<const std::uint8_t>(FromHex("41ff42")));
     const auto back = cipher.AESDecrypt(Base64Encode(enciphered));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back.Value(), "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(back.Value(),
+              "A\xEF\xBF\xBD"
+              "B");
 }
 
 TEST(SaveCipherSettings, BuildSettingsMakeAWorkingCipher) {

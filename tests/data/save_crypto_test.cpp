@@ -43,12 +43,12 @@ class AesCbcNist : public ::testing::Test {
 protected:
     AesKey key{};
     AesIv iv{};
-    std::vector<std::uint8_t> plain =
-        FromHex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
-                "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
-    std::vector<std::uint8_t> enciphered =
-        FromHex("f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
-                "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b");
+    std::vector<std::uint8_t> plain = FromHex(
+        "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+        "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+    std::vector<std::uint8_t> enciphered = FromHex(
+        "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
+        "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b");
 
     void SetUp() override {
         const auto k = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
@@ -104,7 +104,8 @@ TEST_F(AesCbcNist, RejectsBadLengthsAndBadPadding) {
         EXPECT_EQ(out.Error(), c.expected) << c.name;
     }
     for (const std::size_t size : {0u, 1u, 15u, 17u, 63u}) {
-        const std::vector<std::uint8_t> bytes(enciphered.begin(), enciphered.begin() + static_cast<long>(size));
+        const std::vector<std::uint8_t> bytes(enciphered.begin(),
+                                              enciphered.begin() + static_cast<long>(size));
         const auto out = AesCbcDecipher(key, iv, bytes, CbcPadding::Pkcs7);
         ASSERT_FALSE(out) << size;
         EXPECT_EQ(out.Error(), CipherError::BadLength) << size;

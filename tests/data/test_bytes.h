@@ -19,6 +19,8 @@ inline std::vector<std::uint8_t> FromHex(std::string_view hex) {
     return bytes;
 }
 
-inline std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+inline std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 }  // namespace vf::test

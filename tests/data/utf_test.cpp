@@ -14,10 +14,14 @@ TEST(RepairUtf8, KeepsValidTextAndReplacesEachMaximalBadSubpart) {
         {"gold 12", "gold 12"},
         {"\xEA\xB3\xA8\xEB\x93\x9C", "\xEA\xB3\xA8\xEB\x93\x9C"},  // Korean
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                  // U+1F600
-        {"a\xFF" "b", "a" + r + "b"},
+        {"a\xFF"
+         "b",
+         "a" + r + "b"},
         {"\x80", r},
-        {"\xE4\xB8", r},                      // truncated: one replacement
-        {"\xE4\xB8" "a", r + "a"},
+        {"\xE4\xB8", r},  // truncated: one replacement
+        {"\xE4\xB8"
+         "a",
+         r + "a"},
         {"\xE0\x80\xAF", r + r + r},          // overlong
         {"\xC0\xAF", r + r},                  // overlong
         {"\xED\xA0\x80", r + r + r},          // encoded surrogate
