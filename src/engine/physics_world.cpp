@@ -134,6 +134,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     std::vector<uint32_t> freeColliders;
     std::vector<uint32_t> deferredBodies;
     std::vector<uint32_t> deferredColliders;
+    std::vector<uint32_t> frozenBodies;  // FreezeAll bodies, held in place around each step
     TriggerContacts contacts{kReservedPairs};
     std::vector<TriggerEvent> events;
     std::size_t bodyCount = 0;
@@ -147,6 +148,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         freeColliders.reserve(kReservedBodies);
         deferredBodies.reserve(kReservedPairs);
         deferredColliders.reserve(kReservedPairs);
+        frozenBodies.reserve(kReservedPairs);
         events.reserve(kReservedPairs * 2);
     }
 
@@ -164,8 +166,8 @@ struct PhysicsWorld::Impl final : b2ContactListener {
             return nullptr;
         }
         ColliderSlot& slot = colliders[id.index];
-        const bool live = slot.fixture != nullptr && !slot.pendingRemove && slot.generation == id.generation &&
-                          !bodies[slot.body].pendingDestroy;
+        const bool live = slot.fixture != nullptr && !slot.pendingRemove &&
+                          slot.generation == id.generation && !bodies[slot.body].pendingDestroy;
         return live ? &slot : nullptr;
     }
 
@@ -209,6 +211,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
             RemoveColliderNow(static_cast<uint32_t>(fixture->GetUserData().pointer));
         }
         world.DestroyBody(body);
+        MarkFrozen(index, false);
         ReleaseSlot(bodies, freeBodies, index);
         --bodyCount;
     }
@@ -226,8 +229,19 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         deferredBodies.clear();
     }
 
-    void ApplyConstraints(BodySlot& slot) {
+    void MarkFrozen(uint32_t index, bool frozen) {
+        const auto it = std::find(frozenBodies.begin(), frozenBodies.end(), index);
+        if (frozen && it == frozenBodies.end()) {
+            frozenBodies.push_back(index);
+        } else if (!frozen && it != frozenBodies.end()) {
+            frozenBodies.erase(it);
+        }
+    }
+
+    void ApplyConstraints(uint32_t index) {
+        BodySlot& slot = bodies[index];
         b2Body* body = slot.body;
+        MarkFrozen(index, slot.constraints == Constraints::FreezeAll);
         body->SetFixedRotation(slot.constraints != Constraints::None);
         if (slot.constraints == Constraints::FreezeAll) {
             body->SetGravityScale(0.0f);
@@ -241,21 +255,18 @@ struct PhysicsWorld::Impl final : b2ContactListener {
 
     // A frozen body is held in place around the step; only a solid contact could push it.
     void HoldFrozenBodies() {
-        for (BodySlot& slot : bodies) {
-            if (slot.body != nullptr && slot.constraints == Constraints::FreezeAll) {
-                slot.heldPosition = slot.body->GetPosition();
-                slot.heldAngle = slot.body->GetAngle();
-                slot.body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-                slot.body->SetAngularVelocity(0.0f);
-            }
+        for (const uint32_t index : frozenBodies) {
+            BodySlot& slot = bodies[index];
+            slot.heldPosition = slot.body->GetPosition();
+            slot.heldAngle = slot.body->GetAngle();
+            slot.body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+            slot.body->SetAngularVelocity(0.0f);
         }
     }
 
     void RestoreFrozenBodies() {
-        for (BodySlot& slot : bodies) {
-            if (slot.body == nullptr || slot.constraints != Constraints::FreezeAll) {
-                continue;
-            }
+        for (const uint32_t index : frozenBodies) {
+            BodySlot& slot = bodies[index];
             const b2Vec2 position = slot.body->GetPosition();
             if (position.x != slot.heldPosition.x || position.y != slot.heldPosition.y ||
                 slot.body->GetAngle() != slot.heldAngle) {
@@ -341,7 +352,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     slot.type = def.type;
     slot.gravityScale = bodyDef.gravityScale;
     slot.constraints = def.constraints;
-    impl.ApplyConstraints(slot);
+    impl.ApplyConstraints(index);
     ++impl.bodyCount;
     return BodyId{index, slot.generation};
 }
@@ -360,9 +371,13 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     impl.DestroyBodyNow(id.index);
 }
 
-bool PhysicsWorld::IsValid(BodyId id) const { return m_impl->Resolve(id) != nullptr; }
+bool PhysicsWorld::IsValid(BodyId id) const {
+    return m_impl->Resolve(id) != nullptr;
+}
 
-std::size_t PhysicsWorld::BodyCount() const { return m_impl->bodyCount; }
+std::size_t PhysicsWorld::BodyCount() const {
+    return m_impl->bodyCount;
+}
 
 BodyType PhysicsWorld::GetType(BodyId id) const {
     const BodySlot* slot = m_impl->Resolve(id);
@@ -386,7 +401,14 @@ void PhysicsWorld::SetTransform(BodyId id, float x, float y, float angle) {
     if (slot == nullptr || m_impl->stepping) {
         return;
     }
-    slot->body->SetTransform(b2Vec2(FiniteOrZero(x), FiniteOrZero(y)), FiniteOrZero(angle));
+    const b2Vec2 position(FiniteOrZero(x), FiniteOrZero(y));
+    const float newAngle = FiniteOrZero(angle);
+    b2Body* body = slot->body;
+    // Objects re-place their bodies every step; an unchanged placement skips Box2D's proxy update.
+    if (body->GetPosition() == position && body->GetAngle() == newAngle) {
+        return;
+    }
+    body->SetTransform(position, newAngle);
 }
 
 PhysicsVec2 PhysicsWorld::GetPosition(BodyId id) const {
@@ -426,7 +448,7 @@ void PhysicsWorld::SetGravityScale(BodyId id, float scale) {
         return;
     }
     slot->gravityScale = FiniteOrZero(scale);
-    m_impl->ApplyConstraints(*slot);
+    m_impl->ApplyConstraints(id.index);
 }
 
 float PhysicsWorld::GetGravityScale(BodyId id) const {
@@ -440,7 +462,7 @@ void PhysicsWorld::SetConstraints(BodyId id, Constraints constraints) {
         return;
     }
     slot->constraints = constraints;
-    m_impl->ApplyConstraints(*slot);
+    m_impl->ApplyConstraints(id.index);
 }
 
 Constraints PhysicsWorld::GetConstraints(BodyId id) const {
@@ -521,7 +543,9 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
     impl.RemoveColliderNow(id.index);
 }
 
-bool PhysicsWorld::IsValid(ColliderId id) const { return m_impl->Resolve(id) != nullptr; }
+bool PhysicsWorld::IsValid(ColliderId id) const {
+    return m_impl->Resolve(id) != nullptr;
+}
 
 BodyId PhysicsWorld::BodyOf(ColliderId id) const {
     const ColliderSlot* slot = m_impl->Resolve(id);
@@ -595,6 +619,8 @@ void PhysicsWorld::Step(float dt) {
     impl.contacts.Collect(impl.events);
 }
 
-const std::vector<TriggerEvent>& PhysicsWorld::TriggerEvents() const { return m_impl->events; }
+const std::vector<TriggerEvent>& PhysicsWorld::TriggerEvents() const {
+    return m_impl->events;
+}
 
 }  // namespace engine

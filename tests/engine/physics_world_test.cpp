@@ -245,8 +245,8 @@ TEST_F(PhysicsWorldTest, ContactsNeedADynamicBody) {
         {BodyType::Kinematic, BodyType::Kinematic, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.triggerType) << " vs "
-                                        << static_cast<int>(c.otherType));
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.triggerType) << " vs " << static_cast<int>(c.otherType));
         PhysicsWorld local(0.0f, 0.0f);
         const ColliderId trigger =
             local.AddBox(local.CreateBody(BodyDef{.type = c.triggerType}), 0.5f, 0.5f, 0.0f, 0.0f, true);
