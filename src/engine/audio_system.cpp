@@ -14,13 +14,9 @@ constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 
-// Mixer volume 0..MIX_MAX_VOLUME for a 0..1 volume; out-of-range values are clamped.
 int ToMixerVolume(float volume) {
-    if (!(volume > 0.0f)) return 0;  // also NaN
-    return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(ClampVolume(volume) * MIX_MAX_VOLUME));
 }
-
-float ClampVolume(float volume) { return volume > 0.0f ? std::min(volume, 1.0f) : 0.0f; }
 
 void LogToSdl(const std::string& message) {
     SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "audio: %s", message.c_str());
@@ -109,8 +105,9 @@ void AudioSystem::PrepareClipsForDevice() {
     m_clips.DecodeAll(m_log);
 }
 
-// Music decoders are bound to the device they were opened for (Mix_CloseAudio shuts the
-// decoder back ends down), so music is freed here and loaded again when needed.
+// Music decoders are set up for the device they were opened with, and Mix_CloseAudio closes
+// the decoder back ends (MIDI frees its instruments), so music is freed here and opened
+// again when it is next played.
 void AudioSystem::CloseDevice() {
     assert(m_mode == Mode::Open);
     Mix_HaltChannel(-1);

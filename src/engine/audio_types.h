@@ -30,6 +30,11 @@ struct VoiceId {
     friend bool operator==(VoiceId, VoiceId) = default;
 };
 
+// Volumes are 0..1; anything outside is clamped and NaN counts as silence.
+inline float ClampVolume(float volume) {
+    return volume > 0.0f ? (volume < 1.0f ? volume : 1.0f) : 0.0f;
+}
+
 // Output device changes reported by the platform (SDL_AUDIODEVICEADDED / REMOVED for
 // output devices; capture devices are not ours to follow).
 enum class AudioDeviceEvent { OutputAdded, OutputRemoved };

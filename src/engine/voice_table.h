@@ -52,7 +52,8 @@ int VoiceTable::PickChannel(const IsBusy& isBusy) const {
         if (!isBusy(channel)) return channel;
         const Slot& slot = m_slots[static_cast<std::size_t>(channel)];
         if (slot.looping) continue;
-        if (oldest == kNoChannel || slot.startSerial < m_slots[static_cast<std::size_t>(oldest)].startSerial) {
+        if (oldest == kNoChannel ||
+            slot.startSerial < m_slots[static_cast<std::size_t>(oldest)].startSerial) {
             oldest = channel;
         }
     }
