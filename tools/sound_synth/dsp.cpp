@@ -73,7 +73,8 @@ double PolyBlep(double t, double dt) {
 Oscillator::Oscillator(const Layer& layer, double baseFreq, double sampleRate, std::uint32_t seed)
     : m_Wave(layer.wave), m_Duty(layer.duty), m_Damping(layer.damping), m_SampleRate(sampleRate), m_Rng(seed) {
     if (m_Wave == Wave::Pluck) {
-        const auto length = static_cast<std::size_t>(std::max(2.0, std::round(sampleRate / baseFreq)));
+        // The averaging in the loop delays by half a sample, so the line is half a sample shorter.
+        const auto length = static_cast<std::size_t>(std::max(2.0, std::round(sampleRate / baseFreq - 0.5)));
         m_String.resize(length);
         for (double& s : m_String) s = m_Rng.Uniform();
         // Remove the offset so the string settles at zero.
@@ -94,6 +95,11 @@ double Oscillator::NextPluck() {
 
 double Oscillator::Next(double freq) {
     const double dt = std::min(0.5, freq / m_SampleRate);
+    if (m_Wave != Wave::Noise && m_Wave != Wave::Pluck && dt > 0.48) {
+        // Above the Nyquist limit a tone would only fold back as noise: leave it out.
+        m_Phase = std::fmod(m_Phase + dt, 1.0);
+        return 0.0;
+    }
     double out = 0.0;
     switch (m_Wave) {
         case Wave::Sine:

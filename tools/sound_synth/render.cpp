@@ -167,8 +167,13 @@ double Peak(const std::vector<double>& samples) {
 
 }  // namespace
 
-double MeasureLoudnessDb(const std::vector<double>& samples, int sampleRate, bool isMusic) {
-    if (samples.empty()) return -120.0;
+double MeasureLoudnessDb(const std::vector<double>& input, int sampleRate, bool isMusic) {
+    if (input.empty()) return -120.0;
+    // Low rumble counts for less, as it does for the ear (the high pass of loudness meters).
+    FilterState weighting(Filter{FilterType::Highpass, 100.0, 0.5, 0.0, 0.0}, sampleRate);
+    std::vector<double> samples;
+    samples.reserve(input.size());
+    for (double s : input) samples.push_back(weighting.Process(s, 0.0));
     const std::size_t window = isMusic ? samples.size() : std::min<std::size_t>(samples.size(), sampleRate / 20);
     const std::size_t hop = std::max<std::size_t>(1, sampleRate / 200);
     double sum = 0.0;

@@ -19,8 +19,8 @@ struct Rendered {
 // state of the effects wrap around, so the last sample runs straight into the first.
 Rendered Render(const Recipe& recipe);
 
-// Loudness as the levelling measures it: the loudest 50 ms window's RMS for effects, the RMS of the
-// whole loop for music, in dBFS.
+// Loudness as the levelling measures it, in dB: after a 100 Hz high pass, the loudest 50 ms window's
+// RMS for effects, the RMS of the whole loop for music.
 double MeasureLoudnessDb(const std::vector<double>& samples, int sampleRate, bool isMusic);
 
 }  // namespace sound_synth
