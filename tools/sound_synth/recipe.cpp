@@ -262,6 +262,56 @@ void ParseToken(const Reader& r, const std::string& token, const std::string& fi
     }
 }
 
+struct PatternStep {
+    std::string token;
+    std::string field;  // where the token came from, for errors
+};
+
+// The steps of a pattern given as one string or a list of strings; '|' bar marks are dropped.
+std::vector<PatternStep> PatternSteps(const Reader& r, const json* pattern, const std::string& path) {
+    if (pattern == nullptr) r.Fail(path, "is required");
+    std::vector<PatternStep> steps;
+    auto addLine = [&](const json& line, const std::string& field) {
+        if (!line.is_string()) r.Fail(field, "must be a string");
+        std::istringstream in(line.get<std::string>());
+        for (std::string tok; in >> tok;) {
+            if (tok != "|") steps.push_back({tok, field});
+        }
+    };
+    if (pattern->is_array()) {
+        for (std::size_t i = 0; i < pattern->size(); ++i) addLine((*pattern)[i], Reader::Index(path, i));
+    } else {
+        addLine(*pattern, path);
+    }
+    if (steps.empty()) r.Fail(path, "has no steps");
+    return steps;
+}
+
+// One pass of a pattern as notes from beat 0: '.' rests, '-' holds what sounds one more step.
+std::vector<NoteEvent> PatternNotes(const Reader& r, const std::vector<PatternStep>& steps, double step,
+                                    double defaultFreq, double transpose) {
+    std::vector<NoteEvent> notes;
+    std::vector<std::size_t> sounding;
+    std::vector<double> freqs;
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        const auto& [tok, field] = steps[s];
+        if (tok == ".") {
+            sounding.clear();
+        } else if (tok == "-") {
+            for (std::size_t n : sounding) notes[n].lengthBeats += step;
+        } else {
+            double velocity = 1.0;
+            ParseToken(r, tok, field, defaultFreq, transpose, freqs, velocity);
+            sounding.clear();
+            for (double f : freqs) {
+                sounding.push_back(notes.size());
+                notes.push_back({static_cast<double>(s) * step, f, step, velocity});
+            }
+        }
+    }
+    return notes;
+}
+
 Track ParseTrack(const Reader& r, const json& j, const std::string& path, const Recipe& recipe, double totalBeats) {
     r.Object(j, path, {"instrument", "gain", "step", "start", "pattern", "note", "transpose", "repeat"});
     Track t;
@@ -280,44 +330,9 @@ Track ParseTrack(const Reader& r, const json& j, const std::string& path, const 
         repeat = rep->get<bool>();
     }
 
-    const std::string patternPath = Reader::Join(path, "pattern");
-    const json* pattern = r.Member(j, "pattern");
-    if (pattern == nullptr) r.Fail(patternPath, "is required");
-    std::vector<std::pair<std::string, std::string>> tokens;  // token, field
-    auto addLine = [&](const json& line, const std::string& field) {
-        if (!line.is_string()) r.Fail(field, "must be a string");
-        std::istringstream in(line.get<std::string>());
-        for (std::string tok; in >> tok;) {
-            if (tok != "|") tokens.emplace_back(tok, field);
-        }
-    };
-    if (pattern->is_array()) {
-        for (std::size_t i = 0; i < pattern->size(); ++i) addLine((*pattern)[i], Reader::Index(patternPath, i));
-    } else {
-        addLine(*pattern, patternPath);
-    }
-    if (tokens.empty()) r.Fail(patternPath, "has no steps");
-
-    std::vector<NoteEvent> once;
-    std::vector<std::size_t> sounding;  // notes that a '-' extends
-    std::vector<double> freqs;
-    for (std::size_t s = 0; s < tokens.size(); ++s) {
-        const auto& [tok, field] = tokens[s];
-        if (tok == ".") {
-            sounding.clear();
-        } else if (tok == "-") {
-            for (std::size_t n : sounding) once[n].lengthBeats += step;
-        } else {
-            double velocity = 1.0;
-            ParseToken(r, tok, field, defaultFreq, transpose, freqs, velocity);
-            sounding.clear();
-            for (double f : freqs) {
-                sounding.push_back(once.size());
-                once.push_back({static_cast<double>(s) * step, f, step, velocity});
-            }
-        }
-    }
-    const double patternBeats = static_cast<double>(tokens.size()) * step;
+    const auto steps = PatternSteps(r, r.Member(j, "pattern"), Reader::Join(path, "pattern"));
+    const std::vector<NoteEvent> once = PatternNotes(r, steps, step, defaultFreq, transpose);
+    const double patternBeats = static_cast<double>(steps.size()) * step;
     for (double offset = start; offset < totalBeats - 1e-9; offset += patternBeats) {
         for (NoteEvent n : once) {
             n.beat += offset;
