@@ -97,7 +97,8 @@ SpriteEntry ReadSprite(const nlohmann::json& json, const std::string& atlas, siz
     sprite.pivotY = FieldOr<double>(json, "pivotY", 0.5, where);
     sprite.drawWidth = FieldOr<double>(json, "drawWidth", sprite.width, where);
     sprite.drawHeight = FieldOr<double>(json, "drawHeight", sprite.height, where);
-    if (sprite.width <= 0 || sprite.height <= 0) throw BuildError(where + ": width and height must be positive");
+    if (sprite.width <= 0 || sprite.height <= 0)
+        throw BuildError(where + ": width and height must be positive");
     if (sprite.pivotX < 0 || sprite.pivotX > 1 || sprite.pivotY < 0 || sprite.pivotY > 1) {
         throw BuildError(where + ": pivotX and pivotY must lie in 0..1");
     }
@@ -169,8 +170,8 @@ void Rasterise(SpriteEntry& sprite, const fs::path& root, const std::string& atl
     const double actual = static_cast<double>(natural->w) / natural->h;
     if (std::abs(wanted - actual) > 0.02 * wanted) {
         std::ostringstream message;
-        message << where << ": SVG is " << natural->w << "x" << natural->h << ", its aspect ratio differs from "
-                << sprite.width << "x" << sprite.height;
+        message << where << ": SVG is " << natural->w << "x" << natural->h
+                << ", its aspect ratio differs from " << sprite.width << "x" << sprite.height;
         throw BuildError(message.str());
     }
     sprite.pixels = LoadSvg(file, sprite.width, sprite.height);
@@ -180,28 +181,60 @@ void Rasterise(SpriteEntry& sprite, const fs::path& root, const std::string& atl
     }
 }
 
-// Shelf packing into a fixed width: sprites sorted by height, placed left to right,
-// a new shelf when a row is full. Returns the height used, or nullopt if a sprite
-// does not fit in the width.
-std::optional<int> PackShelves(std::vector<SpriteEntry*>& order, int atlasWidth) {
-    int x = 0;
-    int y = 0;
-    int shelfHeight = 0;
+// Skyline packing into a fixed width: the skyline is the top edge of everything placed
+// so far, as segments left to right. Each cell (sprites taken tallest first) goes where
+// its top ends lowest, leftmost on a tie. Returns the height used, or nullopt if a cell
+// is wider than the atlas.
+struct SkylineSegment {
+    int x;
+    int y;
+    int width;
+};
+
+std::optional<int> PackSkyline(std::vector<SpriteEntry*>& order, int atlasWidth) {
+    std::vector<SkylineSegment> skyline{{0, 0, atlasWidth}};
+    int usedHeight = 0;
     for (SpriteEntry* sprite : order) {
         const int cellW = sprite->width + 2 * kPadding;
         const int cellH = sprite->height + 2 * kPadding;
-        if (cellW > atlasWidth) return std::nullopt;
-        if (x + cellW > atlasWidth) {
-            y += shelfHeight;
-            x = 0;
-            shelfHeight = 0;
+        int bestIndex = -1;
+        int bestY = 0;
+        for (size_t i = 0; i < skyline.size(); ++i) {
+            if (skyline[i].x + cellW > atlasWidth) break;
+            // The cell rests on the highest segment it spans.
+            int y = 0;
+            int covered = 0;
+            for (size_t j = i; covered < cellW; ++j) {
+                y = std::max(y, skyline[j].y);
+                covered = skyline[j].x + skyline[j].width - skyline[i].x;
+            }
+            if (bestIndex < 0 || y < bestY) {
+                bestIndex = static_cast<int>(i);
+                bestY = y;
+            }
         }
-        sprite->x = x + kPadding;
-        sprite->y = y + kPadding;
-        x += cellW;
-        shelfHeight = std::max(shelfHeight, cellH);
+        if (bestIndex < 0) return std::nullopt;
+        const int left = skyline[static_cast<size_t>(bestIndex)].x;
+        sprite->x = left + kPadding;
+        sprite->y = bestY + kPadding;
+        usedHeight = std::max(usedHeight, bestY + cellH);
+        // Replace the spanned part of the skyline by the cell's top edge.
+        std::vector<SkylineSegment> next;
+        for (const SkylineSegment& segment : skyline) {
+            const int segmentEnd = segment.x + segment.width;
+            if (segmentEnd <= left || segment.x >= left + cellW) {
+                next.push_back(segment);
+                continue;
+            }
+            if (segment.x < left) next.push_back({segment.x, segment.y, left - segment.x});
+            if (next.empty() || next.back().x + next.back().width <= left)
+                next.push_back({left, bestY + cellH, cellW});
+            if (segmentEnd > left + cellW)
+                next.push_back({left + cellW, segment.y, segmentEnd - left - cellW});
+        }
+        skyline = std::move(next);
     }
-    return y + shelfHeight;
+    return usedHeight;
 }
 
 int NextPowerOfTwo(int value) {
@@ -227,22 +260,23 @@ std::pair<int, int> Pack(AtlasEntry& atlas) {
     int bestWidth = 0;
     int bestHeight = 0;
     for (int width = kMinAtlasSide; width <= atlas.maxSize; width *= 2) {
-        const std::optional<int> used = PackShelves(order, width);
+        const std::optional<int> used = PackSkyline(order, width);
         if (!used) continue;
         const int height = NextPowerOfTwo(*used);
         if (height > atlas.maxSize) continue;
         const long area = static_cast<long>(width) * height;
         const long bestArea = static_cast<long>(bestWidth) * bestHeight;
-        if (bestWidth == 0 || area < bestArea || (area == bestArea && std::abs(width - height) < std::abs(bestWidth - bestHeight))) {
+        if (bestWidth == 0 || area < bestArea ||
+            (area == bestArea && std::abs(width - height) < std::abs(bestWidth - bestHeight))) {
             bestWidth = width;
             bestHeight = height;
         }
     }
     if (bestWidth == 0) {
-        throw BuildError("atlas '" + atlas.name + "': sprites do not fit in " + std::to_string(atlas.maxSize) +
-                         "x" + std::to_string(atlas.maxSize));
+        throw BuildError("atlas '" + atlas.name + "': sprites do not fit in " +
+                         std::to_string(atlas.maxSize) + "x" + std::to_string(atlas.maxSize));
     }
-    PackShelves(order, bestWidth);
+    PackSkyline(order, bestWidth);
     return {bestWidth, bestHeight};
 }
 
@@ -290,8 +324,8 @@ void WriteAtlas(AtlasEntry& atlas, const fs::path& outDir) {
     std::ofstream out(jsonPath);
     out << table.dump(1) << '\n';
     if (!out) throw BuildError("atlas '" + atlas.name + "': cannot write " + jsonPath.string());
-    std::printf("atlas %s: %d sprites, %dx%d\n", atlas.name.c_str(), static_cast<int>(atlas.sprites.size()), width,
-                height);
+    std::printf("atlas %s: %d sprites, %dx%d\n", atlas.name.c_str(), static_cast<int>(atlas.sprites.size()),
+                width, height);
 }
 
 int Run(const fs::path& manifest, const fs::path& outDir) {
