@@ -154,6 +154,7 @@ private:
     void ApplyControls();
     void Grab();
     float CameraY() const;
+    bool AnyPopupOpen() const;
 
     static inline engine::Ref<GameManager> s_instance;
 };
