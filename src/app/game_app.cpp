@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/autoplayer.h"
 #include "app/content.h"
 #include "app/run_report.h"
 #include "data/data_manager.h"
@@ -78,7 +79,9 @@ bool GameApp::Init(std::string& error) {
 int GameApp::Run() { return RunHeadless(); }
 
 int GameApp::RunHeadless() {
+    Autoplayer bot;
     for (int frame = 0; frame < options_.frames; ++frame) {
+        if (options_.autoplay) bot.Feed(*engine_);
         if (options_.endless) {
             if (GameManager* gm = GameManager::instance()) gm->m_Timer = GameManager::valGameTime;
         }
