@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/renderer_state.h"
 
@@ -33,14 +34,35 @@ SDL_Rect ClipFor(const DrawList& list, int32_t clip, const ViewTransform& view, 
     return both;
 }
 
+// SDL's software renderer draws axis-aligned quads as rectangle copies and loses the
+// picture when such a quad is mirrored top to bottom by its corners. A mirrored
+// axis-aligned quad is therefore rewritten as an upright one with mirrored texture
+// coordinates, which covers the same pixels with the same picture on every renderer.
+void MakeUpright(Vec2 (&p)[4], float (&u)[4], float (&v)[4]) {
+    const bool axisAligned = p[0].y == p[1].y && p[3].y == p[2].y && p[0].x == p[3].x && p[1].x == p[2].x;
+    if (!axisAligned) return;
+    if (p[0].y > p[3].y) {
+        std::swap(p[0], p[3]);
+        std::swap(p[1], p[2]);
+        std::swap(v[0], v[3]);
+        std::swap(v[1], v[2]);
+    }
+    if (p[0].x > p[1].x) {
+        std::swap(p[0], p[1]);
+        std::swap(p[3], p[2]);
+        std::swap(u[0], u[1]);
+        std::swap(u[3], u[2]);
+    }
+}
+
 void AppendQuad(RendererState& state, const DrawCommand& command, const ViewTransform& view) {
     const auto base = static_cast<int32_t>(state.vertices.size());
-    const float us[4] = {command.u0, command.u1, command.u1, command.u0};
-    const float vs[4] = {command.v0, command.v0, command.v1, command.v1};
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = Map(view, command.corners[i]);
-        state.vertices.push_back({p.x, p.y, command.color, us[i], vs[i]});
-    }
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = Map(view, command.corners[i]);
+    float u[4] = {command.u0, command.u1, command.u1, command.u0};
+    float v[4] = {command.v0, command.v0, command.v1, command.v1};
+    MakeUpright(p, u, v);
+    for (int i = 0; i < 4; ++i) state.vertices.push_back({p[i].x, p[i].y, command.color, u[i], v[i]});
     for (const int32_t offset : {0, 1, 2, 0, 2, 3}) state.indices.push_back(base + offset);
 }
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdarg>
 #include <utility>
 
 #include "engine/letterbox.h"
@@ -24,6 +25,16 @@ void FillViewport(SDL_Renderer* renderer, const Letterbox& box, const Color& cle
 }  // namespace
 
 namespace detail {
+
+void ReportError(RendererState& state, const char* format, ...) {
+    char message[1024];
+    va_list args;
+    va_start(args, format);
+    SDL_vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "%s", message);
+    state.lastError = message;
+}
 
 // Black bars over the whole output, the clear colour over the design area, then the
 // sorted frame mapped through the letterbox.
@@ -78,6 +89,7 @@ void Renderer::Shutdown() {
 bool Renderer::IsReady() const { return m_state->renderer != nullptr; }
 RendererKind Renderer::Kind() const { return m_state->kind; }
 const std::string& Renderer::DriverName() const { return m_state->driverName; }
+const std::string& Renderer::LastError() const { return m_state->lastError; }
 bool Renderer::IsHeadless() const { return m_state->config.mode == RenderMode::Headless; }
 int Renderer::DesignWidth() const { return m_state->config.designWidth; }
 int Renderer::DesignHeight() const { return m_state->config.designHeight; }
@@ -138,7 +150,7 @@ bool Renderer::ToggleFullscreen() {
     if (window == nullptr) return false;
     const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot change fullscreen: %s", SDL_GetError());
+        detail::ReportError(*m_state, "renderer: cannot change fullscreen: %s", SDL_GetError());
         return fullscreen;
     }
     return !fullscreen;

@@ -37,6 +37,8 @@ public:
     RendererKind Kind() const;
     const std::string& DriverName() const;  // SDL's name for it, e.g. "opengl", "software"
     bool IsHeadless() const;
+    // The latest problem reported (also logged), e.g. a file that could not be read.
+    const std::string& LastError() const;
     int DesignWidth() const;
     int DesignHeight() const;
 
@@ -79,6 +81,7 @@ public:
     Image CaptureFrame();
     bool SaveScreenshot(const std::string& pngPath);
     static bool SavePng(const Image& image, const std::string& pngPath);
+    static Image LoadPng(const std::string& pngPath);  // invalid image, logged, if unreadable
 
 private:
     std::unique_ptr<detail::RendererState> m_state;

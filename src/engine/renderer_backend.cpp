@@ -46,11 +46,12 @@ bool RunsOnCpu(SDL_Renderer* renderer) {
     return false;
 }
 
-SDL_Window* OpenWindow(const RendererConfig& config) {
+SDL_Window* OpenWindow(RendererState& state) {
+    const RendererConfig& config = state.config;
     SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           config.windowWidth, config.windowHeight,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window == nullptr) SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot open a window: %s", SDL_GetError());
+    if (window == nullptr) ReportError(state, "renderer: cannot open a window: %s", SDL_GetError());
     return window;
 }
 
@@ -58,7 +59,7 @@ bool CreateHeadless(RendererState& state) {
     state.surface = SDL_CreateRGBSurfaceWithFormat(0, state.config.designWidth, state.config.designHeight, 32,
                                                    SDL_PIXELFORMAT_ARGB8888);
     if (state.surface == nullptr) {
-        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot create the offscreen surface: %s", SDL_GetError());
+        ReportError(state, "renderer: cannot create the offscreen surface: %s", SDL_GetError());
         return false;
     }
     state.renderer = SDL_CreateSoftwareRenderer(state.surface);
@@ -68,11 +69,11 @@ bool CreateHeadless(RendererState& state) {
 
 bool CreateWindowed(RendererState& state) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot start SDL video: %s", SDL_GetError());
+        ReportError(state, "renderer: cannot start SDL video: %s", SDL_GetError());
         return false;
     }
     state.videoStarted = true;
-    state.window = OpenWindow(state.config);
+    state.window = OpenWindow(state);
     if (state.window == nullptr) return false;
     if (!state.config.forceSoftware) {
         state.renderer = SDL_CreateRenderer(state.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -84,7 +85,7 @@ bool CreateWindowed(RendererState& state) {
         state.renderer = nullptr;
         // The attempt may have turned the window into an OpenGL one; start from a plain one.
         SDL_DestroyWindow(state.window);
-        state.window = OpenWindow(state.config);
+        state.window = OpenWindow(state);
         if (state.window == nullptr) return false;
     }
     // Without this SDL may present the software frame through an OpenGL texture, which on
@@ -101,7 +102,7 @@ bool CreateBackend(RendererState& state) {
     const bool made = state.config.mode == RenderMode::Headless ? CreateHeadless(state) : CreateWindowed(state);
     if (!made || state.renderer == nullptr) {
         if (state.renderer == nullptr)
-            SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot create a renderer: %s", SDL_GetError());
+            ReportError(state, "renderer: cannot create a renderer: %s", SDL_GetError());
         DestroyBackend(state);
         return false;
     }

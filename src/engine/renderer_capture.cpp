@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/renderer.h"
 #include "engine/renderer_state.h"
 
@@ -10,13 +12,13 @@ namespace engine {
 namespace {
 
 // Reads the renderer's current target, which must be width x height.
-Image ReadCurrentTarget(SDL_Renderer* renderer, int width, int height) {
+Image ReadCurrentTarget(detail::RendererState& s, int width, int height) {
     Image image;
     image.width = width;
     image.height = height;
     image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width * 4) != 0) {
-        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot read pixels back: %s", SDL_GetError());
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width * 4) != 0) {
+        detail::ReportError(s, "renderer: cannot read pixels back: %s", SDL_GetError());
         return {};
     }
     return image;
@@ -29,7 +31,7 @@ Image Renderer::ReadPixels(RenderTargetId target) {
     if (!TargetTexture(target).IsValid()) return {};
     const detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(target.index)];
     SDL_SetRenderTarget(s.renderer, slot.texture);
-    Image image = ReadCurrentTarget(s.renderer, slot.width, slot.height);
+    Image image = ReadCurrentTarget(s, slot.width, slot.height);
     SDL_SetRenderTarget(s.renderer, nullptr);
     return image;
 }
@@ -42,7 +44,7 @@ Image Renderer::CaptureFrame() {
     if (s.window == nullptr) {
         // Headless: the offscreen surface already holds the frame at design size.
         SDL_SetRenderTarget(s.renderer, nullptr);
-        return ReadCurrentTarget(s.renderer, designW, designH);
+        return ReadCurrentTarget(s, designW, designH);
     }
     // A window's back buffer is undefined after presenting and is not at design size, so
     // the kept commands of the last frame are drawn again into a design-sized target.
@@ -52,7 +54,7 @@ Image Renderer::CaptureFrame() {
     }
     SDL_SetRenderTarget(s.renderer, s.textures[static_cast<std::size_t>(s.captureTarget)].texture);
     detail::DrawFrame(s, Letterbox{1.0f, 0, 0, designW, designH});
-    Image image = ReadCurrentTarget(s.renderer, designW, designH);
+    Image image = ReadCurrentTarget(s, designW, designH);
     SDL_SetRenderTarget(s.renderer, nullptr);
     return image;
 }
@@ -74,6 +76,37 @@ bool Renderer::SavePng(const Image& image, const std::string& pngPath) {
     if (!saved) SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot save %s: %s", pngPath.c_str(), IMG_GetError());
     SDL_FreeSurface(surface);
     return saved;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+Image Renderer::LoadPng(const std::string& pngPath) {
+    SDL_Surface* loaded = IMG_Load(pngPath.c_str());
+    if (loaded == nullptr) {
+        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot load %s: %s", pngPath.c_str(), IMG_GetError());
+        return {};
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) {
+        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot convert %s: %s", pngPath.c_str(), SDL_GetError());
+        return {};
+    }
+    Image image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y) {
+        std::copy_n(pixels + static_cast<std::size_t>(y) * rgba->pitch, rowBytes, image.rgba.data() + y * rowBytes);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
 }
 
 }  // namespace engine

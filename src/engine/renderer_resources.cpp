@@ -38,7 +38,7 @@ TextureId Renderer::LoadTexture(const std::string& path) {
     if (s.renderer == nullptr) return {};
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (surface == nullptr) {
-        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot load texture %s: %s", path.c_str(), IMG_GetError());
+        detail::ReportError(s, "renderer: cannot load texture %s: %s", path.c_str(), IMG_GetError());
         return {};
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(s.renderer, surface);
@@ -46,7 +46,7 @@ TextureId Renderer::LoadTexture(const std::string& path) {
     const int height = surface->h;
     SDL_FreeSurface(surface);
     if (texture == nullptr) {
-        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot create texture from %s: %s", path.c_str(),
+        detail::ReportError(s, "renderer: cannot create texture from %s: %s", path.c_str(),
                      SDL_GetError());
         return {};
     }
@@ -62,16 +62,16 @@ AtlasId Renderer::LoadAtlas(const std::string& jsonPath) {
     }
     std::string text;
     if (!ReadWholeFile(jsonPath, text)) {
-        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot read atlas %s", jsonPath.c_str());
+        detail::ReportError(s, "renderer: cannot read atlas %s", jsonPath.c_str());
         return {};
     }
     const AtlasParseResult parsed = ParseAtlas(text, jsonPath);
-    for (const std::string& error : parsed.errors) SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "atlas %s", error.c_str());
+    for (const std::string& error : parsed.errors) detail::ReportError(s, "atlas %s", error.c_str());
     if (!parsed.ok) return {};
     const std::string imagePath = (std::filesystem::path(jsonPath).parent_path() / parsed.atlas.image).string();
     const TextureId texture = LoadTexture(imagePath);
     if (!texture.IsValid()) {
-        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "atlas %s: image %s cannot be loaded", jsonPath.c_str(),
+        detail::ReportError(s, "atlas %s: image %s cannot be loaded", jsonPath.c_str(),
                      imagePath.c_str());
         return {};
     }
@@ -104,7 +104,7 @@ TextureId Renderer::CreateTexture(const Image& image) {
     SDL_Texture* texture =
         SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (texture == nullptr || SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4) != 0) {
-        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot create a %dx%d texture: %s", image.width,
+        detail::ReportError(s, "renderer: cannot create a %dx%d texture: %s", image.width,
                      image.height, SDL_GetError());
         if (texture != nullptr) SDL_DestroyTexture(texture);
         return {};
@@ -143,7 +143,7 @@ RenderTargetId Renderer::CreateRenderTarget(int width, int height) {
     SDL_Texture* texture =
         SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (texture == nullptr) {
-        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot create a %dx%d render target: %s", width, height,
+        detail::ReportError(s, "renderer: cannot create a %dx%d render target: %s", width, height,
                      SDL_GetError());
         return {};
     }
@@ -164,7 +164,7 @@ TextureId Renderer::TargetTexture(RenderTargetId target) const {
 bool Renderer::BeginTarget(RenderTargetId target, Color clear, const ViewTransform& view) {
     detail::RendererState& s = *m_state;
     if (s.passTarget >= 0 || !TargetTexture(target).IsValid()) {
-        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: BeginTarget needs a live target and no open pass");
+        detail::ReportError(s, "renderer: BeginTarget needs a live target and no open pass");
         return false;
     }
     s.pass.Clear();

@@ -62,6 +62,8 @@ struct RendererState {
     ViewTransform passView;
     int32_t captureTarget = -1;  // design-sized target for window-mode screenshots
 
+    std::string lastError;
+
     std::vector<BatchVertex> vertices;
     std::vector<int32_t> indices;
 
@@ -71,6 +73,12 @@ struct RendererState {
         return textures[static_cast<std::size_t>(index)].texture;
     }
 };
+
+// Logs a problem and keeps it as the renderer's last error.
+#if defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+void ReportError(RendererState& state, const char* format, ...);
 
 // Creates the window and renderer (or the headless surface and renderer).
 bool CreateBackend(RendererState& state);
