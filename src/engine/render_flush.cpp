@@ -34,35 +34,57 @@ SDL_Rect ClipFor(const DrawList& list, int32_t clip, const ViewTransform& view, 
     return both;
 }
 
+struct Quad {
+    Vec2 p[4];
+    float u[4];
+    float v[4];
+    int32_t texture;
+};
+
 // SDL's software renderer draws axis-aligned quads as rectangle copies and loses the
 // picture when such a quad is mirrored top to bottom by its corners. A mirrored
 // axis-aligned quad is therefore rewritten as an upright one with mirrored texture
 // coordinates, which covers the same pixels with the same picture on every renderer.
-void MakeUpright(Vec2 (&p)[4], float (&u)[4], float (&v)[4]) {
-    const bool axisAligned = p[0].y == p[1].y && p[3].y == p[2].y && p[0].x == p[3].x && p[1].x == p[2].x;
-    if (!axisAligned) return;
-    if (p[0].y > p[3].y) {
-        std::swap(p[0], p[3]);
-        std::swap(p[1], p[2]);
-        std::swap(v[0], v[3]);
-        std::swap(v[1], v[2]);
+// Returns whether the quad is axis-aligned.
+bool MakeUpright(Quad& q) {
+    const bool axisAligned =
+        q.p[0].y == q.p[1].y && q.p[3].y == q.p[2].y && q.p[0].x == q.p[3].x && q.p[1].x == q.p[2].x;
+    if (!axisAligned) return false;
+    if (q.p[0].y > q.p[3].y) {
+        std::swap(q.p[0], q.p[3]);
+        std::swap(q.p[1], q.p[2]);
+        std::swap(q.v[0], q.v[3]);
+        std::swap(q.v[1], q.v[2]);
     }
-    if (p[0].x > p[1].x) {
-        std::swap(p[0], p[1]);
-        std::swap(p[3], p[2]);
-        std::swap(u[0], u[1]);
-        std::swap(u[3], u[2]);
+    if (q.p[0].x > q.p[1].x) {
+        std::swap(q.p[0], q.p[1]);
+        std::swap(q.p[3], q.p[2]);
+        std::swap(q.u[0], q.u[1]);
+        std::swap(q.u[3], q.u[2]);
     }
+    return true;
 }
 
-void AppendQuad(RendererState& state, const DrawCommand& command, const ViewTransform& view) {
+Quad BuildQuad(const RendererState& state, const DrawCommand& command, const ViewTransform& view) {
+    Quad q{{}, {command.u0, command.u1, command.u1, command.u0}, {command.v0, command.v0, command.v1, command.v1},
+           command.texture};
+    for (int i = 0; i < 4; ++i) q.p[i] = Map(view, command.corners[i]);
+    const bool axisAligned = MakeUpright(q);
+    // A left-right mirrored rectangle would take the software renderer's slow flipping
+    // copy; drawing the texture's mirrored twin the right way round keeps the fast one.
+    if (axisAligned && q.u[0] > q.u[1] && q.texture >= 0) {
+        const int32_t twin = state.textures[static_cast<std::size_t>(q.texture)].mirrored;
+        if (state.TextureAt(twin) != nullptr) {
+            q.texture = twin;
+            for (float& u : q.u) u = 1.0f - u;
+        }
+    }
+    return q;
+}
+
+void AppendQuad(RendererState& state, const Quad& q, PackedColor color) {
     const auto base = static_cast<int32_t>(state.vertices.size());
-    Vec2 p[4];
-    for (int i = 0; i < 4; ++i) p[i] = Map(view, command.corners[i]);
-    float u[4] = {command.u0, command.u1, command.u1, command.u0};
-    float v[4] = {command.v0, command.v0, command.v1, command.v1};
-    MakeUpright(p, u, v);
-    for (int i = 0; i < 4; ++i) state.vertices.push_back({p[i].x, p[i].y, command.color, u[i], v[i]});
+    for (int i = 0; i < 4; ++i) state.vertices.push_back({q.p[i].x, q.p[i].y, color, q.u[i], q.v[i]});
     for (const int32_t offset : {0, 1, 2, 0, 2, 3}) state.indices.push_back(base + offset);
 }
 
@@ -91,12 +113,13 @@ void DrawSortedList(RendererState& state, const DrawList& list, const ViewTransf
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const DrawCommand& command = list.Sorted(i);
         if (command.texture >= 0 && state.TextureAt(command.texture) == nullptr) continue;  // destroyed since
-        if (command.texture != batchTexture || command.clip != batchClip) {
+        const Quad quad = BuildQuad(state, command, view);
+        if (quad.texture != batchTexture || command.clip != batchClip) {
             DrawBatch(state, batchTexture, ClipFor(list, batchClip, view, viewport));
-            batchTexture = command.texture;
+            batchTexture = quad.texture;
             batchClip = command.clip;
         }
-        AppendQuad(state, command, view);
+        AppendQuad(state, quad, command.color);
     }
     DrawBatch(state, batchTexture, ClipFor(list, batchClip, view, viewport));
     SDL_RenderSetClipRect(state.renderer, nullptr);

@@ -36,11 +36,14 @@ void ReportError(RendererState& state, const char* format, ...) {
     state.lastError = message;
 }
 
-// Black bars over the whole output, the clear colour over the design area, then the
-// sorted frame mapped through the letterbox.
-void DrawFrame(RendererState& state, const Letterbox& box) {
-    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(state.renderer);
+// Black bars around the design area, the clear colour over it, then the sorted frame
+// mapped through the letterbox.
+void DrawFrame(RendererState& state, const Letterbox& box, int outputW, int outputH) {
+    const bool bars = box.offsetX != 0 || box.offsetY != 0 || box.width != outputW || box.height != outputH;
+    if (bars || box.scale <= 0) {
+        SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(state.renderer);
+    }
     if (box.scale <= 0) return;
     FillViewport(state.renderer, box, state.frameClear);
     const ViewTransform view{box.scale, box.scale, static_cast<float>(box.offsetX), static_cast<float>(box.offsetY)};
@@ -137,7 +140,8 @@ void Renderer::EndFrame() {
     int drawableH = 0;
     SDL_SetRenderTarget(s.renderer, nullptr);
     SDL_GetRendererOutputSize(s.renderer, &drawableW, &drawableH);
-    detail::DrawFrame(s, ComputeLetterbox(drawableW, drawableH, s.config.designWidth, s.config.designHeight));
+    const Letterbox box = ComputeLetterbox(drawableW, drawableH, s.config.designWidth, s.config.designHeight);
+    detail::DrawFrame(s, box, drawableW, drawableH);
     if (s.window != nullptr) {
         SDL_RenderPresent(s.renderer);
     } else {

@@ -53,7 +53,7 @@ Image Renderer::CaptureFrame() {
         if (s.captureTarget < 0) return {};
     }
     SDL_SetRenderTarget(s.renderer, s.textures[static_cast<std::size_t>(s.captureTarget)].texture);
-    detail::DrawFrame(s, Letterbox{1.0f, 0, 0, designW, designH});
+    detail::DrawFrame(s, Letterbox{1.0f, 0, 0, designW, designH}, designW, designH);
     Image image = ReadCurrentTarget(s, designW, designH);
     SDL_SetRenderTarget(s.renderer, nullptr);
     return image;

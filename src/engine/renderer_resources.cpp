@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,33 @@ int32_t AddSlot(detail::RendererState& state, SDL_Texture* texture, int width, i
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     state.textures.push_back({texture, width, height, isTarget, std::move(path)});
     return static_cast<int32_t>(state.textures.size() - 1);
+}
+
+// A left-right mirror of `source`, or nullptr if SDL cannot convert it.
+SDL_Surface* MirroredCopy(SDL_Surface* source) {
+    SDL_Surface* mirror = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (mirror == nullptr) return nullptr;
+    SDL_LockSurface(mirror);
+    for (int y = 0; y < mirror->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(mirror->pixels) + y * mirror->pitch);
+        std::reverse(row, row + mirror->w);
+    }
+    SDL_UnlockSurface(mirror);
+    return mirror;
+}
+
+// On the software renderer, gives the texture in `slot` a mirrored twin so that
+// mirrored sprites are drawn by the fast copy rather than the flipping one.
+void AddMirroredTwin(detail::RendererState& state, int32_t slot, SDL_Surface* source) {
+    if (state.kind != RendererKind::Software) return;
+    SDL_Surface* mirror = MirroredCopy(source);
+    if (mirror == nullptr) return;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(state.renderer, mirror);
+    SDL_FreeSurface(mirror);
+    if (texture == nullptr) return;
+    const detail::TextureSlot& original = state.textures[static_cast<std::size_t>(slot)];
+    const int32_t twin = AddSlot(state, texture, original.width, original.height, false, {});
+    state.textures[static_cast<std::size_t>(slot)].mirrored = twin;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -42,15 +70,14 @@ TextureId Renderer::LoadTexture(const std::string& path) {
         return {};
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(s.renderer, surface);
-    const int width = surface->w;
-    const int height = surface->h;
-    SDL_FreeSurface(surface);
     if (texture == nullptr) {
-        detail::ReportError(s, "renderer: cannot create texture from %s: %s", path.c_str(),
-                     SDL_GetError());
+        detail::ReportError(s, "renderer: cannot create texture from %s: %s", path.c_str(), SDL_GetError());
+        SDL_FreeSurface(surface);
         return {};
     }
-    const int32_t index = AddSlot(s, texture, width, height, false, path);
+    const int32_t index = AddSlot(s, texture, surface->w, surface->h, false, path);
+    AddMirroredTwin(s, index, surface);
+    SDL_FreeSurface(surface);
     s.texturesByPath.emplace(path, index);
     return {index};
 }
@@ -109,7 +136,13 @@ TextureId Renderer::CreateTexture(const Image& image) {
         if (texture != nullptr) SDL_DestroyTexture(texture);
         return {};
     }
-    return {AddSlot(s, texture, image.width, image.height, false, {})};
+    const int32_t index = AddSlot(s, texture, image.width, image.height, false, {});
+    // SDL only reads the pixels; the surface does not own them.
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (view != nullptr) AddMirroredTwin(s, index, view);
+    SDL_FreeSurface(view);
+    return {index};
 }
 
 void Renderer::DestroyTexture(TextureId texture) {
@@ -118,7 +151,12 @@ void Renderer::DestroyTexture(TextureId texture) {
     detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(texture.index)];
     SDL_DestroyTexture(slot.texture);
     if (!slot.path.empty()) s.texturesByPath.erase(slot.path);
+    const int32_t twin = slot.mirrored;
     slot = {};
+    if (SDL_Texture* mirror = s.TextureAt(twin)) {
+        SDL_DestroyTexture(mirror);
+        s.textures[static_cast<std::size_t>(twin)] = {};
+    }
 }
 
 bool Renderer::TextureSize(TextureId texture, int& width, int& height) const {

@@ -25,7 +25,8 @@ struct TextureSlot {
     int width = 0;
     int height = 0;
     bool isTarget = false;
-    std::string path;  // empty for created textures and targets
+    std::string path;       // empty for created textures and targets
+    int32_t mirrored = -1;  // slot of a left-right mirrored copy (software renderer only)
 };
 
 struct StringHash {
@@ -84,9 +85,9 @@ void ReportError(RendererState& state, const char* format, ...);
 bool CreateBackend(RendererState& state);
 void DestroyBackend(RendererState& state);
 
-// Clears the current SDL target to black bars around the frame's clear colour and draws
-// the sorted frame through the letterbox.
-void DrawFrame(RendererState& state, const Letterbox& box);
+// Draws the sorted frame through the letterbox onto the current SDL target, which is
+// outputW x outputH, with black bars around the frame's clear colour.
+void DrawFrame(RendererState& state, const Letterbox& box, int outputW, int outputH);
 
 // Draws a sorted list onto the current SDL target through `view`, clipped to `viewport`
 // (output pixels). Consecutive commands with the same texture and clip go in one call.
