@@ -45,11 +45,12 @@ std::string WriteAtlas() {
     }
     engine::Renderer::SavePng(image, (dir / "bench.png").string());
     std::ofstream json(dir / "bench.json");
-    json << R"({"image":"bench.png","width":)" << kAtlasSide << R"(,"height":)" << kAtlasSide << R"(,"frames":{)";
+    json << R"({"image":"bench.png","width":)" << kAtlasSide << R"(,"height":)" << kAtlasSide
+         << R"(,"frames":{)";
     for (int i = 0; i < kFramesPerRow * kFramesPerRow; ++i) {
         json << (i ? "," : "") << "\"s" << i << "\":{\"x\":" << (i % kFramesPerRow) * kFrameSide
-             << ",\"y\":" << (i / kFramesPerRow) * kFrameSide << ",\"w\":" << kFrameSide << ",\"h\":" << kFrameSide
-             << "}";
+             << ",\"y\":" << (i / kFramesPerRow) * kFrameSide << ",\"w\":" << kFrameSide
+             << ",\"h\":" << kFrameSide << "}";
     }
     json << "}}";
     return (dir / "bench.json").string();
@@ -79,13 +80,16 @@ std::vector<Sprite> MakeScene(const engine::Renderer& renderer, Variant variant)
         std::string name = "s";
         name += std::to_string(i % 16);
         const engine::SpriteFrame* frame = renderer.FindSprite(name);
-        const float size = variant == Variant::Scaled ? 100.0f + static_cast<float>(next(160)) : frame->drawSize.x;
+        const float size =
+            variant == Variant::Scaled ? 100.0f + static_cast<float>(next(160)) : frame->drawSize.x;
         const Vec2 centre{static_cast<float>(next(1080)), static_cast<float>(next(1920))};
-        const float angle =
-            variant == Variant::Rotated && i % 3 == 0 ? static_cast<float>(next(360)) * 3.14159f / 180.0f : 0.0f;
+        const float angle = variant == Variant::Rotated && i % 3 == 0
+                                ? static_cast<float>(next(360)) * 3.14159f / 180.0f
+                                : 0.0f;
         const Vec2 ax{std::cos(angle) * size / 2, std::sin(angle) * size / 2};
         const Vec2 ay{-ax.y, ax.x};
-        const std::array<Vec2, 4> corners = {centre - ax - ay, centre + ax - ay, centre + ax + ay, centre - ax + ay};
+        const std::array<Vec2, 4> corners = {centre - ax - ay, centre + ax - ay, centre + ax + ay,
+                                             centre - ax + ay};
         const engine::Color color =
             variant == Variant::Tinted ? engine::Color{1, 0.8f, 0.8f, 0.75f} : engine::Color{1, 1, 1, 1};
         sprites.push_back({frame, corners, color, i % 4 == 0, static_cast<int32_t>(next(10))});
@@ -104,16 +108,25 @@ void RendererFrame(benchmark::State& state, Variant variant) {
     const std::vector<Sprite> sprites = MakeScene(renderer, variant);
     for (auto _ : state) {
         renderer.BeginFrame({0.1f, 0.1f, 0.15f, 1});
-        for (const Sprite& s : sprites) renderer.DrawQuad(*s.frame, s.corners, s.color, s.flipX, false, s.sortKey);
+        for (const Sprite& s : sprites)
+            renderer.DrawQuad(*s.frame, s.corners, s.color, s.flipX, false, s.sortKey);
         renderer.EndFrame();
     }
     state.counters["sprites"] = kSprites;
 }
 
-void BM_RendererFrame300Sprites(benchmark::State& state) { RendererFrame(state, Variant::AtlasSize); }
-void BM_RendererFrame300SpritesScaled(benchmark::State& state) { RendererFrame(state, Variant::Scaled); }
-void BM_RendererFrame300SpritesTinted(benchmark::State& state) { RendererFrame(state, Variant::Tinted); }
-void BM_RendererFrame300SpritesRotated(benchmark::State& state) { RendererFrame(state, Variant::Rotated); }
+void BM_RendererFrame300Sprites(benchmark::State& state) {
+    RendererFrame(state, Variant::AtlasSize);
+}
+void BM_RendererFrame300SpritesScaled(benchmark::State& state) {
+    RendererFrame(state, Variant::Scaled);
+}
+void BM_RendererFrame300SpritesTinted(benchmark::State& state) {
+    RendererFrame(state, Variant::Tinted);
+}
+void BM_RendererFrame300SpritesRotated(benchmark::State& state) {
+    RendererFrame(state, Variant::Rotated);
+}
 
 BENCHMARK(BM_RendererFrame300Sprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererFrame300SpritesScaled)->Unit(benchmark::kMillisecond);

@@ -44,7 +44,8 @@ bool ReadFrame(const json& value, const AtlasDesc& atlas, AtlasFrameDesc& out, s
     }
     const RectI& r = out.source;
     if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > atlas.width || r.y + r.h > atlas.height) {
-        why = "lies outside the " + std::to_string(atlas.width) + "x" + std::to_string(atlas.height) + " image";
+        why =
+            "lies outside the " + std::to_string(atlas.width) + "x" + std::to_string(atlas.height) + " image";
         return false;
     }
     out.drawSize = {static_cast<float>(r.w), static_cast<float>(r.h)};

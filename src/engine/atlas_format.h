@@ -29,8 +29,8 @@ struct AtlasDesc {
 };
 
 struct AtlasParseResult {
-    bool ok = false;              // false: the file as a whole is unusable
-    AtlasDesc atlas;              // frames that passed; a bad frame is left out, the rest kept
+    bool ok = false;                  // false: the file as a whole is unusable
+    AtlasDesc atlas;                  // frames that passed; a bad frame is left out, the rest kept
     std::vector<std::string> errors;  // each names the file and, where it applies, the frame
 };
 

@@ -19,7 +19,9 @@ uint64_t OrderKey(int32_t sortKey, std::size_t index) {
 
 }  // namespace
 
-PackedColor PackColor(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+PackedColor PackColor(const Color& c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 DrawList::DrawList(std::size_t capacity) {
     m_commands.reserve(capacity);

@@ -66,7 +66,9 @@ bool MakeUpright(Quad& q) {
 }
 
 Quad BuildQuad(const RendererState& state, const DrawCommand& command, const ViewTransform& view) {
-    Quad q{{}, {command.u0, command.u1, command.u1, command.u0}, {command.v0, command.v0, command.v1, command.v1},
+    Quad q{{},
+           {command.u0, command.u1, command.u1, command.u0},
+           {command.v0, command.v0, command.v1, command.v1},
            command.texture};
     for (int i = 0; i < 4; ++i) q.p[i] = Map(view, command.corners[i]);
     const bool axisAligned = MakeUpright(q);
@@ -95,8 +97,9 @@ void DrawBatch(RendererState& state, int32_t texture, const SDL_Rect& clip) {
         SDL_Texture* sdlTexture = state.TextureAt(texture);
         const BatchVertex* v = state.vertices.data();
         constexpr int kStride = sizeof(BatchVertex);
-        SDL_RenderGeometryRaw(state.renderer, sdlTexture, &v->x, kStride, reinterpret_cast<const SDL_Color*>(&v->color),
-                              kStride, &v->u, kStride, static_cast<int>(state.vertices.size()), state.indices.data(),
+        SDL_RenderGeometryRaw(state.renderer, sdlTexture, &v->x, kStride,
+                              reinterpret_cast<const SDL_Color*>(&v->color), kStride, &v->u, kStride,
+                              static_cast<int>(state.vertices.size()), state.indices.data(),
                               static_cast<int>(state.indices.size()), sizeof(int32_t));
     }
     state.vertices.clear();
@@ -105,7 +108,8 @@ void DrawBatch(RendererState& state, int32_t texture, const SDL_Rect& clip) {
 
 }  // namespace
 
-void DrawSortedList(RendererState& state, const DrawList& list, const ViewTransform& view, const RectI& viewport) {
+void DrawSortedList(RendererState& state, const DrawList& list, const ViewTransform& view,
+                    const RectI& viewport) {
     state.vertices.clear();
     state.indices.clear();
     int32_t batchTexture = -1;

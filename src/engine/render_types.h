@@ -35,9 +35,9 @@ struct RectF {
 // One picture inside a texture, as an atlas describes it.
 struct SpriteFrame {
     TextureId texture;
-    RectI source;        // pixels of the texture, top-left origin
+    RectI source;          // pixels of the texture, top-left origin
     Vec2 pivot{.5f, .5f};  // 0..1 from the left and from the BOTTOM edge
-    Vec2 drawSize;       // size to draw in design pixels
+    Vec2 drawSize;         // size to draw in design pixels
 };
 
 // Maps design space onto an output: out = design * scale + offset, per axis.
@@ -70,7 +70,7 @@ struct RendererConfig {
     int designWidth = kDesignWidth;
     int designHeight = kDesignHeight;
     bool vsync = true;
-    bool forceSoftware = false;       // skip the accelerated renderer even where there is one
+    bool forceSoftware = false;          // skip the accelerated renderer even where there is one
     std::size_t commandCapacity = 4096;  // draw commands reserved up front per list
 };
 

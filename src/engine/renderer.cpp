@@ -46,7 +46,8 @@ void DrawFrame(RendererState& state, const Letterbox& box, int outputW, int outp
     }
     if (box.scale <= 0) return;
     FillViewport(state.renderer, box, state.frameClear);
-    const ViewTransform view{box.scale, box.scale, static_cast<float>(box.offsetX), static_cast<float>(box.offsetY)};
+    const ViewTransform view{box.scale, box.scale, static_cast<float>(box.offsetX),
+                             static_cast<float>(box.offsetY)};
     DrawSortedList(state, state.frame, view, RectI{box.offsetX, box.offsetY, box.width, box.height});
 }
 
@@ -54,12 +55,15 @@ void DrawFrame(RendererState& state, const Letterbox& box, int outputW, int outp
 
 Renderer::Renderer() : m_state(std::make_unique<detail::RendererState>()) {}
 
-Renderer::~Renderer() { Shutdown(); }
+Renderer::~Renderer() {
+    Shutdown();
+}
 
 bool Renderer::Init(const RendererConfig& config) {
     Shutdown();
-    if (config.designWidth <= 0 || config.designHeight <= 0 || config.windowWidth <= 0 || config.windowHeight <= 0) {
-        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: design and window sizes must be positive");
+    if (config.designWidth <= 0 || config.designHeight <= 0 || config.windowWidth <= 0 ||
+        config.windowHeight <= 0) {
+        detail::ReportError(*m_state, "renderer: design and window sizes must be positive");
         return false;
     }
     m_state = std::make_unique<detail::RendererState>();
@@ -89,13 +93,27 @@ void Renderer::Shutdown() {
     m_state->captureTarget = -1;
 }
 
-bool Renderer::IsReady() const { return m_state->renderer != nullptr; }
-RendererKind Renderer::Kind() const { return m_state->kind; }
-const std::string& Renderer::DriverName() const { return m_state->driverName; }
-const std::string& Renderer::LastError() const { return m_state->lastError; }
-bool Renderer::IsHeadless() const { return m_state->config.mode == RenderMode::Headless; }
-int Renderer::DesignWidth() const { return m_state->config.designWidth; }
-int Renderer::DesignHeight() const { return m_state->config.designHeight; }
+bool Renderer::IsReady() const {
+    return m_state->renderer != nullptr;
+}
+RendererKind Renderer::Kind() const {
+    return m_state->kind;
+}
+const std::string& Renderer::DriverName() const {
+    return m_state->driverName;
+}
+const std::string& Renderer::LastError() const {
+    return m_state->lastError;
+}
+bool Renderer::IsHeadless() const {
+    return m_state->config.mode == RenderMode::Headless;
+}
+int Renderer::DesignWidth() const {
+    return m_state->config.designWidth;
+}
+int Renderer::DesignHeight() const {
+    return m_state->config.designHeight;
+}
 
 void Renderer::BeginFrame(Color clear) {
     m_state->frame.Clear();
@@ -129,8 +147,12 @@ void Renderer::DrawRect(std::span<const Vec2, 4> corners, Color color, int32_t s
     m_state->ActiveList().Add(command);
 }
 
-void Renderer::SetClipRect(const RectF& designRect) { m_state->ActiveList().SetClip(designRect); }
-void Renderer::ClearClipRect() { m_state->ActiveList().ClearClip(); }
+void Renderer::SetClipRect(const RectF& designRect) {
+    m_state->ActiveList().SetClip(designRect);
+}
+void Renderer::ClearClipRect() {
+    m_state->ActiveList().ClearClip();
+}
 
 void Renderer::EndFrame() {
     detail::RendererState& s = *m_state;

@@ -22,7 +22,9 @@ struct RendererState;
 //
 // A frame:   BeginFrame(clear); Draw...; EndFrame();
 // A capture: BeginTarget(target, clear, view); Draw...; EndTarget(); ReadPixels(target);
-// Between BeginTarget and EndTarget, draws go to the target instead of the frame.
+// Between BeginTarget and EndTarget, draws go to the target instead of the frame; a
+// pass may be opened inside a frame or outside one. The letterbox follows the window's
+// drawable size at every EndFrame, so a resize needs no call.
 class Renderer {
 public:
     Renderer();

@@ -48,8 +48,8 @@ bool RunsOnCpu(SDL_Renderer* renderer) {
 
 SDL_Window* OpenWindow(RendererState& state) {
     const RendererConfig& config = state.config;
-    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          config.windowWidth, config.windowHeight,
+    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, config.windowWidth, config.windowHeight,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) ReportError(state, "renderer: cannot open a window: %s", SDL_GetError());
     return window;
@@ -76,7 +76,8 @@ bool CreateWindowed(RendererState& state) {
     state.window = OpenWindow(state);
     if (state.window == nullptr) return false;
     if (!state.config.forceSoftware) {
-        state.renderer = SDL_CreateRenderer(state.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        state.renderer =
+            SDL_CreateRenderer(state.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (state.renderer != nullptr && !RunsOnCpu(state.renderer)) {
             state.kind = RendererKind::Accelerated;
             return true;
@@ -99,7 +100,8 @@ bool CreateWindowed(RendererState& state) {
 }  // namespace
 
 bool CreateBackend(RendererState& state) {
-    const bool made = state.config.mode == RenderMode::Headless ? CreateHeadless(state) : CreateWindowed(state);
+    const bool made =
+        state.config.mode == RenderMode::Headless ? CreateHeadless(state) : CreateWindowed(state);
     if (!made || state.renderer == nullptr) {
         if (state.renderer == nullptr)
             ReportError(state, "renderer: cannot create a renderer: %s", SDL_GetError());
@@ -109,7 +111,8 @@ bool CreateBackend(RendererState& state) {
     if (state.window != nullptr) SDL_RenderSetVSync(state.renderer, state.config.vsync ? 1 : 0);
     SDL_SetRenderDrawBlendMode(state.renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    state.driverName = SDL_GetRendererInfo(state.renderer, &info) == 0 && info.name != nullptr ? info.name : "";
+    state.driverName =
+        SDL_GetRendererInfo(state.renderer, &info) == 0 && info.name != nullptr ? info.name : "";
     SDL_Log("renderer: %s (%s)", state.driverName.c_str(),
             state.kind == RendererKind::Accelerated ? "accelerated" : "software");
     return true;

@@ -17,7 +17,8 @@ Image ReadCurrentTarget(detail::RendererState& s, int width, int height) {
     image.width = width;
     image.height = height;
     image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width * 4) != 0) {
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width * 4) !=
+        0) {
         detail::ReportError(s, "renderer: cannot read pixels back: %s", SDL_GetError());
         return {};
     }
@@ -70,10 +71,12 @@ bool Renderer::SavePng(const Image& image, const std::string& pngPath) {
         return false;
     }
     // SDL only reads the pixels; the surface does not own them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                              image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     const bool saved = surface != nullptr && IMG_SavePNG(surface, pngPath.c_str()) == 0;
-    if (!saved) SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot save %s: %s", pngPath.c_str(), IMG_GetError());
+    if (!saved)
+        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot save %s: %s", pngPath.c_str(), IMG_GetError());
     SDL_FreeSurface(surface);
     return saved;
 }
@@ -91,7 +94,8 @@ Image Renderer::LoadPng(const std::string& pngPath) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (rgba == nullptr) {
-        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot convert %s: %s", pngPath.c_str(), SDL_GetError());
+        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot convert %s: %s", pngPath.c_str(),
+                     SDL_GetError());
         return {};
     }
     Image image;
@@ -102,7 +106,8 @@ Image Renderer::LoadPng(const std::string& pngPath) {
     const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
     const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
     for (int y = 0; y < rgba->h; ++y) {
-        std::copy_n(pixels + static_cast<std::size_t>(y) * rgba->pitch, rowBytes, image.rgba.data() + y * rowBytes);
+        std::copy_n(pixels + static_cast<std::size_t>(y) * rgba->pitch, rowBytes,
+                    image.rgba.data() + y * rowBytes);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

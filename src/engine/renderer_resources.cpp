@@ -28,7 +28,8 @@ SDL_Surface* MirroredCopy(SDL_Surface* source) {
     if (mirror == nullptr) return nullptr;
     SDL_LockSurface(mirror);
     for (int y = 0; y < mirror->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(mirror->pixels) + y * mirror->pitch);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(mirror->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * mirror->pitch);
         std::reverse(row, row + mirror->w);
     }
     SDL_UnlockSurface(mirror);
@@ -62,7 +63,8 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 
 TextureId Renderer::LoadTexture(const std::string& path) {
     detail::RendererState& s = *m_state;
-    if (const auto known = s.texturesByPath.find(path); known != s.texturesByPath.end()) return {known->second};
+    if (const auto known = s.texturesByPath.find(path); known != s.texturesByPath.end())
+        return {known->second};
     if (s.renderer == nullptr) return {};
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (surface == nullptr) {
@@ -95,11 +97,11 @@ AtlasId Renderer::LoadAtlas(const std::string& jsonPath) {
     const AtlasParseResult parsed = ParseAtlas(text, jsonPath);
     for (const std::string& error : parsed.errors) detail::ReportError(s, "atlas %s", error.c_str());
     if (!parsed.ok) return {};
-    const std::string imagePath = (std::filesystem::path(jsonPath).parent_path() / parsed.atlas.image).string();
+    const std::string imagePath =
+        (std::filesystem::path(jsonPath).parent_path() / parsed.atlas.image).string();
     const TextureId texture = LoadTexture(imagePath);
     if (!texture.IsValid()) {
-        detail::ReportError(s, "atlas %s: image %s cannot be loaded", jsonPath.c_str(),
-                     imagePath.c_str());
+        detail::ReportError(s, "atlas %s: image %s cannot be loaded", jsonPath.c_str(), imagePath.c_str());
         return {};
     }
     int width = 0;
@@ -112,7 +114,8 @@ AtlasId Renderer::LoadAtlas(const std::string& jsonPath) {
     for (const AtlasFrameDesc& desc : parsed.atlas.frames) {
         const SpriteFrame frame{texture, desc.source, desc.pivot, desc.drawSize};
         if (!s.sprites.emplace(desc.name, frame).second) {
-            SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "atlas %s: frame \"%s\" is already defined by an earlier atlas; kept that one",
+            SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO,
+                        "atlas %s: frame \"%s\" is already defined by an earlier atlas; kept that one",
                         jsonPath.c_str(), desc.name.c_str());
         }
     }
@@ -128,18 +131,19 @@ const SpriteFrame* Renderer::FindSprite(std::string_view name) const {
 TextureId Renderer::CreateTexture(const Image& image) {
     detail::RendererState& s = *m_state;
     if (s.renderer == nullptr || !image.IsValid()) return {};
-    SDL_Texture* texture =
-        SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    SDL_Texture* texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image.width, image.height);
     if (texture == nullptr || SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4) != 0) {
-        detail::ReportError(s, "renderer: cannot create a %dx%d texture: %s", image.width,
-                     image.height, SDL_GetError());
+        detail::ReportError(s, "renderer: cannot create a %dx%d texture: %s", image.width, image.height,
+                            SDL_GetError());
         if (texture != nullptr) SDL_DestroyTexture(texture);
         return {};
     }
     const int32_t index = AddSlot(s, texture, image.width, image.height, false, {});
     // SDL only reads the pixels; the surface does not own them.
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (view != nullptr) AddMirroredTwin(s, index, view);
     SDL_FreeSurface(view);
     return {index};
@@ -172,7 +176,8 @@ SpriteFrame Renderer::WholeTextureFrame(TextureId texture) const {
     int width = 0;
     int height = 0;
     if (!TextureSize(texture, width, height)) return {};
-    return {texture, {0, 0, width, height}, {.5f, .5f}, {static_cast<float>(width), static_cast<float>(height)}};
+    return {
+        texture, {0, 0, width, height}, {.5f, .5f}, {static_cast<float>(width), static_cast<float>(height)}};
 }
 
 RenderTargetId Renderer::CreateRenderTarget(int width, int height) {
@@ -182,7 +187,7 @@ RenderTargetId Renderer::CreateRenderTarget(int width, int height) {
         SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (texture == nullptr) {
         detail::ReportError(s, "renderer: cannot create a %dx%d render target: %s", width, height,
-                     SDL_GetError());
+                            SDL_GetError());
         return {};
     }
     return {AddSlot(s, texture, width, height, true, {})};
@@ -195,7 +200,8 @@ void Renderer::DestroyRenderTarget(RenderTargetId target) {
 
 TextureId Renderer::TargetTexture(RenderTargetId target) const {
     const detail::RendererState& s = *m_state;
-    if (s.TextureAt(target.index) == nullptr || !s.textures[static_cast<std::size_t>(target.index)].isTarget) return {};
+    if (s.TextureAt(target.index) == nullptr || !s.textures[static_cast<std::size_t>(target.index)].isTarget)
+        return {};
     return {target.index};
 }
 

@@ -91,6 +91,7 @@ void DrawFrame(RendererState& state, const Letterbox& box, int outputW, int outp
 
 // Draws a sorted list onto the current SDL target through `view`, clipped to `viewport`
 // (output pixels). Consecutive commands with the same texture and clip go in one call.
-void DrawSortedList(RendererState& state, const DrawList& list, const ViewTransform& view, const RectI& viewport);
+void DrawSortedList(RendererState& state, const DrawList& list, const ViewTransform& view,
+                    const RectI& viewport);
 
 }  // namespace engine::detail

@@ -10,8 +10,8 @@ namespace {
 
 TEST(DrawList, SortsBySignedKeyKeepingSubmissionOrderForTies) {
     // {sortKey, tag}; the tag is carried in the texture field.
-    const std::vector<std::pair<int32_t, int32_t>> submitted = {
-        {3, 0}, {-5, 1}, {INT_MAX, 2}, {-5, 3}, {INT_MIN, 4}, {0, 5}, {3, 6}, {-1, 7}};
+    const std::vector<std::pair<int32_t, int32_t>> submitted = {{3, 0},       {-5, 1}, {INT_MAX, 2}, {-5, 3},
+                                                                {INT_MIN, 4}, {0, 5},  {3, 6},       {-1, 7}};
     const std::vector<int32_t> expectedTags = {4, 1, 3, 7, 5, 0, 6, 2};
     DrawList list(4);  // smaller than the frame: the list grows as needed
     for (const auto& [key, tag] : submitted) {
@@ -22,7 +22,8 @@ TEST(DrawList, SortsBySignedKeyKeepingSubmissionOrderForTies) {
     }
     list.Sort();
     ASSERT_EQ(list.Size(), expectedTags.size());
-    for (std::size_t i = 0; i < expectedTags.size(); ++i) EXPECT_EQ(list.Sorted(i).texture, expectedTags[i]) << i;
+    for (std::size_t i = 0; i < expectedTags.size(); ++i)
+        EXPECT_EQ(list.Sorted(i).texture, expectedTags[i]) << i;
 }
 
 TEST(DrawList, ClipAppliesToLaterCommandsUntilCleared) {

@@ -60,7 +60,13 @@ TEST(Letterbox, WindowPointsMapToDesignPoints) {
         {"high-DPI: origin", 540, 960, 1080, 1920, {0, 0}, {0, 0}},
         // Drawable 1920x1080 puts design x = 0 at drawable x = 656, i.e. window x = 328.
         {"high-DPI landscape: left edge of the design area", 960, 540, 1920, 1080, {328, 0}, {0, 0}},
-        {"high-DPI landscape: point over the left bar", 960, 540, 1920, 1080, {100, 270}, {-456.0f / 0.5625f, 960}},
+        {"high-DPI landscape: point over the left bar",
+         960,
+         540,
+         1920,
+         1080,
+         {100, 270},
+         {-456.0f / 0.5625f, 960}},
         // Drawable 1080x2400 puts design y = 0 at y = 240.
         {"tall window: point over the top bar", 1080, 2400, 1080, 2400, {540, 120}, {540, -120}},
         {"tall window: bottom of the design area", 1080, 2400, 1080, 2400, {0, 2160}, {0, 1920}},
@@ -74,7 +80,8 @@ TEST(Letterbox, WindowPointsMapToDesignPoints) {
 }
 
 TEST(Letterbox, WindowToDesignUndoesDesignToDrawable) {
-    const std::pair<int, int> drawables[] = {{1080, 1920}, {1920, 1080}, {1000, 1000}, {778, 1334}, {3000, 2000}};
+    const std::pair<int, int> drawables[] = {
+        {1080, 1920}, {1920, 1080}, {1000, 1000}, {778, 1334}, {3000, 2000}};
     const Vec2 points[] = {{0, 0}, {1080, 1920}, {123.5f, 1700.25f}, {540, 960}};
     for (const auto& [dw, dh] : drawables) {
         const Letterbox box = ComputeLetterbox(dw, dh, kW, kH);

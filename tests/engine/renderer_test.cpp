@@ -32,9 +32,9 @@ Corners Box(float left, float top, float right, float bottom) {
     for (int i = 0; i < 4; ++i) {
         if (std::abs(got[i] - want[i]) > tolerance) {
             return ::testing::AssertionFailure()
-                   << "pixel (" << x << "," << y << ") is " << int(got[0]) << "," << int(got[1]) << "," << int(got[2])
-                   << "," << int(got[3]) << " not " << int(want[0]) << "," << int(want[1]) << "," << int(want[2])
-                   << "," << int(want[3]);
+                   << "pixel (" << x << "," << y << ") is " << int(got[0]) << "," << int(got[1]) << ","
+                   << int(got[2]) << "," << int(got[3]) << " not " << int(want[0]) << "," << int(want[1])
+                   << "," << int(want[2]) << "," << int(want[3]);
         }
     }
     return ::testing::AssertionSuccess();
@@ -114,21 +114,79 @@ TEST_F(RendererTest, QuadsLandWhereTheirCornersAndFlipsSay) {
     const QuadCase cases[] = {
         {"plain", "halves", Box(100, 100, 300, 200), false, false, {150, 150}, kRed, {250, 150}, kBlue},
         {"flipX", "halves", Box(100, 100, 300, 200), true, false, {150, 150}, kBlue, {250, 150}, kRed},
-        {"mirrored corners", "halves", Box(300, 100, 100, 200), false, false, {150, 150}, kBlue, {250, 150}, kRed},
-        {"mirrored corners and flipX", "halves", Box(300, 100, 100, 200), true, false, {150, 150}, kRed, {250, 150},
+        {"mirrored corners",
+         "halves",
+         Box(300, 100, 100, 200),
+         false,
+         false,
+         {150, 150},
+         kBlue,
+         {250, 150},
+         kRed},
+        {"mirrored corners and flipX",
+         "halves",
+         Box(300, 100, 100, 200),
+         true,
+         false,
+         {150, 150},
+         kRed,
+         {250, 150},
          kBlue},
         {"rotated", "halves", rotated, false, false, {200, 100}, kRed, {200, 200}, kBlue},
-        {"stretched wide and flat", "halves", Box(100, 1000, 900, 1040), false, false, {300, 1020}, kRed, {700, 1020},
+        {"stretched wide and flat",
+         "halves",
+         Box(100, 1000, 900, 1040),
+         false,
+         false,
+         {300, 1020},
+         kRed,
+         {700, 1020},
          kBlue},
-        {"rows plain", "rows", Box(500, 500, 700, 700), false, false, {600, 550}, kGreen, {600, 650}, kYellow},
+        {"rows plain",
+         "rows",
+         Box(500, 500, 700, 700),
+         false,
+         false,
+         {600, 550},
+         kGreen,
+         {600, 650},
+         kYellow},
         {"rows flipY", "rows", Box(500, 500, 700, 700), false, true, {600, 550}, kYellow, {600, 650}, kGreen},
-        {"rows upside down by corners", "rows", Box(500, 700, 700, 500), false, false, {600, 550}, kYellow,
-         {600, 650}, kGreen},
-        {"rows upside down by corners and flipY", "rows", Box(500, 700, 700, 500), false, true, {600, 550}, kGreen,
-         {600, 650}, kYellow},
-        {"rows turned half round", "rows", Box(700, 700, 500, 500), false, false, {600, 550}, kYellow, {600, 650},
+        {"rows upside down by corners",
+         "rows",
+         Box(500, 700, 700, 500),
+         false,
+         false,
+         {600, 550},
+         kYellow,
+         {600, 650},
          kGreen},
-        {"halves turned half round", "halves", Box(300, 200, 100, 100), false, false, {150, 150}, kBlue, {250, 150},
+        {"rows upside down by corners and flipY",
+         "rows",
+         Box(500, 700, 700, 500),
+         false,
+         true,
+         {600, 550},
+         kGreen,
+         {600, 650},
+         kYellow},
+        {"rows turned half round",
+         "rows",
+         Box(700, 700, 500, 500),
+         false,
+         false,
+         {600, 550},
+         kYellow,
+         {600, 650},
+         kGreen},
+        {"halves turned half round",
+         "halves",
+         Box(300, 200, 100, 100),
+         false,
+         false,
+         {150, 150},
+         kBlue,
+         {250, 150},
          kRed},
     };
     for (const QuadCase& c : cases) {
@@ -194,7 +252,8 @@ TEST_F(RendererTest, TexturesInterleavedBySortKeyAllDraw) {
     }
     renderer.EndFrame();
     const Image image = renderer.CaptureFrame();
-    for (int i = 0; i < 6; ++i) EXPECT_TRUE(PixelIs(image, 100 * i + 40, 40, i % 2 == 0 ? kYellow : kGreen)) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(PixelIs(image, 100 * i + 40, 40, i % 2 == 0 ? kYellow : kGreen)) << i;
 }
 
 TEST_F(RendererTest, ClipRectLimitsLaterDrawsOnly) {
@@ -234,8 +293,8 @@ TEST_F(RendererTest, RenderTargetReadsBackAndTurnsIntoATexture) {
     renderer.BeginFrame(kClear);
     renderer.DrawQuad(renderer.WholeTextureFrame(texture), Box(0, 0, 400, 200), kWhite, true, false, 0);
     // The target itself can be drawn as a sprite too.
-    renderer.DrawQuad(renderer.WholeTextureFrame(renderer.TargetTexture(target)), Box(0, 300, 400, 500), kWhite,
-                      false, false, 0);
+    renderer.DrawQuad(renderer.WholeTextureFrame(renderer.TargetTexture(target)), Box(0, 300, 400, 500),
+                      kWhite, false, false, 0);
     renderer.EndFrame();
     const Image frame = renderer.CaptureFrame();
     EXPECT_TRUE(PixelIs(frame, 100, 100, kBlue));
@@ -265,16 +324,14 @@ TEST_F(RendererTest, MissingAndDamagedFilesAreReportedByName) {
         const char* file;
         bool atlas;
     } cases[] = {
-        {"no_such_atlas.json", true},
-        {"broken_atlas.json", true},
-        {"missing_image_atlas.json", true},
-        {"no_such_picture.png", false},
-        {"tiny_atlas.json", false},  // not a picture
+        {"no_such_atlas.json", true},   {"broken_atlas.json", true}, {"missing_image_atlas.json", true},
+        {"no_such_picture.png", false}, {"tiny_atlas.json", false},  // not a picture
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = kFixtures + c.file;
-        const bool valid = c.atlas ? renderer.LoadAtlas(path).IsValid() : renderer.LoadTexture(path).IsValid();
+        const bool valid =
+            c.atlas ? renderer.LoadAtlas(path).IsValid() : renderer.LoadTexture(path).IsValid();
         EXPECT_FALSE(valid);
         EXPECT_NE(renderer.LastError().find(c.file), std::string::npos) << renderer.LastError();
     }
