@@ -78,16 +78,20 @@ bool GameApp::Init(std::string& error) {
 
 int GameApp::Run() { return RunHeadless(); }
 
-int GameApp::RunHeadless() {
-    Autoplayer bot;
-    for (int frame = 0; frame < options_.frames; ++frame) {
-        if (options_.autoplay) bot.Feed(*engine_);
-        if (options_.endless) {
-            if (GameManager* gm = GameManager::instance()) gm->m_Timer = GameManager::valGameTime;
-        }
-        fakeClock_.Advance(kHeadlessFrameTime);
-        engine_->RunFrame();
+void GameApp::StepFrame() {
+    if (options_.autoplay) {
+        if (!bot_) bot_ = std::make_unique<Autoplayer>();
+        bot_->Feed(*engine_);
     }
+    if (options_.endless) {
+        if (GameManager* gm = GameManager::instance()) gm->m_Timer = GameManager::valGameTime;
+    }
+    fakeClock_.Advance(kHeadlessFrameTime);
+    engine_->RunFrame();
+}
+
+int GameApp::RunHeadless() {
+    for (int frame = 0; frame < options_.frames; ++frame) StepFrame();
     std::cout << RunReport(*engine_).dump(2) << std::endl;
     return 0;
 }

@@ -26,6 +26,8 @@ public:
     // Sets everything up; false with a message when the game cannot start.
     bool Init(std::string& error);
     int Run();
+    // One headless frame on the fixed frame time, with the bot and the endless timer when asked.
+    void StepFrame();
 
     engine::Engine& engine() { return *engine_; }
 
@@ -35,6 +37,7 @@ private:
 
     Options options_;
     engine::FakeClock fakeClock_;
+    std::unique_ptr<class Autoplayer> bot_;
     engine::SystemClock systemClock_;
     std::unique_ptr<platform::LocalDevice> device_;
     std::unique_ptr<engine::Preferences> preferences_;
