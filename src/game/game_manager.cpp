@@ -167,7 +167,8 @@ void GameManager::Update() {
         m_Player->VelocityLimit();
         m_Player->MoveLimit();
     }
-    if (input().GetKeyDown(engine::Key::Escape) && !AnyPopupOpen()) OpenRetirePopup();
+    const bool pause = input().GetKeyDown(engine::Key::Escape) || input().GetKeyDown(engine::Key::Pause);
+    if (pause && !AnyPopupOpen()) OpenRetirePopup();
 }
 
 void GameManager::FollowCamera() {
