@@ -87,7 +87,9 @@ TEST_F(DataStoreFixture, SecondStoreDestroysItselfAndCallersKeepTheFirst) {
     Step();
     EXPECT_EQ(DataManager::instance(), first);
     EXPECT_FALSE(first->settingSE());
-    EXPECT_EQ(engine.objectCount(), 1U + first->gameObject().children().size());
+    // The copies (store and utility object) are gone; the first store with its two holders stays.
+    EXPECT_EQ(engine.objectCount(), 2U + first->gameObject().children().size());
+    EXPECT_EQ(first->gameObject().children().size(), 2U);
     (void)second;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "data/base_util.h"
 #include "data/data_manager.h"
 #include "engine/engine.h"
 #include "engine/preferences.h"
@@ -21,6 +22,7 @@ protected:
     std::string prefsPath = folder.File("prefs.json");
     platform::FakeDevice device;
     std::unique_ptr<engine::Preferences> prefs;
+    ILeaderboard* leaderboard = nullptr;
 
     ~DataStoreFixture() override { engine.Shutdown(); }
 
@@ -29,13 +31,19 @@ protected:
         return *prefs;
     }
 
-    // Creates one more store object; the first one created stays the store.
+    // Builds what the static scene holds of the player data: a BaseUtil and a store wired to it.
+    // Called again it makes copies; the first ones created stay.
     DataManager* Start(const std::string& assetFolder = VF_SOURCE_ASSETS) {
         if (!prefs) OpenPrefs();
         engine::Engine::Construction construction(engine);
-        engine::GameObject* object = engine.CreateObject("DataManager");
-        auto* store = object->AddComponent<DataManager>();
-        store->Configure({prefs.get(), &device, assetFolder});
+        auto* util = engine.CreateObject("BaseUtil")->AddComponent<BaseUtil>();
+        auto* store = engine.CreateObject("DataManager")->AddComponent<DataManager>();
+        store->Configure({.preferences = prefs.get(),
+                          .device = &device,
+                          .assetFolder = assetFolder,
+                          .leaderboard = leaderboard,
+                          .leaderBoardID = "board"});
+        store->m_BaseUtil = util;
         return store;
     }
 
