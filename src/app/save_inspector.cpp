@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::string_view valSaveDataID = "THE_Data";
 
-void Complain(const std::string& message) { std::cerr << "vinefall save: " << message << '\n'; }
+void Complain(const std::string& message) {
+    std::cerr << "vinefall save: " << message << '\n';
+}
 
 // The number of characters the record's ownership string covers, so that checking it cuts nothing.
 std::size_t OwnershipLength(const nlohmann::json& root) {
@@ -54,8 +56,8 @@ int DecodeSave(const std::string& prefsPath, std::ostream& out) {
     const auto record = ReadPlayerRecord(plain.Value(), root.is_object() ? OwnershipLength(root) : 0);
     if (!record) {
         const RecordError& error = record.Error();
-        Complain("the deciphered text is not a player record: " + (error.key.empty() ? "" : error.key + ": ") +
-                 error.detail);
+        Complain("the deciphered text is not a player record: " +
+                 (error.key.empty() ? "" : error.key + ": ") + error.detail);
         return kSaveInspectorBadRecord;
     }
     return kSaveInspectorOk;
@@ -67,7 +69,8 @@ int EncodeSave(const std::string& prefsPath, std::istream& json) {
     const auto record = ReadPlayerRecord(text, root.is_object() ? OwnershipLength(root) : 0);
     if (!record) {
         const RecordError& error = record.Error();
-        Complain("the input is not a player record: " + (error.key.empty() ? "" : error.key + ": ") + error.detail);
+        Complain("the input is not a player record: " + (error.key.empty() ? "" : error.key + ": ") +
+                 error.detail);
         return kSaveInspectorBadRecord;
     }
     for (const char16_t flag : record.Value().characterSkinHave) {

@@ -18,22 +18,30 @@ void BaseUtil::OnCreate() {
     AESSecureInit();
 }
 
-void BaseUtil::AESSecureInit() { m_Cipher.AESSecureInit(); }
+void BaseUtil::AESSecureInit() {
+    m_Cipher.AESSecureInit();
+}
 
-std::string BaseUtil::AESEncrypt(std::string_view input) { return m_Cipher.AESEncrypt(input); }
+std::string BaseUtil::AESEncrypt(std::string_view input) {
+    return m_Cipher.AESEncrypt(input);
+}
 
 std::vector<std::uint8_t> BaseUtil::AESEncrypt(std::span<const std::uint8_t> bytesToBeEncrypted) {
     return m_Cipher.AESEncrypt(bytesToBeEncrypted);
 }
 
-Result<std::string, CipherError> BaseUtil::AESDecrypt(std::string_view input) { return m_Cipher.AESDecrypt(input); }
+Result<std::string, CipherError> BaseUtil::AESDecrypt(std::string_view input) {
+    return m_Cipher.AESDecrypt(input);
+}
 
 Result<std::vector<std::uint8_t>, CipherError> BaseUtil::AESDecrypt(
     std::span<const std::uint8_t> bytesToBeDecrypted) {
     return m_Cipher.AESDecrypt(bytesToBeDecrypted);
 }
 
-std::int32_t BaseUtil::XORSecureInt(std::int32_t number, std::int32_t key) { return vf::XORSecureInt(number, key); }
+std::int32_t BaseUtil::XORSecureInt(std::int32_t number, std::int32_t key) {
+    return vf::XORSecureInt(number, key);
+}
 
 std::u16string BaseUtil::XORSecureString(std::u16string_view text, char16_t key) {
     return vf::XORSecureString(text, key);

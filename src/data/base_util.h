@@ -37,7 +37,8 @@ public:
     std::string AESEncrypt(std::string_view input);
     std::vector<std::uint8_t> AESEncrypt(std::span<const std::uint8_t> bytesToBeEncrypted);
     Result<std::string, CipherError> AESDecrypt(std::string_view input);
-    Result<std::vector<std::uint8_t>, CipherError> AESDecrypt(std::span<const std::uint8_t> bytesToBeDecrypted);
+    Result<std::vector<std::uint8_t>, CipherError> AESDecrypt(
+        std::span<const std::uint8_t> bytesToBeDecrypted);
 
     static std::int32_t XORSecureInt(std::int32_t number, std::int32_t key);
     static std::u16string XORSecureString(std::u16string_view text, char16_t key);

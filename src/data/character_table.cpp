@@ -13,7 +13,8 @@ constexpr int valRareHighest = 3;
 
 class RowReader {
 public:
-    RowReader(const nlohmann::json& row, int index, std::string_view file, std::vector<CharacterTableError>& errors)
+    RowReader(const nlohmann::json& row, int index, std::string_view file,
+              std::vector<CharacterTableError>& errors)
         : m_Row(row), m_Index(index), m_File(file), m_Errors(errors) {}
 
     void Fail(const std::string& message, const std::string& id) {
@@ -62,11 +63,11 @@ private:
     std::vector<CharacterTableError>& m_Errors;
 };
 
-const std::set<std::string, std::less<>> kKnownFields = {"path", "id", "rare", "cost",
-                                                          "preview", "isDonateCharacter", "donateLink"};
+const std::set<std::string, std::less<>> kKnownFields = {
+    "path", "id", "rare", "cost", "preview", "isDonateCharacter", "donateLink"};
 
-SkinDataStruct ReadRow(const nlohmann::json& row, int index, std::string_view file, std::set<std::string>& ids,
-                       std::vector<CharacterTableError>& errors) {
+SkinDataStruct ReadRow(const nlohmann::json& row, int index, std::string_view file,
+                       std::set<std::string>& ids, std::vector<CharacterTableError>& errors) {
     SkinDataStruct data;
     RowReader reader(row, index, file, errors);
     if (!row.is_object()) {
@@ -74,7 +75,8 @@ SkinDataStruct ReadRow(const nlohmann::json& row, int index, std::string_view fi
         return data;
     }
     if (reader.Text("id", data.id, true, "") && data.id.empty()) reader.Fail("\"id\" is empty", "");
-    if (!data.id.empty() && !ids.insert(data.id).second) reader.Fail("\"id\" is used by an earlier row", data.id);
+    if (!data.id.empty() && !ids.insert(data.id).second)
+        reader.Fail("\"id\" is used by an earlier row", data.id);
     if (reader.Text("path", data.path, true, data.id) && (data.path.empty() || data.path.back() != '/')) {
         reader.Fail("\"path\" must end in '/'", data.id);
     }
@@ -104,7 +106,8 @@ std::string CharacterTableError::ToString() const {
 
 CharacterTableLoad ParseCharacterTable(std::string_view contents, std::string_view fileName) {
     CharacterTableLoad load;
-    const auto root = nlohmann::json::parse(contents.begin(), contents.end(), nullptr, /*allow_exceptions=*/false);
+    const auto root =
+        nlohmann::json::parse(contents.begin(), contents.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded() || !root.is_array()) {
         load.errors.push_back({std::string(fileName), -1, "", "not a JSON array of character rows"});
         return load;

@@ -11,8 +11,8 @@ namespace vf {
 // One row of the character table; known to the rest of the game as DataManager::SkinDataStruct.
 // A character is known everywhere by its index in the table.
 struct SkinDataStruct {
-    std::string path;  // resource path prefix; the run loads path + "Player"
-    std::string id;    // translation keys are id + "_Name" and id + "_Explain"
+    std::string path;               // resource path prefix; the run loads path + "Player"
+    std::string id;                 // translation keys are id + "_Name" and id + "_Explain"
     TranslationDataStruct name;     // filled from the translation table when the store is enabled
     TranslationDataStruct explain;  // likewise
     int rare = 0;                   // rarity grade 0..3

@@ -19,9 +19,13 @@
 namespace vf {
 namespace {
 
-int ToStored(bool value) { return value ? 1 : 0; }
+int ToStored(bool value) {
+    return value ? 1 : 0;
+}
 // A boolean setting is on exactly when its stored int is 1.
-bool FromStored(int stored) { return stored == 1; }
+bool FromStored(int stored) {
+    return stored == 1;
+}
 
 std::span<const std::uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -105,8 +109,10 @@ void DataManager::DeriveKeys() {
 }
 
 void DataManager::LoadCharacterTable() {
-    CharacterTableLoad load = vf::LoadCharacterTable(m_AssetFolder + "/" + std::string(valCharacterTableFile));
-    for (const CharacterTableError& error : load.errors) std::cerr << "vinefall: " << error.ToString() << '\n';
+    CharacterTableLoad load =
+        vf::LoadCharacterTable(m_AssetFolder + "/" + std::string(valCharacterTableFile));
+    for (const CharacterTableError& error : load.errors)
+        std::cerr << "vinefall: " << error.ToString() << '\n';
     m_CharacterSkinData = std::move(load.rows);
 }
 
@@ -124,7 +130,8 @@ void DataManager::ReadSettings() {
 void DataManager::BuildTranslation() {
     m_Translation = m_AssetFolder + "/" + std::string(valTranslationFile);
     TranslationTable::LoadResult load = TranslationTable::LoadFile(m_Translation);
-    for (const TranslationLoadError& error : load.errors) std::cerr << "vinefall: " << error.ToString() << '\n';
+    for (const TranslationLoadError& error : load.errors)
+        std::cerr << "vinefall: " << error.ToString() << '\n';
     m_TranslationText = std::move(load.table);
 }
 
@@ -178,7 +185,9 @@ const std::string& DataManager::GetCurrentTranslation(const TranslationDataStruc
     return SelectLanguageText(data, m_SettingLanaguage);
 }
 
-void DataManager::ChangeLanguage() { settingLanaguage(NextLanguage(m_SettingLanaguage)); }
+void DataManager::ChangeLanguage() {
+    settingLanaguage(NextLanguage(m_SettingLanaguage));
+}
 
 // --- cipher --------------------------------------------------------------------------------------
 
@@ -191,7 +200,8 @@ Result<std::string, CipherError> DataManager::Decypt(std::string_view input) {
     return RepairUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-Result<std::vector<std::uint8_t>, CipherError> DataManager::Decrypt(std::span<const std::uint8_t> bytesToBeDecrypted) {
+Result<std::vector<std::uint8_t>, CipherError> DataManager::Decrypt(
+    std::span<const std::uint8_t> bytesToBeDecrypted) {
     if (m_Keys == AesKey{}) DeriveKeys();  // called before the store's creation
     return AesCbcDecipher(m_Keys, m_Iv, bytesToBeDecrypted, CbcPadding::Pkcs7);
 }
@@ -208,6 +218,8 @@ std::string DataManager::Encipher(std::string_view json) {
     return Base64Encode(AesCbcEncipher(m_Keys, m_Iv, AsBytes(json), CbcPadding::Pkcs7).Value());
 }
 
-std::int64_t DataManager::NowTicks() const { return m_Device ? m_Device->Now().ticks : 0; }
+std::int64_t DataManager::NowTicks() const {
+    return m_Device ? m_Device->Now().ticks : 0;
+}
 
 }  // namespace vf

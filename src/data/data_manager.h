@@ -33,7 +33,7 @@ struct PlayerRecord;
 struct DataManagerSettings {
     engine::Preferences* preferences = nullptr;  // the engine's preferences when left out
     platform::IDevice* device = nullptr;
-    std::string assetFolder;  // holds data/characters.json and data/translations.tsv
+    std::string assetFolder;              // holds data/characters.json and data/translations.tsv
     ILeaderboard* leaderboard = nullptr;  // may also come later through SetLeaderboard
     std::string leaderBoardID;
 };

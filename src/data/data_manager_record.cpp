@@ -7,8 +7,8 @@
 #include <iostream>
 #include <limits>
 
-#include "data/data_manager.h"
 #include "data/base_util.h"
+#include "data/data_manager.h"
 #include "data/high_secure_int.h"
 #include "data/high_secure_string.h"
 #include "data/player_record.h"
@@ -21,8 +21,8 @@ namespace {
 constexpr std::int64_t valLastedSecDefault = 600;  // "LastedSec" when absent, as ticks
 
 int SaturateToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The decimal 64-bit tick count of "LastedSec"; a text that is not one counts like a missing key.
@@ -56,11 +56,12 @@ void DataManager::Load() {
         m_FirstConnect = false;
         const auto plain = DecipherStored(stored, version);
         if (!plain) {
-            KeepDamagedRecord(stored, std::string("cannot be deciphered (") + CipherErrorName(plain.Error()) + ")");
+            KeepDamagedRecord(stored,
+                              std::string("cannot be deciphered (") + CipherErrorName(plain.Error()) + ")");
         } else if (const auto record = ReadPlayerRecord(plain.Value(), m_CharacterSkinData.size()); !record) {
             const RecordError& error = record.Error();
-            KeepDamagedRecord(stored, "is not a player record (" + (error.key.empty() ? "" : error.key + ": ") +
-                                          error.detail + ")");
+            KeepDamagedRecord(stored, "is not a player record (" +
+                                          (error.key.empty() ? "" : error.key + ": ") + error.detail + ")");
         } else {
             ApplyRecord(record.Value());
         }
@@ -77,7 +78,8 @@ void DataManager::ApplyRecord(const PlayerRecord& record) {
     // A selection outside the table (a record from a build with more characters, or edited by
     // hand) falls back to the first character, which every player owns; screens index the table
     // with it.
-    const bool selectable = record.characterSkinSelect >= 0 && record.characterSkinSelect < characterSkinCount();
+    const bool selectable =
+        record.characterSkinSelect >= 0 && record.characterSkinSelect < characterSkinCount();
     m_SelectedCharacterSkinIndex = selectable ? record.characterSkinSelect : 0;
     m_CharacterSkinHave = record.characterSkinHave;
 }
@@ -102,8 +104,9 @@ void DataManager::KeepDamagedRecord(std::string_view stored, const std::string& 
     std::string key = base;
     for (int n = 1; m_Preferences->HasKey(key); ++n) key = base + "_" + std::to_string(n);
     m_Preferences->SetString(key, stored);
-    std::cerr << "vinefall: the stored player record " << reason << "; starting with defaults, the record is kept as \""
-              << key << "\" in " << m_Preferences->path() << '\n';
+    std::cerr << "vinefall: the stored player record " << reason
+              << "; starting with defaults, the record is kept as \"" << key << "\" in "
+              << m_Preferences->path() << '\n';
     Save();
 }
 
@@ -120,7 +123,9 @@ void DataManager::Save() {
 
 // --- gold, high score and characters -------------------------------------------------------------
 
-int DataManager::GetGold() const { return m_Gold ? m_Gold->GetInt() : 0; }
+int DataManager::GetGold() const {
+    return m_Gold ? m_Gold->GetInt() : 0;
+}
 
 void DataManager::AddGold(int addCount) {
     if (!m_Gold) return;
@@ -138,7 +143,9 @@ bool DataManager::UseGold(int useCount) {
     return true;
 }
 
-float DataManager::GetHighScore() const { return m_HighScore ? m_HighScore->GetFloat() : 0.0f; }
+float DataManager::GetHighScore() const {
+    return m_HighScore ? m_HighScore->GetFloat() : 0.0f;
+}
 
 bool DataManager::SetHighScore(float meter) {
     if (!m_HighScore || !(meter > GetHighScore())) return false;
@@ -219,7 +226,8 @@ void DataManager::CloudLoadData(std::string_view data) {
     if (data.empty() || !m_Preferences) return;
     const auto plain = DecipherStored(data, valSaveVersion);
     if (!plain || !ReadPlayerRecord(plain.Value(), m_CharacterSkinData.size())) {
-        std::cerr << "vinefall: the cloud copy is not a readable player record; the record on the device stays\n";
+        std::cerr
+            << "vinefall: the cloud copy is not a readable player record; the record on the device stays\n";
         return;
     }
     m_Preferences->SetString(valSaveDataID, data);

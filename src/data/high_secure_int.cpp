@@ -15,9 +15,13 @@ std::int32_t HighSecureInt::DrawMask() {
     return random().RangeIntExclusive(MaskedInt::valMaskLowest, MaskedInt::valMaskEnd);
 }
 
-void HighSecureInt::SetInt(std::int32_t data) { m_Value.SetInt(data, DrawMask()); }
+void HighSecureInt::SetInt(std::int32_t data) {
+    m_Value.SetInt(data, DrawMask());
+}
 
-void HighSecureInt::OnEnable() { StartTask(ScureCoroutine()); }
+void HighSecureInt::OnEnable() {
+    StartTask(ScureCoroutine());
+}
 
 engine::Task HighSecureInt::ScureCoroutine() {
     while (true) {

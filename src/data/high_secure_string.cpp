@@ -16,13 +16,21 @@ char16_t HighSecureString::DrawMask() {
     return static_cast<char16_t>(random().RangeIntExclusive(0, MaskedText::valMaskEnd));
 }
 
-std::string HighSecureString::GetString() const { return Utf16ToUtf8(m_Value.GetString()); }
+std::string HighSecureString::GetString() const {
+    return Utf16ToUtf8(m_Value.GetString());
+}
 
-void HighSecureString::SetString(std::string_view data) { m_Value.SetString(Utf8ToUtf16(data), DrawMask()); }
+void HighSecureString::SetString(std::string_view data) {
+    m_Value.SetString(Utf8ToUtf16(data), DrawMask());
+}
 
-void HighSecureString::SetFloat(float data) { m_Value.SetFloat(data, DrawMask()); }
+void HighSecureString::SetFloat(float data) {
+    m_Value.SetFloat(data, DrawMask());
+}
 
-void HighSecureString::OnEnable() { StartTask(ScureCoroutine()); }
+void HighSecureString::OnEnable() {
+    StartTask(ScureCoroutine());
+}
 
 engine::Task HighSecureString::ScureCoroutine() {
     while (true) {

@@ -2,7 +2,9 @@
 
 namespace vf {
 
-void GameBGM::OnCreate() { s_instance = this; }
+void GameBGM::OnCreate() {
+    s_instance = this;
+}
 
 void GameBGM::UpdateOnOff() {}
 

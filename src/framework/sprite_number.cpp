@@ -43,7 +43,8 @@ void SpriteNumber::OnCreate() {
 
 void SpriteNumber::GetFontIndex(double number) {
     const int slots = static_cast<int>(m_NumberPiece.size());
-    if (m_FontIndex.size() != m_NumberPiece.size()) m_FontIndex.assign(m_NumberPiece.size(), 0);  // slots set late
+    if (m_FontIndex.size() != m_NumberPiece.size())
+        m_FontIndex.assign(m_NumberPiece.size(), 0);  // slots set late
     const int minimumView = std::clamp(m_MinimumView, 0, slots);
 
     const auto factor = static_cast<std::int32_t>(std::pow(10.0f, static_cast<float>(m_DecimalCount)));

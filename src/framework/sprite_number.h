@@ -19,7 +19,8 @@ namespace vf {
 class SpriteNumber : public engine::Behaviour {
 public:
     static constexpr std::array<std::string_view, 10> valDigitSprites = {
-        "digit_0", "digit_1", "digit_2", "digit_3", "digit_4", "digit_5", "digit_6", "digit_7", "digit_8", "digit_9"};
+        "digit_0", "digit_1", "digit_2", "digit_3", "digit_4",
+        "digit_5", "digit_6", "digit_7", "digit_8", "digit_9"};
     static constexpr std::string_view valDotSprite = "digit_dot";
     static constexpr std::string_view valCommaSprite = "digit_comma";
     static constexpr std::string_view valMeterSprite = "digit_m";

@@ -42,7 +42,8 @@ TEST_F(SaveInspectorTest, EncodedRecordReadsBackAndKeepsTheOtherKeys) {
         "CharacterSkinSelect": 2, "CharacterSkinHave": "yyynnnnn", "note": "ignored"
     })";
     ASSERT_EQ(Encode(pretty), kSaveInspectorOk);
-    const std::string canonical = R"({"gold":4500,"highscore":321.5,"CharacterSkinSelect":2,"CharacterSkinHave":"yyynnnnn"})";
+    const std::string canonical =
+        R"({"gold":4500,"highscore":321.5,"CharacterSkinSelect":2,"CharacterSkinHave":"yyynnnnn"})";
 
     engine::Preferences prefs(prefsPath);
     EXPECT_EQ(cipher.AESDecrypt(prefs.GetString("THE_Data")).Value(), canonical);
@@ -59,7 +60,11 @@ TEST_F(SaveInspectorTest, EncodedRecordReadsBackAndKeepsTheOtherKeys) {
 TEST_F(SaveInspectorTest, BadInputIsRefusedAndChangesNothing) {
     ASSERT_EQ(Encode(R"({"gold":1})"), kSaveInspectorOk);
     const std::string before = test::ReadTextFile(prefsPath);
-    const char* inputs[] = {"", "not json", "[1]", R"({"gold":"many"})", R"({"highscore":1e300})",
+    const char* inputs[] = {"",
+                            "not json",
+                            "[1]",
+                            R"({"gold":"many"})",
+                            R"({"highscore":1e300})",
                             R"({"CharacterSkinHave":"yq"})"};
     for (const char* input : inputs) {
         EXPECT_EQ(Encode(input), kSaveInspectorBadRecord) << input;

@@ -16,7 +16,8 @@
 namespace vf {
 namespace {
 
-constexpr const char* kFreshRecord = R"({"gold":0,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnn"})";
+constexpr const char* kFreshRecord =
+    R"({"gold":0,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnn"})";
 
 class DataRecordTest : public test::DataStoreFixture {
 protected:
@@ -39,7 +40,8 @@ protected:
     }
     std::string OwnedFlags(const DataManager& store) {
         std::string flags;
-        for (int i = 0; i < store.characterSkinCount(); ++i) flags += store.GetCharacterSkinHave(i) ? 'y' : 'n';
+        for (int i = 0; i < store.characterSkinCount(); ++i)
+            flags += store.GetCharacterSkinHave(i) ? 'y' : 'n';
         return flags;
     }
     ino_t PrefsFileInode() {
@@ -71,15 +73,19 @@ TEST_F(DataRecordTest, StoredRecordsReadBackWithDefaultsForWhatIsMissing) {
         const char* owned;
     };
     const Case cases[] = {
-        {"all keys", R"({"gold":1234,"highscore":12.5,"CharacterSkinSelect":3,"CharacterSkinHave":"ynnyynnn"})", 1,
-         1234, 12.5f, 3, "ynnyynnn"},
-        {"no CharacterSkinHave", R"({"gold":7,"highscore":0,"CharacterSkinSelect":0})", 1, 7, 0.0f, 0, "ynnnnnnn"},
+        {"all keys",
+         R"({"gold":1234,"highscore":12.5,"CharacterSkinSelect":3,"CharacterSkinHave":"ynnyynnn"})", 1, 1234,
+         12.5f, 3, "ynnyynnn"},
+        {"no CharacterSkinHave", R"({"gold":7,"highscore":0,"CharacterSkinSelect":0})", 1, 7, 0.0f, 0,
+         "ynnnnnnn"},
         {"shorter string", R"({"CharacterSkinHave":"yy"})", 1, 0, 0.0f, 0, "yynnnnnn"},
         {"longer string, first from the string", R"({"CharacterSkinHave":"nyyyyyyyyyyy"})", 1, 0, 0.0f, 0,
          "nyyyyyyy"},
-        {"other letters count as not owned", R"({"CharacterSkinHave":"yYx?yyyy"})", 1, 0, 0.0f, 0, "ynnnyyyy"},
+        {"other letters count as not owned", R"({"CharacterSkinHave":"yYx?yyyy"})", 1, 0, 0.0f, 0,
+         "ynnnyyyy"},
         {"integral high score", R"({"highscore":0})", 1, 0, 0.0f, 0, "ynnnnnnn"},
-        {"unknown keys ignored", R"({"gold":3,"pets":["cat"],"highscore":99.25})", 1, 3, 99.25f, 0, "ynnnnnnn"},
+        {"unknown keys ignored", R"({"gold":3,"pets":["cat"],"highscore":99.25})", 1, 3, 99.25f, 0,
+         "ynnnnnnn"},
         {"version 0", R"({"gold":42,"highscore":12.5})", 0, 42, 12.5f, 0, "ynnnnnnn"},
         {"no version key", R"({"gold":43})", -1, 43, 0.0f, 0, "ynnnnnnn"},
         {"selection outside the table", R"({"CharacterSkinSelect":99})", 1, 0, 0.0f, 0, "ynnnnnnn"},
@@ -109,7 +115,8 @@ TEST_F(DataRecordTest, ChangesAreSavedOnceAtTheEndOfTheFrame) {
     store->UseCharacterSkin(2);
     EXPECT_EQ(StoredJson(), kFreshRecord) << "saved at the change instead of the end of the frame";
     Step();
-    EXPECT_EQ(StoredJsonOnDisk(), R"({"gold":70,"highscore":12.5,"CharacterSkinSelect":2,"CharacterSkinHave":"ynynnnnn"})");
+    EXPECT_EQ(StoredJsonOnDisk(),
+              R"({"gold":70,"highscore":12.5,"CharacterSkinSelect":2,"CharacterSkinHave":"ynynnnnn"})");
     const ino_t afterSave = PrefsFileInode();
     Step();
     EXPECT_EQ(PrefsFileInode(), afterSave);
@@ -144,8 +151,10 @@ TEST_F(DataRecordTest, HighScoreKeepsOnlyABetterDepth) {
 }
 
 TEST_F(DataRecordTest, LeaderboardScoreIsHundredthsCutTowardZero) {
-    const std::pair<float, int> cases[] = {{12.5f, 1250}, {45.5f, 4550}, {0.0f, 0}, {0.129f, 12}, {-1.005f, -100}};
-    for (const auto& [meters, score] : cases) EXPECT_EQ(DataManager::GetLeaderBoardScore(meters), score) << meters;
+    const std::pair<float, int> cases[] = {
+        {12.5f, 1250}, {45.5f, 4550}, {0.0f, 0}, {0.129f, 12}, {-1.005f, -100}};
+    for (const auto& [meters, score] : cases)
+        EXPECT_EQ(DataManager::GetLeaderBoardScore(meters), score) << meters;
     // Far outside the leaderboard's range the score stays at its end instead of wrapping.
     EXPECT_GE(DataManager::GetLeaderBoardScore(1e30f), 2000000000);
     EXPECT_LE(DataManager::GetLeaderBoardScore(-1e30f), -2000000000);
@@ -259,12 +268,21 @@ TEST_F(DataRecordTest, ScreensHearOfExactlyTheChangesTheyShow) {
         {"SetHighScore", [](DataManager& s) { s.SetHighScore(3.0f); }, {"home.UpdateHighScore"}},
         {"SetHighScore refused", [](DataManager& s) { s.SetHighScore(1.0f); }, {}},
         {"AddCharacterSkin", [](DataManager& s) { s.AddCharacterSkin(1); }, {"dialog.UpdateCharacter"}},
-        {"UseCharacterSkin", [](DataManager& s) { s.UseCharacterSkin(1); },
+        {"UseCharacterSkin",
+         [](DataManager& s) { s.UseCharacterSkin(1); },
          {"home.UpdateCharacter", "dialog.UpdateCharacter"}},
-        {"AddFreeGold", [](DataManager& s) { s.AddFreeGold(450); }, {"home.UpdateGold", "home.UpdateFreeGold"}},
-        {"Load", [](DataManager& s) { s.Load(); },
+        {"AddFreeGold",
+         [](DataManager& s) { s.AddFreeGold(450); },
+         {"home.UpdateGold", "home.UpdateFreeGold"}},
+        {"Load",
+         [](DataManager& s) { s.Load(); },
          {"home.UpdateGold", "home.UpdateHighScore", "home.UpdateCharacter", "dialog.UpdateCharacter"}},
-        {"settings", [](DataManager& s) { s.settingSE(false); s.ChangeLanguage(); }, {}},
+        {"settings",
+         [](DataManager& s) {
+             s.settingSE(false);
+             s.ChangeLanguage();
+         },
+         {}},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -296,7 +314,8 @@ TEST_F(DataRecordTest, HomeScreenHearsOnceWhenTheFreeGoldTimerRunsOut) {
 // --- damaged data ----------------------------------------------------------------------------------
 
 TEST_F(DataRecordTest, UnreadableRecordStartsWithDefaultsAndIsKeptAside) {
-    SaveCipher otherBuild("anotherpasswordofthirtythreechars", std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8});
+    SaveCipher otherBuild("anotherpasswordofthirtythreechars",
+                          std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8});
     const std::pair<const char*, std::string> cases[] = {
         {"not Base64", "this is not base64!"},
         {"another build's key", otherBuild.AESEncrypt(R"({"gold":5})")},
@@ -347,7 +366,8 @@ TEST_F(DataRecordTest, DamagedPreferencesFileStartsWithDefaultsAndKeepsTheBadTex
 // --- cloud copy ------------------------------------------------------------------------------------
 
 TEST_F(DataRecordTest, CloudCopyIsTheStoredTextAndLoadingOneReplacesTheRecord) {
-    const std::string cloudRecord = R"({"gold":900,"highscore":77.5,"CharacterSkinSelect":1,"CharacterSkinHave":"yy"})";
+    const std::string cloudRecord =
+        R"({"gold":900,"highscore":77.5,"CharacterSkinSelect":1,"CharacterSkinHave":"yy"})";
     DataManager* store = Start();
     store->settingTutorial(false);
     store->AddFreeGold(10);
@@ -358,7 +378,8 @@ TEST_F(DataRecordTest, CloudCopyIsTheStoredTextAndLoadingOneReplacesTheRecord) {
     store->CloudLoadData("");
     store->CloudLoadData("garbage that is no record");
     EXPECT_EQ(store->GetGold(), 10);
-    EXPECT_EQ(StoredJson(), R"({"gold":10,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnn"})");
+    EXPECT_EQ(StoredJson(),
+              R"({"gold":10,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnn"})");
 
     store->CloudLoadData(cipher.AESEncrypt(cloudRecord));
     EXPECT_EQ(store->GetGold(), 900);
@@ -388,13 +409,14 @@ TEST_F(DataRecordTest, TextsFollowTheLanguageAndCharacterNamesComeFromTheTable) 
     DataManager* store = Start();
     EXPECT_EQ(store->GetCurrentTranslation("Char_Monkey_Name"), "Monkey");
     EXPECT_EQ(store->GetCurrentTranslation("No_Such_Key"), "No_Such_Key");
-    EXPECT_EQ(store->GetTranslation("No_Such_Key"), TranslationDataStruct("No_Such_Key", "No_Such_Key", "No_Such_Key"));
+    EXPECT_EQ(store->GetTranslation("No_Such_Key"),
+              TranslationDataStruct("No_Such_Key", "No_Such_Key", "No_Such_Key"));
     const DataManager::SkinDataStruct monkey = store->GetCharacterSkinData(0);
     EXPECT_EQ(monkey.name, store->GetTranslation("Char_Monkey_Name"));
     EXPECT_EQ(monkey.explain, store->GetTranslation("Char_Monkey_Explain"));
 
-    const int expected[] = {platform::language::Korean, platform::language::English, platform::language::Japanese,
-                            platform::language::Korean};
+    const int expected[] = {platform::language::Korean, platform::language::English,
+                            platform::language::Japanese, platform::language::Korean};
     for (const int language : expected) {
         store->ChangeLanguage();
         EXPECT_EQ(store->settingLanaguage(), language);

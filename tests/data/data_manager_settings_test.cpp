@@ -113,7 +113,8 @@ TEST_F(DataStoreFixture, CharacterTableComesFromTheShippedFileAndHandsOutCopies)
 }
 
 TEST(CharacterTable, ShippedFileLoadsWithoutErrors) {
-    const CharacterTableLoad load = LoadCharacterTable(std::string(VF_SOURCE_ASSETS) + "/data/characters.json");
+    const CharacterTableLoad load =
+        LoadCharacterTable(std::string(VF_SOURCE_ASSETS) + "/data/characters.json");
     std::string errors;
     for (const auto& e : load.errors) errors += e.ToString() + "\n";
     EXPECT_TRUE(load.errors.empty()) << errors;
@@ -129,18 +130,22 @@ TEST(CharacterTable, FaultyRowsAreNamedAndKeptInPlace) {
     const Case cases[] = {
         {"not an object", R"(3)", "a row must be a JSON object"},
         {"missing id", R"({"path":"P/","rare":0,"cost":0,"preview":"p"})", "missing \"id\""},
-        {"duplicate id", R"({"path":"P/","id":"A","rare":0,"cost":0,"preview":"p"})", "used by an earlier row"},
+        {"duplicate id", R"({"path":"P/","id":"A","rare":0,"cost":0,"preview":"p"})",
+         "used by an earlier row"},
         {"path without slash", R"({"path":"P","id":"B","rare":0,"cost":0,"preview":"p"})", "must end in '/'"},
         {"rare out of range", R"({"path":"P/","id":"B","rare":4,"cost":0,"preview":"p"})", "outside 0..3"},
         {"cost as text", R"({"path":"P/","id":"B","rare":0,"cost":"9","preview":"p"})", "must be an integer"},
         {"negative cost", R"({"path":"P/","id":"B","rare":0,"cost":-1,"preview":"p"})", "outside 0.."},
-        {"donate without link", R"({"path":"P/","id":"B","rare":0,"cost":0,"preview":"p","isDonateCharacter":true})",
+        {"donate without link",
+         R"({"path":"P/","id":"B","rare":0,"cost":0,"preview":"p","isDonateCharacter":true})",
          "needs a \"donateLink\""},
-        {"misspelt field", R"({"path":"P/","id":"B","rare":0,"cots":0,"preview":"p"})", "unknown field \"cots\""},
+        {"misspelt field", R"({"path":"P/","id":"B","rare":0,"cots":0,"preview":"p"})",
+         "unknown field \"cots\""},
     };
     const std::string good = R"({"path":"P/","id":"A","rare":1,"cost":5,"preview":"p"})";
     for (const Case& c : cases) {
-        const std::string text = "[" + good + "," + c.row + R"(,{"path":"Z/","id":"Z","rare":1,"cost":5,"preview":"z"}])";
+        const std::string text =
+            "[" + good + "," + c.row + R"(,{"path":"Z/","id":"Z","rare":1,"cost":5,"preview":"z"}])";
         const CharacterTableLoad load = ParseCharacterTable(text, "chars.json");
         ASSERT_EQ(load.rows.size(), 3U) << c.name;  // indexes of later rows never shift
         EXPECT_EQ(load.rows[2].cost, 5) << c.name;

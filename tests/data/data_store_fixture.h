@@ -6,8 +6,8 @@
 #include "data/base_util.h"
 #include "data/data_manager.h"
 #include "engine/engine.h"
-#include "engine/preferences.h"
 #include "engine/engine_fixture.h"
+#include "engine/preferences.h"
 #include "platform/device_fake.h"
 #include "support/temp_folder.h"
 

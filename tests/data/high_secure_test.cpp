@@ -77,7 +77,8 @@ TEST_F(HighSecureTest, TextAndFloatReadBackThroughRemasks) {
         float value;
         float expected;
     };
-    for (const Case c : {Case{0.0f, 0.0f}, Case{12.5f, 12.5f}, Case{1234.5678f, 1234.568f}, Case{-3.25f, -3.25f}}) {
+    for (const Case c :
+         {Case{0.0f, 0.0f}, Case{12.5f, 12.5f}, Case{1234.5678f, 1234.568f}, Case{-3.25f, -3.25f}}) {
         text->SetFloat(c.value);
         StepFrames(150, 0.1);
         EXPECT_EQ(text->GetFloat(), c.expected) << c.value;
