@@ -8,6 +8,7 @@
 #include "app/autoplayer.h"
 #include "app/content.h"
 #include "app/run_report.h"
+#include "data/base_util.h"
 #include "data/data_manager.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
@@ -63,8 +64,18 @@ bool GameApp::Init(std::string& error) {
     // The persistent store, until the start-up scene holds it.
     {
         engine::Engine::Construction construction(*engine_);
+        engine::GameObject* util = engine_->CreateObject("BaseUtil");
+        auto* baseUtil = util->AddComponent<BaseUtil>();
+        engine_->DontDestroyOnLoad(util);
         engine::GameObject* store = engine_->CreateObject("DataManager");
-        store->AddComponent<DataManager>();
+        auto* data = store->AddComponent<DataManager>();
+        DataManagerSettings settings;
+        settings.preferences = preferences_.get();
+        settings.device = device_.get();
+        settings.assetFolder = AssetsDir();
+        settings.leaderBoardID = "vinefall_depth";
+        data->Configure(settings);
+        data->m_BaseUtil = baseUtil;
         engine_->DontDestroyOnLoad(store);
     }
     const std::string start = options_.scene.empty() ? kGameSceneName : options_.scene;

@@ -4,7 +4,7 @@
 #include "engine/collider_2d.h"
 #include "engine/rigidbody_2d.h"
 #include "engine/sprite_renderer.h"
-#include "engine/engine_fixture.h"
+#include "data/data_store_fixture.h"
 #include "game/game_item_gold.h"
 #include "game/game_item_time.h"
 #include "game/game_manager.h"
@@ -16,7 +16,7 @@
 
 // A game scene made of plain test templates: ropes with a line, items, empty trap patterns of a
 // given height per difficulty row, and a character with a body and a box.
-class RunFixture : public EngineFixture {
+class RunFixture : public vf::test::DataStoreFixture {
 protected:
     void RegisterTemplates(const std::vector<std::vector<float>>& patternHeightsPerRow, const std::vector<float>& rowPos,
                            int lineCount = 2) {
@@ -38,7 +38,7 @@ protected:
             auto* item = root.AddComponent<vf::GameItemTime>();
             item->m_TimeCollider = root.AddComponent<engine::CircleCollider2D>();
         });
-        t.Register("Characters/Test/Player", [](engine::GameObject& root) {
+        t.Register("Characters/Monkey/Player", [](engine::GameObject& root) {
             auto* p = root.AddComponent<vf::GamePlayer>();
             p->m_Rigidbody2D = root.AddComponent<engine::Rigidbody2D>();
             p->m_BoxCollider = root.AddComponent<engine::BoxCollider2D>();
@@ -63,13 +63,12 @@ protected:
 
     // Makes the store with the test character, loads the game scene and runs its first frame.
     void StartRun() {
-        {
-            engine::Engine::Construction c(engine);
-            engine::GameObject* store = engine.CreateObject("DataManager");
-            data = store->AddComponent<vf::DataManager>();
-            engine.DontDestroyOnLoad(store);
+        if (!data) {
+            data = Start();
+            engine.DontDestroyOnLoad(&data->gameObject());
+            engine.DontDestroyOnLoad(&data->m_BaseUtil->gameObject());
+            data->settingTutorial(false);
         }
-        data->m_CharacterSkinData = {{"Characters/Test/", "Char_Test"}};
         const vf::GameSceneContent c = content;
         engine.scenes().Register(vf::kGameSceneName, [c](engine::Engine& e) { vf::BuildGameScene(e, c); });
         engine.scenes().LoadSceneAsync(vf::kGameSceneName, engine::LoadSceneMode::Single);

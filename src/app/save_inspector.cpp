@@ -1,0 +1,98 @@
+#include "app/save_inspector.h"
+
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "data/player_record.h"
+#include "data/save_cipher.h"
+#include "data/save_cipher_settings.h"
+#include "data/utf.h"
+#include "engine/preferences.h"
+
+namespace vf {
+namespace {
+
+constexpr std::string_view valSaveDataID = "THE_Data";
+
+void Complain(const std::string& message) {
+    std::cerr << "vinefall save: " << message << '\n';
+}
+
+// The number of characters the record's ownership string covers, so that checking it cuts nothing.
+std::size_t OwnershipLength(const nlohmann::json& root) {
+    const auto it = root.find(PlayerRecord::valDNCharacterSkinHave);
+    return it != root.end() && it->is_string() ? Utf8ToUtf16(it->get_ref<const std::string&>()).size() : 0;
+}
+
+}  // namespace
+
+int DecodeSave(const std::string& prefsPath, std::ostream& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(prefsPath, ec)) {
+        Complain("no preferences file at '" + prefsPath + "'");
+        return kSaveInspectorBadPreferences;
+    }
+    const engine::Preferences prefs(prefsPath);
+    if (!prefs.damageReason().empty()) {
+        Complain(prefs.damageReason());
+        return kSaveInspectorBadPreferences;
+    }
+    const std::string stored = prefs.GetString(valSaveDataID, "");
+    if (stored.empty()) {
+        Complain("'" + prefsPath + "' holds no player record (\"THE_Data\")");
+        return kSaveInspectorNoRecord;
+    }
+    SaveCipher cipher{SaveCipherSettings::Default()};
+    const auto plain = cipher.AESDecrypt(stored);
+    if (!plain) {
+        Complain(std::string("the stored record cannot be deciphered with this build's settings (") +
+                 CipherErrorName(plain.Error()) + ")");
+        return kSaveInspectorBadRecord;
+    }
+    out << plain.Value() << '\n';
+    const auto root = nlohmann::json::parse(plain.Value(), nullptr, /*allow_exceptions=*/false);
+    const auto record = ReadPlayerRecord(plain.Value(), root.is_object() ? OwnershipLength(root) : 0);
+    if (!record) {
+        const RecordError& error = record.Error();
+        Complain("the deciphered text is not a player record: " +
+                 (error.key.empty() ? "" : error.key + ": ") + error.detail);
+        return kSaveInspectorBadRecord;
+    }
+    return kSaveInspectorOk;
+}
+
+int EncodeSave(const std::string& prefsPath, std::istream& json) {
+    const std::string text{std::istreambuf_iterator<char>(json), std::istreambuf_iterator<char>()};
+    const auto root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const auto record = ReadPlayerRecord(text, root.is_object() ? OwnershipLength(root) : 0);
+    if (!record) {
+        const RecordError& error = record.Error();
+        Complain("the input is not a player record: " + (error.key.empty() ? "" : error.key + ": ") +
+                 error.detail);
+        return kSaveInspectorBadRecord;
+    }
+    for (const char16_t flag : record.Value().characterSkinHave) {
+        if (flag != PlayerRecord::valSkinHaveChar && flag != PlayerRecord::valSkinNotHaveChar) {
+            Complain("\"CharacterSkinHave\" may hold only 'y' (owned) and 'n' (not owned)");
+            return kSaveInspectorBadRecord;
+        }
+    }
+
+    engine::Preferences prefs(prefsPath);
+    if (!prefs.damageReason().empty()) {
+        // Writing would replace the damaged file; leave it for a person to look at.
+        Complain(prefs.damageReason());
+        return kSaveInspectorBadPreferences;
+    }
+    SaveCipher cipher{SaveCipherSettings::Default()};
+    prefs.SetString(valSaveDataID, cipher.AESEncrypt(WritePlayerRecord(record.Value())));
+    if (!prefs.Flush()) {
+        Complain(prefs.lastError());
+        return kSaveInspectorWriteFailed;
+    }
+    return kSaveInspectorOk;
+}
+
+}  // namespace vf

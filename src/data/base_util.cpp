@@ -1,0 +1,58 @@
+#include "data/base_util.h"
+
+#include "data/high_secure_int.h"
+#include "data/high_secure_string.h"
+#include "data/save_cipher_settings.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+
+namespace vf {
+
+void BaseUtil::OnCreate() {
+    if (BaseUtil* first = instance(); first && first != this) {
+        engine().Destroy(&gameObject());
+        return;
+    }
+    s_instance = this;
+    engine().DontDestroyOnLoad(&gameObject());
+    AESSecureInit();
+}
+
+void BaseUtil::AESSecureInit() {
+    m_Cipher.AESSecureInit();
+}
+
+std::string BaseUtil::AESEncrypt(std::string_view input) {
+    return m_Cipher.AESEncrypt(input);
+}
+
+std::vector<std::uint8_t> BaseUtil::AESEncrypt(std::span<const std::uint8_t> bytesToBeEncrypted) {
+    return m_Cipher.AESEncrypt(bytesToBeEncrypted);
+}
+
+Result<std::string, CipherError> BaseUtil::AESDecrypt(std::string_view input) {
+    return m_Cipher.AESDecrypt(input);
+}
+
+Result<std::vector<std::uint8_t>, CipherError> BaseUtil::AESDecrypt(
+    std::span<const std::uint8_t> bytesToBeDecrypted) {
+    return m_Cipher.AESDecrypt(bytesToBeDecrypted);
+}
+
+std::int32_t BaseUtil::XORSecureInt(std::int32_t number, std::int32_t key) {
+    return vf::XORSecureInt(number, key);
+}
+
+std::u16string BaseUtil::XORSecureString(std::u16string_view text, char16_t key) {
+    return vf::XORSecureString(text, key);
+}
+
+HighSecureInt* BaseUtil::SpawnHighSecureInt(engine::GameObject* parent) {
+    return HighSecureInt::Spawn(parent ? *parent : gameObject());
+}
+
+HighSecureString* BaseUtil::SpawnHighSecureString(engine::GameObject* parent) {
+    return HighSecureString::Spawn(parent ? *parent : gameObject());
+}
+
+}  // namespace vf
