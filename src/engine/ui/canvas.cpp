@@ -6,11 +6,17 @@
 
 namespace engine {
 
-void Canvas::OnEnable() { serial_ = engine().ui().RegisterCanvas(this); }
+void Canvas::OnEnable() {
+    serial_ = engine().ui().RegisterCanvas(this);
+}
 
-void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
+void Canvas::SetWorldCamera(Camera* camera) {
+    worldCamera_ = camera;
+}
 
-void Canvas::OnDisable() { engine().ui().UnregisterCanvas(this); }
+void Canvas::OnDisable() {
+    engine().ui().UnregisterCanvas(this);
+}
 
 bool DrawsBefore(const Canvas& a, const Canvas& b) {
     if (a.sortingOrder() != b.sortingOrder()) return a.sortingOrder() < b.sortingOrder();

@@ -16,7 +16,9 @@ public:
     void SetAlpha(float a) { color_.a = a; }
     Color tint() const { return tint_; }
     void SetTint(Color t) { tint_ = t; }
-    Color drawColor() const { return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a}; }
+    Color drawColor() const {
+        return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
+    }
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 

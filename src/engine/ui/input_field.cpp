@@ -89,7 +89,9 @@ void InputField::DeleteLastCharacter() {
     SetText(next);
 }
 
-void InputField::OnClick() { engine().ui().textInput().Focus(this); }
+void InputField::OnClick() {
+    engine().ui().textInput().Focus(this);
+}
 
 void InputField::OnDisable() {
     Selectable::OnDisable();

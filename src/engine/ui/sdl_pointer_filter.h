@@ -12,8 +12,12 @@ constexpr uint32_t kSdlTouchMouseId = 0xFFFFFFFFu;
 constexpr int64_t kSdlMouseTouchId = -1;
 
 // True for a mouse button or motion event whose `which` says SDL made it from a touch.
-constexpr bool IsMouseEventFromTouch(uint32_t mouseWhich) { return mouseWhich == kSdlTouchMouseId; }
+constexpr bool IsMouseEventFromTouch(uint32_t mouseWhich) {
+    return mouseWhich == kSdlTouchMouseId;
+}
 // True for a finger event whose `touchId` says SDL made it from the mouse.
-constexpr bool IsTouchEventFromMouse(int64_t touchId) { return touchId == kSdlMouseTouchId; }
+constexpr bool IsTouchEventFromMouse(int64_t touchId) {
+    return touchId == kSdlMouseTouchId;
+}
 
 }  // namespace engine

@@ -10,9 +10,13 @@ SdlTextInput::SdlTextInput(ToWindowRect toWindow, void* context) : toWindow_(toW
     SDL_StopTextInput();
 }
 
-void SdlTextInput::StartTextInput() { SDL_StartTextInput(); }
+void SdlTextInput::StartTextInput() {
+    SDL_StartTextInput();
+}
 
-void SdlTextInput::StopTextInput() { SDL_StopTextInput(); }
+void SdlTextInput::StopTextInput() {
+    SDL_StopTextInput();
+}
 
 void SdlTextInput::SetTextInputRect(const UiRect& designRect) {
     if (!toWindow_) return;

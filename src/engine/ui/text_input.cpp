@@ -35,7 +35,8 @@ void TextInputRouter::Focus(InputField* field) {
     focused_ = field;
     SetActive(true);
     if (backend_) {
-        if (const auto* rt = field->gameObject().GetComponent<RectTransform>()) backend_->SetTextInputRect(rt->rect());
+        if (const auto* rt = field->gameObject().GetComponent<RectTransform>())
+            backend_->SetTextInputRect(rt->rect());
     }
     field->BeginEdit();
 }

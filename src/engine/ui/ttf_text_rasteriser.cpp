@@ -46,7 +46,8 @@ struct TtfTextRasteriser::State {
         if (index < 0) return nullptr;
         TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, index);
         if (!font) {
-            std::fprintf(stderr, "text: cannot open face %d of %s: %s\n", index, path.c_str(), TTF_GetError());
+            std::fprintf(stderr, "text: cannot open face %d of %s: %s\n", index, path.c_str(),
+                         TTF_GetError());
             return nullptr;
         }
         if (bold && !useBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
@@ -77,7 +78,9 @@ bool TtfTextRasteriser::ok() const {
     return state_->ttfOk && (state_->regularIndex[0] >= 0 || state_->regularIndex[1] >= 0);
 }
 
-int TtfTextRasteriser::FaceIndex(FontFace face) const { return state_->regularIndex[static_cast<size_t>(face)]; }
+int TtfTextRasteriser::FaceIndex(FontFace face) const {
+    return state_->regularIndex[static_cast<size_t>(face)];
+}
 
 bool TtfTextRasteriser::Rasterise(const TextRasterKey& key, RasterisedText& out) {
     out.width = out.height = 0;
@@ -101,8 +104,8 @@ bool TtfTextRasteriser::Rasterise(const TextRasterKey& key, RasterisedText& out)
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.rgba.data() + rowBytes * static_cast<size_t>(y), src + static_cast<size_t>(y) * rgba->pitch,
-                    rowBytes);
+        std::memcpy(out.rgba.data() + rowBytes * static_cast<size_t>(y),
+                    src + static_cast<size_t>(y) * rgba->pitch, rowBytes);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

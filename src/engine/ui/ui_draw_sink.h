@@ -36,7 +36,8 @@ public:
     // An image without a sprite: a plain rectangle of colour.
     virtual void DrawRect(const UiRect& rect, Color color) = 0;
     // A rendered text, white, tinted by `color`. Upload `texture` when its version is new for its id.
-    virtual void DrawText(const TextTexture& texture, const UiRect& rect, Color color, bool flipX, bool flipY) = 0;
+    virtual void DrawText(const TextTexture& texture, const UiRect& rect, Color color, bool flipX,
+                          bool flipY) = 0;
     // A text is gone; drop the texture kept for `textId`.
     virtual void ReleaseText(uint32_t /*textId*/) {}
 };

@@ -23,7 +23,9 @@ struct UiPlacement {
     Vec2 LocalMax() const { return {(1 - pivot.x) * size.x, (1 - pivot.y) * size.y}; }
 
     // A point given relative to the pivot in local units (y up) mapped to canvas space (y up).
-    Vec2 ToCanvas(Vec2 local) const { return {position.x + local.x * scale.x, position.y + local.y * scale.y}; }
+    Vec2 ToCanvas(Vec2 local) const {
+        return {position.x + local.x * scale.x, position.y + local.y * scale.y};
+    }
     // The box spanned by two local points, on screen (y down).
     UiRect ToDesignRect(Vec2 localMin, Vec2 localMax) const;
     // The whole rectangle on screen (y down).

@@ -6,14 +6,18 @@
 
 namespace engine {
 
-UiSystem::UiSystem() : pointers_(*this) { canvases_.reserve(32); }
+UiSystem::UiSystem() : pointers_(*this) {
+    canvases_.reserve(32);
+}
 
 uint64_t UiSystem::RegisterCanvas(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
     return nextSerial_++;
 }
 
-void UiSystem::UnregisterCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+void UiSystem::UnregisterCanvas(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+}
 
 std::span<Canvas* const> UiSystem::SortedCanvases() {
     // Insertion sort: stable, in place, and nearly free on the usual already-sorted list.

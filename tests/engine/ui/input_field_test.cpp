@@ -15,7 +15,9 @@ public:
     std::vector<std::string> calls;
     void StartTextInput() override { calls.emplace_back("start"); }
     void StopTextInput() override { calls.emplace_back("stop"); }
-    void SetTextInputRect(const engine::UiRect& r) override { calls.push_back("rect " + RecordingSink::Box(r)); }
+    void SetTextInputRect(const engine::UiRect& r) override {
+        calls.push_back("rect " + RecordingSink::Box(r));
+    }
 };
 
 class InputFieldTest : public UiFixture {
@@ -33,7 +35,9 @@ protected:
         engine::RectTransform* rt = MakeRect("field", canvas, {0, 0}, {600, 100});  // 240,910 .. 840,1010
         rt->gameObject().AddComponent<engine::Image>();
         field = rt->gameObject().AddComponent<engine::InputField>();
-        label = MakeRect("text", &rt->gameObject(), {0, 0}, {600, 100})->gameObject().AddComponent<engine::Text>();
+        label = MakeRect("text", &rt->gameObject(), {0, 0}, {600, 100})
+                    ->gameObject()
+                    .AddComponent<engine::Text>();
         placeholder = &MakeRect("placeholder", &rt->gameObject(), {0, 0}, {600, 100})->gameObject();
         field->SetTextComponent(label);
         field->SetPlaceholder(placeholder);
@@ -73,8 +77,8 @@ TEST_F(InputFieldTest, TextInputIsOnOnlyWhileTheFieldHasFocus) {
     field->gameObject().SetActive(false);  // hiding the field ends it too
 
     EXPECT_FALSE(router().textInputActive());
-    EXPECT_EQ(backend.calls, (std::vector<std::string>{"stop", "start", "rect 240,910 600x100", "stop", "start",
-                                                       "rect 240,910 600x100", "stop", "start",
+    EXPECT_EQ(backend.calls, (std::vector<std::string>{"stop", "start", "rect 240,910 600x100", "stop",
+                                                       "start", "rect 240,910 600x100", "stop", "start",
                                                        "rect 240,910 600x100", "stop"}));
     EXPECT_EQ(ends.size(), 3u);
     EXPECT_EQ(log, (std::vector<std::string>{"down other", "up other", "click other"}));

@@ -102,7 +102,7 @@ TEST_F(PointerRouterTest, AClickNeedsPressAndReleaseOnTheSameButton) {
     Feed(PointerEvent::Down(engine::kMousePointerId, {50, 50}));
     Feed(PointerEvent::Up(engine::kMousePointerId, {250, 50}));  // released over another button
     Feed(PointerEvent::Down(kFingerA, {50, 50}));
-    Feed(PointerEvent::Cancel(kFingerA));  // window lost focus
+    Feed(PointerEvent::Cancel(kFingerA));        // window lost focus
     Feed(PointerEvent::Up(kFingerA, {50, 50}));  // an up with nothing held does nothing
 
     EXPECT_EQ(log, (std::vector<std::string>{"down a", "up a", "down a", "up a", "down a", "up a"}));

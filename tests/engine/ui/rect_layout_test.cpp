@@ -1,8 +1,7 @@
-#include "engine/ui/ui_placement.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/grid_layout_group.h"
+#include "engine/ui/ui_placement.h"
 #include "ui_fixture.h"
 
 using engine::UiLayout;
@@ -19,15 +18,33 @@ struct LayoutCase {
 
 // The parent is the whole 1080 x 1920 design area.
 const LayoutCase kCases[] = {
-    {"centred point anchors", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {1, 1}}, {490, 935, 100, 50}},
-    {"offset up is smaller screen y", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 100}, {100, 50}, {1, 1}}, {500, 835, 100, 50}},
-    {"top-left corner, pivot top-left", {{0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 100}, {1, 1}}, {20, 30, 200, 100}},
-    {"bottom-right, pivot bottom-right", {{1, 0}, {1, 0}, {1, 0}, {0, 0}, {300, 80}, {1, 1}}, {780, 1840, 300, 80}},
-    {"stretch all with margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -100}, {1, 1}}, {20, 50, 1040, 1820}},
-    {"stretch width along the top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 120}, {1, 1}}, {0, 10, 1080, 120}},
-    {"pivot decides where a stretch offset lands", {{0, 0}, {1, 0}, {0, 0}, {5, 5}, {-100, 50}, {1, 1}}, {5, 1865, 980, 50}},
-    {"scale about the pivot", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100}, {2, 0.5f}}, {540, 910, 200, 50}},
-    {"mirrored scale stays a positive rect", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {-1, 1}}, {490, 940, 100, 40}},
+    {"centred point anchors",
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {1, 1}},
+     {490, 935, 100, 50}},
+    {"offset up is smaller screen y",
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 100}, {100, 50}, {1, 1}},
+     {500, 835, 100, 50}},
+    {"top-left corner, pivot top-left",
+     {{0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 100}, {1, 1}},
+     {20, 30, 200, 100}},
+    {"bottom-right, pivot bottom-right",
+     {{1, 0}, {1, 0}, {1, 0}, {0, 0}, {300, 80}, {1, 1}},
+     {780, 1840, 300, 80}},
+    {"stretch all with margins",
+     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -100}, {1, 1}},
+     {20, 50, 1040, 1820}},
+    {"stretch width along the top",
+     {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 120}, {1, 1}},
+     {0, 10, 1080, 120}},
+    {"pivot decides where a stretch offset lands",
+     {{0, 0}, {1, 0}, {0, 0}, {5, 5}, {-100, 50}, {1, 1}},
+     {5, 1865, 980, 50}},
+    {"scale about the pivot",
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100}, {2, 0.5f}},
+     {540, 910, 200, 50}},
+    {"mirrored scale stays a positive rect",
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {-1, 1}},
+     {490, 940, 100, 40}},
 };
 
 }  // namespace
@@ -103,8 +120,9 @@ TEST_F(RectTransformTest, GridLaysOutActiveChildrenRowByRowFromTheTopLeft) {
     cells[2]->SetPivot({0, 0});  // the pivot does not move the cell
     layout->Apply();
 
-    const UiRect expected[] = {{245, 675, 100, 80}, {}, {355, 675, 100, 80},
-                               {465, 675, 100, 80}, {245, 775, 100, 80}, {355, 775, 100, 80}};
+    const UiRect expected[] = {{245, 675, 100, 80}, {},
+                               {355, 675, 100, 80}, {465, 675, 100, 80},
+                               {245, 775, 100, 80}, {355, 775, 100, 80}};
     for (int i = 0; i < 6; ++i) {
         if (i == 1) continue;
         SCOPED_TRACE(i);

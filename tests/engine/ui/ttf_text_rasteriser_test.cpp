@@ -25,8 +25,10 @@ TEST_F(TtfTextRasteriserTest, PicksTheKoreanAndJapaneseFacesOfTheCollection) {
     ASSERT_TRUE(rasteriser.ok());
     const std::string path = engine::TtfTextRasteriser::kRegularPath;
     EXPECT_EQ(rasteriser.FaceIndex(engine::FontFace::Korean), engine::FindFontFace(path, "Noto Sans CJK KR"));
-    EXPECT_EQ(rasteriser.FaceIndex(engine::FontFace::Japanese), engine::FindFontFace(path, "Noto Sans CJK JP"));
-    EXPECT_NE(rasteriser.FaceIndex(engine::FontFace::Korean), rasteriser.FaceIndex(engine::FontFace::Japanese));
+    EXPECT_EQ(rasteriser.FaceIndex(engine::FontFace::Japanese),
+              engine::FindFontFace(path, "Noto Sans CJK JP"));
+    EXPECT_NE(rasteriser.FaceIndex(engine::FontFace::Korean),
+              rasteriser.FaceIndex(engine::FontFace::Japanese));
 
     // The two faces draw the same shared ideograph differently (regional glyph forms).
     engine::RasterisedText kr, jp;

@@ -66,13 +66,16 @@ protected:
         return rt;
     }
     // A button with an image: a centred rectangle whose top-left on screen is (x, y), y down.
-    engine::Button* MakeButton(const char* name, engine::GameObject* parent, float x, float y, float w, float h) {
+    engine::Button* MakeButton(const char* name, engine::GameObject* parent, float x, float y, float w,
+                               float h) {
         auto* rt = MakeRect(name, parent, {x + w / 2 - 540, 960 - (y + h / 2)}, {w, h});
         rt->gameObject().AddComponent<engine::Image>()->SetSprite(name);
         auto* b = rt->gameObject().AddComponent<engine::Button>();
         b->onClick.AddListener([this, name] { log.push_back(std::string("click ") + name); });
-        b->onPointerDown.AddListener([this, name](const engine::PointerEvent&) { log.push_back(std::string("down ") + name); });
-        b->onPointerUp.AddListener([this, name](const engine::PointerEvent&) { log.push_back(std::string("up ") + name); });
+        b->onPointerDown.AddListener(
+            [this, name](const engine::PointerEvent&) { log.push_back(std::string("down ") + name); });
+        b->onPointerUp.AddListener(
+            [this, name](const engine::PointerEvent&) { log.push_back(std::string("up ") + name); });
         return b;
     }
     void Feed(engine::PointerEvent e) { engine.ui().pointers().Feed(e); }

@@ -29,7 +29,10 @@ TEST_F(UiRendererTest, DrawsCanvasesBySortingOrderAndObjectsInHierarchyOrder) {
     MakeRect("t", top, {0, 0}, {10, 10})->gameObject().AddComponent<engine::Image>()->SetSprite("t");
     engine::RectTransform* panel = MakeRect("panel", bottom, {0, 0}, {100, 100});
     panel->gameObject().AddComponent<engine::Image>();  // no sprite: a plain rectangle
-    MakeRect("child", &panel->gameObject(), {0, 0}, {20, 20})->gameObject().AddComponent<engine::Image>()->SetSprite("c");
+    MakeRect("child", &panel->gameObject(), {0, 0}, {20, 20})
+        ->gameObject()
+        .AddComponent<engine::Image>()
+        ->SetSprite("c");
     engine::RectTransform* hidden = MakeRect("hidden", bottom, {0, 0}, {20, 20});
     hidden->gameObject().AddComponent<engine::Image>()->SetSprite("h");
     hidden->gameObject().SetActive(false);
@@ -83,9 +86,10 @@ TEST_F(UiRendererTest, TextsAreAlignedInTheirRectAndColourDoesNotRenderAgain) {
         engine::VerticalAlign v;
         const char* line;
     };
-    const Case cases[] = {{engine::HorizontalAlign::Left, engine::VerticalAlign::Top, "text 1 340,860 64x32"},
-                          {engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, "text 1 508,944 64x32"},
-                          {engine::HorizontalAlign::Right, engine::VerticalAlign::Bottom, "text 1 676,1028 64x32"}};
+    const Case cases[] = {
+        {engine::HorizontalAlign::Left, engine::VerticalAlign::Top, "text 1 340,860 64x32"},
+        {engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, "text 1 508,944 64x32"},
+        {engine::HorizontalAlign::Right, engine::VerticalAlign::Bottom, "text 1 676,1028 64x32"}};
     for (const Case& c : cases) {
         text->SetAlignment(c.h, c.v);
         Draw();
@@ -99,7 +103,8 @@ TEST_F(UiRendererTest, TextsAreAlignedInTheirRectAndColourDoesNotRenderAgain) {
     box->gameObject().SetLocalPosition({10, 0, 0});
     box->gameObject().SetLocalScale({2, 2, 1});
     Draw();
-    EXPECT_EQ(rasteriser.calls.size(), 3u) << "colour, placement, scale and vertical alignment need no rendering";
+    EXPECT_EQ(rasteriser.calls.size(), 3u)
+        << "colour, placement, scale and vertical alignment need no rendering";
 }
 
 TEST_F(UiRendererTest, AnUnchangedTextIsNeverRenderedAgain) {
@@ -123,7 +128,10 @@ TEST_F(UiRendererTest, AnUnchangedTextIsNeverRenderedAgain) {
         {"string", [&] { text->SetText("Meter 13"); }},
         {"size", [&] { text->SetFontSize(40); }},
         {"face", [&] { text->SetLanguage(engine::TextLanguage::Korean); }},
-        {"wrap width", [&] { box->SetSizeDelta({300, 100}); }},
+        {"wrap width",
+         [&] {
+             box->SetSizeDelta({300, 100});
+         }},
         {"wrap off", [&] { text->SetWrap(false); }},
     };
     uint64_t expected = 1;
