@@ -7,11 +7,13 @@
 #include "engine/game_object.h"
 #include "engine/physics_system.h"
 #include "engine/render_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
 Engine::Engine(Clock& clock, uint64_t seed)
-    : clock_(clock), random_(seed), tasks_(time_), physics_(std::make_unique<PhysicsSystem>(*this)) {
+    : clock_(clock), random_(seed), tasks_(time_), physics_(std::make_unique<PhysicsSystem>(*this)),
+      ui_(std::make_unique<UiSystem>()) {
     startRealtime_ = lastRealtime_ = clock_.Now();
     objects_.reserve(1024);
     behaviours_.reserve(2048);

@@ -20,6 +20,7 @@ class GameObject;
 class PhysicsSystem;
 class Preferences;
 class RenderSystem;
+class UiSystem;
 
 // Owns every object and runs the frame, always in this order:
 //   1. input was fed between frames (keys, mouse, touches)
@@ -44,6 +45,8 @@ public:
     SceneManager& scenes() { return scenes_; }
     TemplateRegistry& templates() { return templates_; }
     PhysicsSystem& physics() { return *physics_; }
+    // Canvases, pointer routing, text cache and text input of the UI layer.
+    UiSystem& ui() { return *ui_; }
 
     // Optional services, owned by the application; absent in most tests.
     Preferences* preferences() const { return preferences_; }
@@ -121,6 +124,7 @@ private:
     SceneManager scenes_;
     TemplateRegistry templates_;
     std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<UiSystem> ui_;
     Preferences* preferences_ = nullptr;
     AudioSystem* audio_ = nullptr;
     RenderSystem* render_ = nullptr;

@@ -1,0 +1,115 @@
+#include "engine/ui/ttf_text_rasteriser.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/font_faces.h"
+
+namespace engine {
+
+namespace {
+
+struct OpenFont {
+    FontFace face;
+    int size;
+    bool bold;
+    TTF_Font* font;
+};
+
+int AlignOf(HorizontalAlign a) {
+    if (a == HorizontalAlign::Center) return TTF_WRAPPED_ALIGN_CENTER;
+    if (a == HorizontalAlign::Right) return TTF_WRAPPED_ALIGN_RIGHT;
+    return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+}  // namespace
+
+struct TtfTextRasteriser::State {
+    std::string regularPath;
+    std::string boldPath;
+    int regularIndex[2] = {-1, -1};
+    int boldIndex[2] = {-1, -1};
+    bool ttfOk = false;
+    std::vector<OpenFont> fonts;
+
+    TTF_Font* Font(FontFace face, int size, bool bold) {
+        for (const OpenFont& f : fonts) {
+            if (f.face == face && f.size == size && f.bold == bold) return f.font;
+        }
+        const auto slot = static_cast<size_t>(face);
+        const bool useBold = bold && boldIndex[slot] >= 0;
+        const std::string& path = useBold ? boldPath : regularPath;
+        const int index = useBold ? boldIndex[slot] : regularIndex[slot];
+        if (index < 0) return nullptr;
+        TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, index);
+        if (!font) {
+            std::fprintf(stderr, "text: cannot open face %d of %s: %s\n", index, path.c_str(),
+                         TTF_GetError());
+            return nullptr;
+        }
+        if (bold && !useBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        fonts.push_back({face, size, bold, font});
+        return font;
+    }
+};
+
+TtfTextRasteriser::TtfTextRasteriser(std::string regularPath, std::string boldPath)
+    : state_(std::make_unique<State>()) {
+    state_->regularPath = std::move(regularPath);
+    state_->boldPath = std::move(boldPath);
+    for (const FontFace face : {FontFace::Korean, FontFace::Japanese}) {
+        const auto slot = static_cast<size_t>(face);
+        state_->regularIndex[slot] = FindFontFace(state_->regularPath, FontFaceFamily(face));
+        if (!state_->boldPath.empty())
+            state_->boldIndex[slot] = FindFontFace(state_->boldPath, FontFaceFamily(face));
+    }
+    state_->ttfOk = TTF_Init() == 0;
+}
+
+TtfTextRasteriser::~TtfTextRasteriser() {
+    for (const OpenFont& f : state_->fonts) TTF_CloseFont(f.font);
+    if (state_->ttfOk) TTF_Quit();
+}
+
+bool TtfTextRasteriser::ok() const {
+    return state_->ttfOk && (state_->regularIndex[0] >= 0 || state_->regularIndex[1] >= 0);
+}
+
+int TtfTextRasteriser::FaceIndex(FontFace face) const {
+    return state_->regularIndex[static_cast<size_t>(face)];
+}
+
+bool TtfTextRasteriser::Rasterise(const TextRasterKey& key, RasterisedText& out) {
+    out.width = out.height = 0;
+    out.rgba.clear();
+    if (!state_->ttfOk || key.fontSize <= 0) return false;
+    if (key.text.empty()) return true;
+    TTF_Font* font = state_->Font(key.face, key.fontSize, key.bold);
+    if (!font) return false;
+    TTF_SetFontWrappedAlign(font, AlignOf(key.align));
+    const SDL_Color white{255, 255, 255, 255};
+    const auto wrap = static_cast<Uint32>(key.wrapWidth > 0 ? key.wrapWidth : 0);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white, wrap);
+    if (!rendered) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return false;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+    out.rgba.resize(rowBytes * static_cast<size_t>(rgba->h));
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(out.rgba.data() + rowBytes * static_cast<size_t>(y),
+                    src + static_cast<size_t>(y) * rgba->pitch, rowBytes);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/text_rasteriser.h"
+
+namespace engine {
+
+// Renders texts with SDL_ttf from a font collection (the Noto CJK .ttc files): the Korean face
+// ("Noto Sans CJK KR") or the Japanese one ("Noto Sans CJK JP"), found by family name. Renders to
+// memory only, so it needs no window or renderer. Opened fonts are kept per face and size.
+class TtfTextRasteriser : public TextRasteriser {
+public:
+    static constexpr const char* kRegularPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    static constexpr const char* kBoldPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+
+    // An empty bold path renders bold texts with the regular file.
+    explicit TtfTextRasteriser(std::string regularPath = kRegularPath, std::string boldPath = kBoldPath);
+    ~TtfTextRasteriser() override;
+    TtfTextRasteriser(const TtfTextRasteriser&) = delete;
+    TtfTextRasteriser& operator=(const TtfTextRasteriser&) = delete;
+
+    // False when the library could not start or the regular file has neither face.
+    bool ok() const;
+    // The face index used for a face in the regular file (-1 when missing).
+    int FaceIndex(FontFace face) const;
+
+    bool Rasterise(const TextRasterKey& key, RasterisedText& out) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine
