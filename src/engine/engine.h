@@ -84,6 +84,8 @@ public:
     };
 
     void RunFrame();
+    // Completes queued scene loads now; for start-up, before the first frame.
+    void CompleteSceneLoadsNow() { CompleteSceneLoads(); }
 
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

@@ -13,14 +13,27 @@ void Input::BeginFrame() {
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
 }
 
+void Input::Settle(Key k) {
+    const size_t i = Index(k);
+    const bool now = keyboard_[i] || pad_[i];
+    if (now && !held_[i]) pressed_[i] = true;
+    if (!now && held_[i]) released_[i] = true;
+    held_[i] = now;
+}
+
 void Input::KeyDown(Key k) {
-    if (!held_[Index(k)]) pressed_[Index(k)] = true;
-    held_[Index(k)] = true;
+    keyboard_[Index(k)] = true;
+    Settle(k);
 }
 
 void Input::KeyUp(Key k) {
-    if (held_[Index(k)]) released_[Index(k)] = true;
-    held_[Index(k)] = false;
+    keyboard_[Index(k)] = false;
+    Settle(k);
+}
+
+void Input::PadKey(Key k, bool held) {
+    pad_[Index(k)] = held;
+    Settle(k);
 }
 
 void Input::MouseDown(int button, Vec2 designPos) {
@@ -68,7 +81,7 @@ void Input::TouchUp(int64_t id, Vec2 designPos) {
 void Input::ReleaseAll() {
     for (size_t k = 0; k < kKeys; ++k) {
         if (held_[k]) released_[k] = true;
-        held_[k] = false;
+        held_[k] = keyboard_[k] = pad_[k] = false;
     }
     for (int b = 0; b < kMouseButtons; ++b) {
         if (mouseHeld_[b]) mouseReleased_[b] = true;

@@ -10,7 +10,7 @@ namespace engine {
 
 enum class Key : uint8_t {
     Unknown, Left, Right, Up, Down, Space, Escape, Enter, Backspace, Tab, F11, LeftAlt, RightAlt,
-    A, D, W, S, Count
+    A, D, W, S, Pause, Count
 };
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended };
@@ -43,6 +43,8 @@ public:
     void BeginFrame();
     void KeyDown(Key k);
     void KeyUp(Key k);
+    // A gamepad's share of a key: the key is held while the keyboard or a pad holds it.
+    void PadKey(Key k, bool held);
     void MouseMove(Vec2 designPos) { mouse_ = designPos; }
     void MouseDown(int button, Vec2 designPos);
     void MouseUp(int button, Vec2 designPos);
@@ -58,7 +60,8 @@ private:
     Touch* FindTouch(int64_t id);
 
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
-    std::array<bool, kKeys> held_{}, pressed_{}, released_{};
+    void Settle(Key k);
+    std::array<bool, kKeys> held_{}, pressed_{}, released_{}, keyboard_{}, pad_{};
     std::array<bool, kMouseButtons> mouseHeld_{}, mousePressed_{}, mouseReleased_{};
     Vec2 mouse_;
     std::vector<Touch> touches_;

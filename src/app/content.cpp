@@ -1,0 +1,18 @@
+#include "app/content.h"
+
+#include "engine/engine.h"
+#include "game/game_scene.h"
+#include "game/player_templates.h"
+
+namespace vf {
+
+std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& assetsDir) {
+    const std::string data = assetsDir + "/data/";
+    std::vector<std::string> problems = RegisterPlayerTemplates(engine.templates(), data + "player_skins.json");
+
+    GameSceneContent game;
+    engine.scenes().Register(kGameSceneName, [game](engine::Engine& e) { BuildGameScene(e, game); });
+    return problems;
+}
+
+}  // namespace vf

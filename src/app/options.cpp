@@ -1,0 +1,81 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace vf {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--endless") o.endless = true;
+        else if (a == "--decode-save") o.decodeSave = true;
+        else if (a == "--encode-save") o.encodeSave = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.seed)) {
+                error = "--seed needs a whole number, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.frames) || o.frames < 1) {
+                error = "--frames needs a whole number of at least 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else {
+            error = "unknown argument \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string UsageText() {
+    return "usage: vinefall [options]\n"
+           "  --data-dir DIR      keep preferences, logs, local cloud and pictures under DIR\n"
+           "  --headless          run without a window on a fixed frame time\n"
+           "  --seed S            seed of the random source (default 1)\n"
+           "  --frames N          frames to run headless (default 1)\n"
+           "  --screenshot FILE   render the last headless frame to a PNG\n"
+           "  --input FILE        scripted input for the headless runner\n"
+           "  --autoplay          let the bot play the run\n"
+           "  --endless           keep the timer from running out\n"
+           "  --scene NAME        start in this scene\n"
+           "  --assets DIR        read assets from DIR\n"
+           "  --decode-save       print the stored player record as JSON\n"
+           "  --encode-save       store a player record read as JSON from standard input\n";
+}
+
+}  // namespace vf

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vf {
+
+// The command line of the game binary.
+struct Options {
+    bool headless = false;
+    uint64_t seed = 1;
+    int frames = 1;
+    std::string dataDir;     // every file the game writes goes under it; empty: the user's data folder
+    std::string assetsDir;   // empty: the assets folder next to the binary
+    std::string screenshot;  // PNG written at the last frame
+    std::string inputFile;   // scripted input for the headless runner
+    bool autoplay = false;
+    bool endless = false;
+    bool decodeSave = false;
+    bool encodeSave = false;
+    std::string scene;       // the scene to start in; empty: the game's own start
+    bool help = false;
+};
+
+// Parses argv; on a bad argument gives nothing and sets error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+}  // namespace vf

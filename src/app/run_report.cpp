@@ -1,0 +1,53 @@
+#include "app/run_report.h"
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "game/game_item_gold.h"
+#include "game/game_item_time.h"
+#include "game/game_manager.h"
+#include "game/game_player.h"
+#include "game/game_rope.h"
+#include "game/game_trap.h"
+
+namespace vf {
+
+nlohmann::json RunReport(engine::Engine& engine) {
+    nlohmann::json report;
+    report["frames"] = engine.time().frameCount;
+    report["timeScale"] = engine.timeScale();
+    GameManager* gm = GameManager::instance();
+    if (!gm) {
+        report["scene"] = nullptr;
+        return report;
+    }
+    report["scene"] = "GameScene";
+    report["timer"] = gm->m_Timer;
+    report["meter"] = gm->m_Meter;
+    report["gold"] = gm->m_Gold;
+    report["started"] = gm->m_IsStarted;
+    report["stopped"] = gm->m_IsStopped;
+    report["controlEnabled"] = gm->m_IsControlEnable;
+    if (GamePlayer* p = gm->player()) {
+        const engine::Vec3 pos = p->gameObject().localPosition();
+        report["player"] = {{"x", pos.x}, {"y", pos.y}, {"onRope", p->isOnRope()}, {"invulnerable", p->isGod()}};
+    } else {
+        report["player"] = nullptr;
+    }
+    report["activeRopes"] = gm->m_Shaft.m_Rope.CountActive();
+    report["activeGold"] = gm->m_Shaft.m_ItemGold.CountActive();
+    report["activeTimeItems"] = gm->m_Shaft.m_ItemTime.CountActive();
+    int patterns = 0;
+    nlohmann::json perRow = nlohmann::json::array();
+    for (const auto& row : gm->m_Trap) {
+        int n = 0;
+        for (const auto& pool : row) n += pool.CountActive();
+        perRow.push_back(n);
+        patterns += n;
+    }
+    report["activePatterns"] = patterns;
+    report["activePatternsPerRow"] = perRow;
+    report["difficultyLevel"] = gm->DifficultyLevel();
+    return report;
+}
+
+}  // namespace vf

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace vf {
+
+// The state a headless run ends in, as a player would read it off the screen.
+nlohmann::json RunReport(engine::Engine& engine);
+
+}  // namespace vf

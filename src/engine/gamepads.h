@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+union SDL_Event;
+
+namespace engine {
+
+class Input;
+
+// What one pad shows this frame, in the layout of SDL's game controller interface.
+struct PadState {
+    float leftStickX = 0;  // -1 .. 1
+    bool dpadLeft = false, dpadRight = false;
+    bool south = false, east = false, start = false;
+};
+
+// The keys a pad holds: stick or d-pad steer, the south button jumps and grabs, the east button
+// acts as Escape and Start pauses.
+struct PadKeys {
+    bool left = false, right = false, jump = false, escape = false, pause = false;
+};
+PadKeys MapPad(const PadState& pad);
+
+// Game controllers through SDL, opened and closed as they are plugged in and out; their buttons
+// reach the game as keys.
+class Gamepads {
+public:
+    Gamepads();
+    ~Gamepads();
+    Gamepads(const Gamepads&) = delete;
+    Gamepads& operator=(const Gamepads&) = delete;
+
+    void HandleEvent(const SDL_Event& event);
+    // Merges every open pad into the frame's keys.
+    void Feed(Input& input) const;
+    std::size_t count() const { return pads_.size(); }
+
+private:
+    struct Pad {
+        void* controller;
+        int32_t instanceId;
+    };
+    std::vector<Pad> pads_;
+};
+
+}  // namespace engine

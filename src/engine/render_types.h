@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/math.h"
+
+namespace engine {
+
+inline constexpr int kDesignWidth = 1080;
+inline constexpr int kDesignHeight = 1920;
+
+// A typed index into one of the renderer's tables; -1 is "none". Slots are never
+// reused, so an id of a destroyed resource stays harmless rather than aliasing another.
+template <class Tag>
+struct RenderHandle {
+    int32_t index = -1;
+    bool IsValid() const { return index >= 0; }
+    bool operator==(const RenderHandle&) const = default;
+};
+
+using TextureId = RenderHandle<struct TextureTag>;
+using AtlasId = RenderHandle<struct AtlasTag>;
+using RenderTargetId = RenderHandle<struct RenderTargetTag>;
+
+struct RectI {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct RectF {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+// One picture inside a texture, as an atlas describes it.
+struct SpriteFrame {
+    TextureId texture;
+    RectI source;          // pixels of the texture, top-left origin
+    Vec2 pivot{.5f, .5f};  // 0..1 from the left and from the BOTTOM edge
+    Vec2 drawSize;         // size to draw in design pixels
+};
+
+// Maps design space onto an output: out = design * scale + offset, per axis.
+struct ViewTransform {
+    float scaleX = 1, scaleY = 1;
+    float offsetX = 0, offsetY = 0;
+};
+
+// The view that shows the design rectangle `view` across a whole target of targetW x targetH.
+inline ViewTransform ViewOfRect(const RectF& view, int targetW, int targetH) {
+    if (view.w <= 0 || view.h <= 0) return {0, 0, 0, 0};
+    ViewTransform t;
+    t.scaleX = static_cast<float>(targetW) / view.w;
+    t.scaleY = static_cast<float>(targetH) / view.h;
+    t.offsetX = -view.x * t.scaleX;
+    t.offsetY = -view.y * t.scaleY;
+    return t;
+}
+
+enum class RenderMode { Window, Headless };
+
+// What the renderer ended up on. Headless is always software.
+enum class RendererKind { None, Accelerated, Software };
+
+struct RendererConfig {
+    RenderMode mode = RenderMode::Window;
+    std::string title = "vinefall";
+    int windowWidth = 540;
+    int windowHeight = 960;
+    int designWidth = kDesignWidth;
+    int designHeight = kDesignHeight;
+    bool vsync = true;
+    bool forceSoftware = false;          // skip the accelerated renderer even where there is one
+    std::size_t commandCapacity = 4096;  // draw commands reserved up front per list
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/image.h"
+#include "engine/math.h"
+#include "engine/render_types.h"
+
+namespace engine {
+
+namespace detail {
+struct RendererState;
+}
+
+// The drawing backend over SDL2's renderer. Callers submit quads already placed in
+// design space (x right, y down, origin at the top-left of the design area); the
+// renderer buffers them, sorts them stably by sort key and draws them letterboxed into
+// the window (or into an offscreen surface of the design size when headless).
+//
+// A frame:   BeginFrame(clear); Draw...; EndFrame();
+// A capture: BeginTarget(target, clear, view); Draw...; EndTarget(); ReadPixels(target);
+// Between BeginTarget and EndTarget, draws go to the target instead of the frame; a
+// pass may be opened inside a frame or outside one. The letterbox follows the window's
+// drawable size at every EndFrame, so a resize needs no call.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool Init(const RendererConfig& config);
+    void Shutdown();  // also done by the destructor
+    bool IsReady() const;
+
+    RendererKind Kind() const;
+    const std::string& DriverName() const;  // SDL's name for it, e.g. "opengl", "software"
+    bool IsHeadless() const;
+    // The latest problem reported (also logged), e.g. a file that could not be read.
+    const std::string& LastError() const;
+    int DesignWidth() const;
+    int DesignHeight() const;
+
+    // Resources. A file that cannot be read gives an invalid id and a logged message
+    // naming it. Loading the same path twice gives the same id.
+    TextureId LoadTexture(const std::string& path);
+    AtlasId LoadAtlas(const std::string& jsonPath);
+    // Looks through every loaded atlas; nullptr if no atlas has the name. The pointer
+    // stays valid while the renderer lives.
+    const SpriteFrame* FindSprite(std::string_view name) const;
+    TextureId CreateTexture(const Image& image);
+    void DestroyTexture(TextureId texture);
+    bool TextureSize(TextureId texture, int& width, int& height) const;
+    // A frame covering the whole texture, drawn at its pixel size, pivot at the centre.
+    SpriteFrame WholeTextureFrame(TextureId texture) const;
+
+    // Frame.
+    void BeginFrame(Color clear);
+    void DrawQuad(const SpriteFrame& frame, std::span<const Vec2, 4> corners, Color color, bool flipX,
+                  bool flipY, int32_t sortKey);
+    void DrawRect(std::span<const Vec2, 4> corners, Color color, int32_t sortKey);
+    void SetClipRect(const RectF& designRect);  // applies to later draws of this frame or pass
+    void ClearClipRect();
+    void EndFrame();  // sorts, draws and, with a window, presents
+
+    // Window.
+    bool ToggleFullscreen();  // desktop fullscreen on/off; returns whether now fullscreen
+    Vec2 WindowToDesignPoint(Vec2 windowPoint) const;  // for pointer events
+
+    // Render targets: offscreen textures of their own pixel size.
+    RenderTargetId CreateRenderTarget(int width, int height);
+    void DestroyRenderTarget(RenderTargetId target);
+    TextureId TargetTexture(RenderTargetId target) const;  // to draw the target as a sprite
+    // `view` maps design space onto the target's pixels (see ViewOfRect).
+    bool BeginTarget(RenderTargetId target, Color clear, const ViewTransform& view);
+    void EndTarget();  // sorts and draws the pass into the target
+    Image ReadPixels(RenderTargetId target);
+
+    // The last frame read back at design resolution.
+    Image CaptureFrame();
+    bool SaveScreenshot(const std::string& pngPath);
+    static bool SavePng(const Image& image, const std::string& pngPath);
+    static Image LoadPng(const std::string& pngPath);  // invalid image, logged, if unreadable
+
+private:
+    std::unique_ptr<detail::RendererState> m_state;
+};
+
+}  // namespace engine

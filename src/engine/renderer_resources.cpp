@@ -1,0 +1,236 @@
+// Textures, atlases and render targets.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/atlas_format.h"
+#include "engine/renderer.h"
+#include "engine/renderer_state.h"
+
+namespace engine {
+namespace {
+
+int32_t AddSlot(detail::RendererState& state, SDL_Texture* texture, int width, int height, bool isTarget,
+                std::string path) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    state.textures.push_back({texture, width, height, isTarget, std::move(path)});
+    return static_cast<int32_t>(state.textures.size() - 1);
+}
+
+// A left-right mirror of `source`, or nullptr if SDL cannot convert it.
+SDL_Surface* MirroredCopy(SDL_Surface* source) {
+    SDL_Surface* mirror = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (mirror == nullptr) return nullptr;
+    SDL_LockSurface(mirror);
+    for (int y = 0; y < mirror->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(mirror->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * mirror->pitch);
+        std::reverse(row, row + mirror->w);
+    }
+    SDL_UnlockSurface(mirror);
+    return mirror;
+}
+
+// On the software renderer, gives the texture in `slot` a mirrored twin so that
+// mirrored sprites are drawn by the fast copy rather than the flipping one.
+void AddMirroredTwin(detail::RendererState& state, int32_t slot, SDL_Surface* source) {
+    if (state.kind != RendererKind::Software) return;
+    SDL_Surface* mirror = MirroredCopy(source);
+    if (mirror == nullptr) return;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(state.renderer, mirror);
+    SDL_FreeSurface(mirror);
+    if (texture == nullptr) return;
+    const detail::TextureSlot& original = state.textures[static_cast<std::size_t>(slot)];
+    const int32_t twin = AddSlot(state, texture, original.width, original.height, false, {});
+    state.textures[static_cast<std::size_t>(slot)].mirrored = twin;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return !in.bad();
+}
+
+}  // namespace
+
+TextureId Renderer::LoadTexture(const std::string& path) {
+    detail::RendererState& s = *m_state;
+    if (const auto known = s.texturesByPath.find(path); known != s.texturesByPath.end())
+        return {known->second};
+    if (s.renderer == nullptr) return {};
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (surface == nullptr) {
+        detail::ReportError(s, "renderer: cannot load texture %s: %s", path.c_str(), IMG_GetError());
+        return {};
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(s.renderer, surface);
+    if (texture == nullptr) {
+        detail::ReportError(s, "renderer: cannot create texture from %s: %s", path.c_str(), SDL_GetError());
+        SDL_FreeSurface(surface);
+        return {};
+    }
+    const int32_t index = AddSlot(s, texture, surface->w, surface->h, false, path);
+    AddMirroredTwin(s, index, surface);
+    SDL_FreeSurface(surface);
+    s.texturesByPath.emplace(path, index);
+    return {index};
+}
+
+AtlasId Renderer::LoadAtlas(const std::string& jsonPath) {
+    detail::RendererState& s = *m_state;
+    for (std::size_t i = 0; i < s.atlasPaths.size(); ++i) {
+        if (s.atlasPaths[i] == jsonPath) return {static_cast<int32_t>(i)};
+    }
+    std::string text;
+    if (!ReadWholeFile(jsonPath, text)) {
+        detail::ReportError(s, "renderer: cannot read atlas %s", jsonPath.c_str());
+        return {};
+    }
+    const AtlasParseResult parsed = ParseAtlas(text, jsonPath);
+    for (const std::string& error : parsed.errors) detail::ReportError(s, "atlas %s", error.c_str());
+    if (!parsed.ok) return {};
+    const std::string imagePath =
+        (std::filesystem::path(jsonPath).parent_path() / parsed.atlas.image).string();
+    const TextureId texture = LoadTexture(imagePath);
+    if (!texture.IsValid()) {
+        detail::ReportError(s, "atlas %s: image %s cannot be loaded", jsonPath.c_str(), imagePath.c_str());
+        return {};
+    }
+    int width = 0;
+    int height = 0;
+    TextureSize(texture, width, height);
+    if (width != parsed.atlas.width || height != parsed.atlas.height) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "atlas %s: says %dx%d but %s is %dx%d", jsonPath.c_str(),
+                    parsed.atlas.width, parsed.atlas.height, imagePath.c_str(), width, height);
+    }
+    for (const AtlasFrameDesc& desc : parsed.atlas.frames) {
+        const SpriteFrame frame{texture, desc.source, desc.pivot, desc.drawSize};
+        if (!s.sprites.emplace(desc.name, frame).second) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO,
+                        "atlas %s: frame \"%s\" is already defined by an earlier atlas; kept that one",
+                        jsonPath.c_str(), desc.name.c_str());
+        }
+    }
+    s.atlasPaths.push_back(jsonPath);
+    return {static_cast<int32_t>(s.atlasPaths.size() - 1)};
+}
+
+const SpriteFrame* Renderer::FindSprite(std::string_view name) const {
+    const auto it = m_state->sprites.find(name);
+    return it == m_state->sprites.end() ? nullptr : &it->second;
+}
+
+TextureId Renderer::CreateTexture(const Image& image) {
+    detail::RendererState& s = *m_state;
+    if (s.renderer == nullptr || !image.IsValid()) return {};
+    SDL_Texture* texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image.width, image.height);
+    if (texture == nullptr || SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4) != 0) {
+        detail::ReportError(s, "renderer: cannot create a %dx%d texture: %s", image.width, image.height,
+                            SDL_GetError());
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+        return {};
+    }
+    const int32_t index = AddSlot(s, texture, image.width, image.height, false, {});
+    // SDL only reads the pixels; the surface does not own them.
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (view != nullptr) AddMirroredTwin(s, index, view);
+    SDL_FreeSurface(view);
+    return {index};
+}
+
+void Renderer::DestroyTexture(TextureId texture) {
+    detail::RendererState& s = *m_state;
+    if (s.TextureAt(texture.index) == nullptr) return;
+    detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(texture.index)];
+    SDL_DestroyTexture(slot.texture);
+    if (!slot.path.empty()) s.texturesByPath.erase(slot.path);
+    const int32_t twin = slot.mirrored;
+    slot = {};
+    if (SDL_Texture* mirror = s.TextureAt(twin)) {
+        SDL_DestroyTexture(mirror);
+        s.textures[static_cast<std::size_t>(twin)] = {};
+    }
+}
+
+bool Renderer::TextureSize(TextureId texture, int& width, int& height) const {
+    const detail::RendererState& s = *m_state;
+    if (s.TextureAt(texture.index) == nullptr) return false;
+    const detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(texture.index)];
+    width = slot.width;
+    height = slot.height;
+    return true;
+}
+
+SpriteFrame Renderer::WholeTextureFrame(TextureId texture) const {
+    int width = 0;
+    int height = 0;
+    if (!TextureSize(texture, width, height)) return {};
+    return {
+        texture, {0, 0, width, height}, {.5f, .5f}, {static_cast<float>(width), static_cast<float>(height)}};
+}
+
+RenderTargetId Renderer::CreateRenderTarget(int width, int height) {
+    detail::RendererState& s = *m_state;
+    if (s.renderer == nullptr || width <= 0 || height <= 0) return {};
+    SDL_Texture* texture =
+        SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (texture == nullptr) {
+        detail::ReportError(s, "renderer: cannot create a %dx%d render target: %s", width, height,
+                            SDL_GetError());
+        return {};
+    }
+    return {AddSlot(s, texture, width, height, true, {})};
+}
+
+void Renderer::DestroyRenderTarget(RenderTargetId target) {
+    if (!TargetTexture(target).IsValid() || target.index == m_state->passTarget) return;
+    DestroyTexture(TextureId{target.index});
+}
+
+TextureId Renderer::TargetTexture(RenderTargetId target) const {
+    const detail::RendererState& s = *m_state;
+    if (s.TextureAt(target.index) == nullptr || !s.textures[static_cast<std::size_t>(target.index)].isTarget)
+        return {};
+    return {target.index};
+}
+
+bool Renderer::BeginTarget(RenderTargetId target, Color clear, const ViewTransform& view) {
+    detail::RendererState& s = *m_state;
+    if (s.passTarget >= 0 || !TargetTexture(target).IsValid()) {
+        detail::ReportError(s, "renderer: BeginTarget needs a live target and no open pass");
+        return false;
+    }
+    s.pass.Clear();
+    s.passTarget = target.index;
+    s.passClear = clear;
+    s.passView = view;
+    return true;
+}
+
+void Renderer::EndTarget() {
+    detail::RendererState& s = *m_state;
+    if (s.passTarget < 0) return;
+    const detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(s.passTarget)];
+    s.pass.Sort();
+    SDL_SetRenderTarget(s.renderer, slot.texture);
+    const PackedColor c = PackColor(s.passClear);
+    SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(s.renderer);
+    detail::DrawSortedList(s, s.pass, s.passView, RectI{0, 0, slot.width, slot.height});
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    s.pass.Clear();
+    s.passTarget = -1;
+}
+
+}  // namespace engine

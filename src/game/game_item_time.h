@@ -1,0 +1,25 @@
+#pragma once
+
+#include "game/game_item.h"
+
+namespace engine {
+class CircleCollider2D;
+}
+
+namespace vf {
+
+// A time item: adds five seconds to the timer.
+class GameItemTime : public GameItem {
+public:
+    static constexpr float valItemTimeAdd = 5;
+    static constexpr float valTimeColliderRadious = 50;
+
+    engine::CircleCollider2D* m_TimeCollider = nullptr;
+
+    void OnGetItem(GamePlayer& player) override;
+
+protected:
+    void OnCreate() override;
+};
+
+}  // namespace vf

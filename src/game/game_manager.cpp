@@ -1,0 +1,272 @@
+#include "game/game_manager.h"
+
+#include "data/data_manager.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "game/game_background.h"
+#include "game/game_camera.h"
+#include "game/game_player.h"
+#include "game/game_rope.h"
+#include "game/game_trap.h"
+#include "game_ui/game_base_ui.h"
+
+namespace vf {
+
+using Kind = GameBaseUI::JumpGrabKind;
+
+void GameManager::OnCreate() {
+    s_instance = this;
+    gameObject().SetLocalScale({valPixelToMeter, valPixelToMeter, valPixelToMeter});
+}
+
+void GameManager::Start() { SetUp(); }
+
+// --- set-up on the first frame ------------------------------------------------------------------
+
+void GameManager::SetUp() {
+    if (DataManager* data = DataManager::instance()) {
+        LoadSkin(data->GetCharacterSkinData(data->m_SelectedCharacterSkinIndex).path);
+    }
+    SpawnSkin();
+
+    m_Trap.clear();
+    m_Trap.resize(m_Dificulty.size());
+    for (size_t row = 0; row < m_Dificulty.size(); ++row) m_Trap[row].resize(m_Dificulty[row].trapPrefab.size());
+
+    ShaftLayout::Settings shaft;
+    shaft.ropeRoot = m_RopeRoot;
+    shaft.itemRoot = m_ItemRoot;
+    shaft.ropePrefab = m_RopePrefab;
+    shaft.itemGoldPrefab = m_ItemGoldPrefab;
+    shaft.itemTimePrefab = m_ItemTimePrefab;
+    shaft.trapPiecePrefab = m_TrapPiecePrefab;
+    m_Shaft.Begin(engine(), shaft);
+
+    if (m_Player) {
+        m_Player->Init(valPlayerGravityScale, valPlayerMoveMaxXDistance, valPlayerMoveMaxYDistance, valPlayerMinVelocityY);
+        m_Player->SetOnRope(true);
+        const float ropeX = m_Shaft.m_Rope[0] ? m_Shaft.m_Rope[0]->gameObject().localPosition().x : 0;
+        m_Player->gameObject().SetLocalPosition({ropeX, 0, 0});
+    }
+    m_Timer = valGameTime;
+    m_IsControlEnable = true;
+
+    DataManager* data = DataManager::instance();
+    if (data && data->m_SettingTutorial) {
+        if (GameBaseUI* ui = GameBaseUI::instance()) ui->OpenTutorial();
+        data->settingTutorial(false);
+    }
+    engine().SetTimeScale(1);
+    m_IsStopped = false;
+}
+
+void GameManager::LoadSkin(const std::string& playerSkinPath) {
+    m_PlayerPrefab = engine().templates().Load(playerSkinPath + "Player");
+}
+
+void GameManager::SpawnSkin() {
+    engine::GameObject* background = SpawnObject(m_BackgroundRoot, m_BackgroundPreafab);
+    m_Background = background ? background->GetComponent<GameBackground>() : nullptr;
+    engine::GameObject* player = SpawnObject(m_PlayerRoot, m_PlayerPrefab);
+    m_Player = player ? player->GetComponent<GamePlayer>() : nullptr;
+}
+
+engine::GameObject* GameManager::SpawnObject(engine::GameObject* parent, const engine::Prefab& prefab) {
+    engine::GameObject* copy = engine().Instantiate(prefab, parent);
+    if (!copy) return nullptr;
+    copy->SetLocalPosition({0, 0, 0});
+    copy->SetLocalScale({1, 1, 1});
+    copy->SetLocalRotation(0);
+    return copy;
+}
+
+// --- placement ----------------------------------------------------------------------------------
+
+GameRope* GameManager::SpawnRope(int ropeIndex, float posY, float height) { return m_Shaft.SpawnRope(ropeIndex, posY, height); }
+GameItemGold* GameManager::SpawnItemGold(int itemIndex, float posY) { return m_Shaft.SpawnItemGold(itemIndex, posY); }
+GameItemTime* GameManager::SpawnItemTime(int itemIndex, float posY) { return m_Shaft.SpawnItemTime(itemIndex, posY); }
+
+engine::GameObject* GameManager::SpawnTrapPiece(engine::GameObject* parent, TrapPieceEnum type) {
+    return m_Shaft.SpawnTrapPiece(parent, type);
+}
+
+void GameManager::DestroyTrapPiece(const std::vector<engine::GameObject*>* piece) { m_Shaft.DestroyTrapPiece(piece); }
+
+GameTrap* GameManager::SpawnTrap(int trapIndex, int difficulty, float posY, int /*difficultyLv*/) {
+    if (difficulty < 0 || static_cast<size_t>(difficulty) >= m_Trap.size()) return nullptr;
+    auto& pools = m_Trap[difficulty];
+    if (trapIndex < 0 || static_cast<size_t>(trapIndex) >= pools.size()) return nullptr;
+    const engine::Prefab& prefab = m_Dificulty[difficulty].trapPrefab[trapIndex];
+    GameTrap* trap = pools[trapIndex].Take([&]() -> GameTrap* {
+        engine::GameObject* o = SpawnObject(m_TrapRoot, prefab);
+        return o ? o->GetComponent<GameTrap>() : nullptr;
+    });
+    if (trap) trap->Spawn(posY);
+    return trap;
+}
+
+int GameManager::DifficultyLevel() const {
+    int level = 0;
+    for (size_t row = 1; row < m_Dificulty.size(); ++row) {
+        if (m_Dificulty[row].pos <= m_Meter) ++level;
+    }
+    return level;
+}
+
+void GameManager::RopeColumnStep(int column, float spawnLimit) { m_Shaft.RopeColumnStep(column, spawnLimit); }
+
+void GameManager::ObjectLineStep(int difficultyLevel) {
+    if (m_Shaft.m_SpawnTrapLineCount >= 1) {
+        m_Shaft.ItemLineStep();
+        return;
+    }
+    if (m_Dificulty.empty()) return;
+    const int row = difficultyLevel < static_cast<int>(m_Dificulty.size()) ? difficultyLevel
+                                                                            : static_cast<int>(m_Dificulty.size()) - 1;
+    const int count = static_cast<int>(m_Dificulty[row].trapPrefab.size());
+    const int index = m_Shaft.ChooseTrapIndex(count, static_cast<int>(m_Trap[row].size()));
+    if (GameTrap* pattern = SpawnTrap(index, row, m_Shaft.m_NextObjectLineY, difficultyLevel)) {
+        m_Shaft.m_NextObjectLineY -= pattern->trapPatternHeight();
+        m_Shaft.m_SpawnTrapLineCount = m_Dificulty[row].lineCount;
+    }
+}
+
+// --- the frame loop -------------------------------------------------------------------------------
+
+float GameManager::CameraY() const { return m_Camera ? m_Camera->gameObject().localPosition().y : 0; }
+
+void GameManager::Update() {
+    if (m_IsStopped) return;
+    const int level = DifficultyLevel();
+    GameBaseUI* ui = GameBaseUI::instance();
+
+    if (m_IsStarted) {
+        m_Timer -= time().deltaTime;
+        if (ui) ui->SetTimer(m_Timer / valGameTime, m_Timer > 0 && m_Timer <= valGameWarningTime);
+        if (m_Timer <= 0) {
+            OpenRetryPopup();
+            return;
+        }
+    }
+
+    FollowCamera();
+    const float cameraY = CameraY();
+    if (m_Background) {
+        m_Background->ScrollBackground(cameraY);
+        m_Background->SetDifficulty(level);
+    }
+    Recycle(cameraY + valDestroyDistance);
+    const float spawnLimit = cameraY - valSpawnDistance;
+    for (int c = 0; c < valRopeCount; ++c) RopeColumnStep(c, spawnLimit);
+    if (m_Shaft.m_NextObjectLineY >= spawnLimit) ObjectLineStep(level);
+
+    if (m_IsControlEnable) ApplyControls();
+    if (m_Player) {
+        m_Player->JumpLimit(CameraY());
+        m_Player->VelocityLimit();
+        m_Player->MoveLimit();
+    }
+    const bool pause = input().GetKeyDown(engine::Key::Escape) || input().GetKeyDown(engine::Key::Pause);
+    if (pause && !AnyPopupOpen()) OpenRetirePopup();
+}
+
+void GameManager::FollowCamera() {
+    if (!m_Camera || !m_Player) return;
+    const engine::Vec3 p = m_Player->gameObject().localPosition();
+    const float moved = m_Camera->MovePosition({p.x, p.y - valCameraDownPos, p.z});
+    m_Meter += moved * valPlayerMeterMul;
+    if (GameBaseUI* ui = GameBaseUI::instance()) ui->SetMeter(m_Meter);
+}
+
+void GameManager::Recycle(float limit) {
+    m_Shaft.RecycleRopesAndItems(limit);
+    for (auto& row : m_Trap) {
+        for (auto& pool : row) {
+            pool.WalkActive([limit](GameTrap& trap) {
+                if (trap.GetBotPosition() >= limit) trap.Destroy();
+            });
+        }
+    }
+}
+
+void GameManager::ApplyControls() {
+    if (!m_Player) return;
+    GameBaseUI* ui = GameBaseUI::instance();
+    const engine::Input& in = input();
+    const bool left = in.GetKey(engine::Key::Left) || (ui && ui->isLeftButton());
+    const bool right = in.GetKey(engine::Key::Right) || (ui && ui->isRightButton());
+    const bool onRope = m_Player->isOnRope();
+    if (!onRope && left) m_Player->SetVelocityX(-valPlayerMoveSpeed);
+    else if (!onRope && right) m_Player->SetVelocityX(valPlayerMoveSpeed);
+    else m_Player->StopMove();
+
+    const bool latched = ui && ui->isJumpButtonClick();
+    if (!latched && !in.GetKeyDown(engine::Key::Space)) return;
+    m_IsStarted = true;
+    if (m_Player->isOnRope()) {
+        m_Player->Jump(valPlayerJumpPower);
+        if (ui) ui->SetJumpGrabKind(Kind::GrabButton);
+    } else {
+        Grab();
+    }
+}
+
+void GameManager::Grab() {
+    const engine::Vec3 p3 = m_Player->gameObject().localPosition();
+    const engine::Vec2 p{p3.x, p3.y};
+    for (size_t i = 0; i < m_Shaft.m_Rope.size(); ++i) {
+        GameRope* rope = m_Shaft.m_Rope[i];
+        if (!rope) break;
+        if (!rope->gameObject().activeSelf() || !rope->GetRopeOnEnable(p, valPlayerRopeMaxDistance)) continue;
+        m_Player->SetOnRope(true);
+        const engine::Vec2 at = rope->GetNearPoint(p);
+        m_Player->gameObject().SetLocalPosition({at.x, at.y, 0});
+        if (GameBaseUI* ui = GameBaseUI::instance()) ui->SetJumpGrabKind(Kind::JumpButton);
+        return;
+    }
+}
+
+// --- reports from the shaft -----------------------------------------------------------------------
+
+void GameManager::GetItemGold(int goldCount) {
+    m_Gold += goldCount;
+    if (GameBaseUI* ui = GameBaseUI::instance()) ui->SetGoldCount(m_Gold);
+}
+
+void GameManager::GetItemTime(float addTime) {
+    m_Timer = m_Timer + addTime < valGameTime ? m_Timer + addTime : valGameTime;
+    if (GameBaseUI* ui = GameBaseUI::instance()) ui->SetTimer(m_Timer / valGameTime, m_Timer > 0 && m_Timer <= valGameWarningTime);
+}
+
+void GameManager::Trapped() {
+    if (!m_Player || m_Player->isGod()) return;
+    GameBaseUI* ui = GameBaseUI::instance();
+    if (ui) ui->DamagedWarning();
+    if (m_Timer > valGameTimeDamage) {
+        m_Timer -= valGameTimeDamage;
+        m_Player->Damaged(valPlayerDamagedJumpPower, valPlayerDamagedGodTime);
+        if (ui) ui->SetJumpGrabKind(Kind::GrabButton);
+    } else {
+        m_Timer = 0;
+        if (ui) {
+            ui->SetJumpGrabKind(Kind::GrabButton);
+            ui->SetTimer(0, false);
+        }
+        m_IsControlEnable = false;
+    }
+}
+
+// --- pause and the end of a run ------------------------------------------------------------------
+
+void GameManager::PauseGame() {
+    engine().SetTimeScale(0);
+    m_IsStopped = true;
+}
+
+void GameManager::ResumeGame() {
+    engine().SetTimeScale(1);
+    m_IsStopped = false;
+}
+
+}  // namespace vf

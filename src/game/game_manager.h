@@ -1,0 +1,162 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+#include "engine/template_registry.h"
+#include "game/object_pool.h"
+#include "game/shaft_layout.h"
+#include "game/trap_piece_owner.h"
+
+namespace vf {
+
+class GameBackground;
+class GameCamera;
+class GamePlayer;
+class GameRope;
+class GameTrap;
+enum class VideoAdResult;
+
+// The run controller of the game scene: sets a run up on its first frame, then every frame moves
+// the camera, counts the timer and the meter, lays and recycles the shaft, applies the controls and
+// ends the run when the timer is out.
+class GameManager : public engine::Behaviour, public ITrapPieceOwner {
+public:
+    using TrapPieceEnum = vf::TrapPieceEnum;
+
+    // One row of the difficulty table.
+    struct DificultyStruct {
+        float pos = 0;          // meter from which the row applies (the first row's is never read)
+        int32_t lineCount = 0;  // item lines laid after each of this row's patterns
+        std::vector<engine::Prefab> trapPrefab;
+    };
+
+    static constexpr float valMeterToPixel = 192;
+    static constexpr float valPixelToMeter = 0.0052083f;
+    static constexpr float valCameraDownPos = 500;
+    static constexpr int valArraySize = 50;
+    static constexpr float valSpawnDistance = 1280;
+    static constexpr float valDestroyDistance = 1280;
+    static constexpr float valGameTime = 30;
+    static constexpr float valGameTimeDamage = 15;
+    static constexpr float valGameWarningTime = 5;
+    static constexpr float valRopeXSpace = 200;
+    static constexpr float valRopeYSpaceMin = 100;
+    static constexpr float valRopeYSpaceMax = 400;
+    static constexpr float valRopeHeightMin = 300;
+    static constexpr float valRopeHeightMax = 2000;
+    static constexpr int valRopeCount = 5;
+    static constexpr float valRopeFistSpawnY = 500;
+    static constexpr float valRopeFirstSpawnHeight = 1000;
+    static constexpr float valObjectFirstSpawnY = -450;
+    static constexpr float valItemYSpace = 200;
+    static constexpr float valItemXSpace = 200;
+    static constexpr int valItemCount = 4;
+    static constexpr int valItemGoldLineMinCount = 1;
+    static constexpr int valItemGoldLineMaxCount = 3;
+    static constexpr int valItemTimeLineMinCount = 4;
+    static constexpr int valItemTimeLineMaxCount = 6;
+    static constexpr float valPlayerMoveSpeed = 3;
+    static constexpr float valPlayerJumpPower = 3;
+    static constexpr float valPlayerDamagedJumpPower = 3;
+    static constexpr float valPlayerDamagedGodTime = 0.8f;
+    static constexpr float valPlayerMoveMaxXDistance = 500;
+    static constexpr float valPlayerMoveMaxYDistance = 800;
+    static constexpr float valPlayerRopeMaxDistance = 100;
+    static constexpr float valPlayerGravityScale = 1;
+    static constexpr float valPlayerMinVelocityY = -20;
+    static constexpr float valPlayerMeterMul = 2;
+    static constexpr float valRetryTime = 15;
+    static constexpr float valMinRetryMeter = 150;
+
+    static GameManager* instance() { return s_instance.Get(); }
+    GamePlayer* player() const { return m_Player; }
+
+    // Scene settings (made by the game scene's builder, never written by code).
+    GameCamera* m_Camera = nullptr;
+    engine::GameObject* m_BackgroundRoot = nullptr;
+    engine::GameObject* m_RopeRoot = nullptr;
+    engine::GameObject* m_ItemRoot = nullptr;
+    engine::GameObject* m_TrapRoot = nullptr;
+    engine::GameObject* m_PlayerRoot = nullptr;
+    engine::Prefab m_BackgroundPreafab;
+    engine::Prefab m_RopePrefab;
+    engine::Prefab m_ItemTimePrefab;
+    engine::Prefab m_ItemGoldPrefab;
+    std::array<engine::Prefab, kTrapPieceKinds> m_TrapPiecePrefab;
+    std::vector<DificultyStruct> m_Dificulty;
+
+    // Run state.
+    engine::Prefab m_PlayerPrefab;
+    GameBackground* m_Background = nullptr;
+    GamePlayer* m_Player = nullptr;
+    // The rope, item and piece pools, the rope columns and the object line counters.
+    ShaftLayout m_Shaft;
+    std::vector<std::vector<ObjectPool<GameTrap>>> m_Trap;
+    float m_Timer = valGameTime;
+    float m_Meter = 0;
+    int32_t m_Gold = 0;
+    bool m_IsStarted = false;
+    bool m_IsStopped = false;
+    bool m_IsControlEnable = true;
+    bool isRetryed = false;
+
+    // Placement
+    GameRope* SpawnRope(int ropeIndex, float posY, float height);
+    GameItemGold* SpawnItemGold(int itemIndex, float posY);
+    GameItemTime* SpawnItemTime(int itemIndex, float posY);
+    GameTrap* SpawnTrap(int trapIndex, int difficulty, float posY, int difficultyLv);
+    engine::GameObject* SpawnTrapPiece(engine::GameObject* parent, TrapPieceEnum type) override;
+    void DestroyTrapPiece(const std::vector<engine::GameObject*>* piece) override;
+    bool PlaysTrapSounds() const override { return true; }
+    void LoadSkin(const std::string& playerSkinPath);
+    void SpawnSkin();
+    engine::GameObject* SpawnObject(engine::GameObject* parent, const engine::Prefab& prefab);
+
+    // The placement rules the frame loop runs.
+    int DifficultyLevel() const;
+    void RopeColumnStep(int column, float spawnLimit);
+    void ObjectLineStep(int difficultyLevel);
+
+    // Reports from the shaft
+    void GetItemGold(int goldCount);
+    void GetItemTime(float addTime);
+    void Trapped();
+
+    // Pause and the end of a run
+    void PauseGame();
+    void ResumeGame();
+    void OpenRetirePopup();
+    void RetirePopupYesButtonClickAndClose();
+    void RetirePopupNoButtonClickAndClose();
+    void OpenRetryPopup();
+    void RetryButtonClick();
+    void RetryPopupTimeover();
+    void OnRetryAdEnd(VideoAdResult result);
+    void RetryPopupRetry();
+    void OpenScorePopup();
+    void ScorePopupRetryButtonClick();
+    void ScorePopupBackButtonClick();
+
+protected:
+    void OnCreate() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void SetUp();
+    void FollowCamera();
+    void Recycle(float limit);
+    void ApplyControls();
+    void Grab();
+    float CameraY() const;
+    bool AnyPopupOpen() const;
+
+    static inline engine::Ref<GameManager> s_instance;
+};
+
+}  // namespace vf

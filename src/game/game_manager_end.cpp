@@ -1,0 +1,36 @@
+// The end of a run: pause, retire, the continue offer and the results.
+#include "game/game_manager.h"
+
+namespace vf {
+
+bool GameManager::AnyPopupOpen() const { return false; }
+
+void GameManager::OpenRetirePopup() { PauseGame(); }
+
+void GameManager::RetirePopupYesButtonClickAndClose() { OpenScorePopup(); }
+
+void GameManager::RetirePopupNoButtonClickAndClose() { ResumeGame(); }
+
+void GameManager::OpenRetryPopup() {
+    // Without the continue offer and the results the run stays paused once its time is out.
+    OpenScorePopup();
+    isRetryed = true;
+}
+
+void GameManager::RetryButtonClick() { OpenScorePopup(); }
+
+void GameManager::RetryPopupTimeover() { OpenScorePopup(); }
+
+void GameManager::RetryPopupRetry() {
+    m_IsControlEnable = true;
+    m_Timer = valRetryTime;
+    ResumeGame();
+}
+
+void GameManager::OpenScorePopup() { PauseGame(); }
+
+void GameManager::ScorePopupRetryButtonClick() {}
+
+void GameManager::ScorePopupBackButtonClick() {}
+
+}  // namespace vf

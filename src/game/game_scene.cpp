@@ -1,0 +1,47 @@
+#include "game/game_scene.h"
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/physics_system.h"
+#include "game/game_camera.h"
+#include "game_ui/game_base_ui.h"
+
+namespace vf {
+
+void BuildGameScene(engine::Engine& engine, const GameSceneContent& content) {
+    engine.physics().SetGravity(content.gravity);
+    const engine::TemplateRegistry& templates = engine.templates();
+
+    engine::GameObject* root = engine.CreateObject("GameManager");
+    auto* gm = root->AddComponent<GameManager>();
+    gm->m_BackgroundRoot = engine.CreateObject("BackgroundRoot", root);
+    gm->m_RopeRoot = engine.CreateObject("RopeRoot", root);
+    gm->m_ItemRoot = engine.CreateObject("ItemRoot", root);
+    gm->m_TrapRoot = engine.CreateObject("TrapRoot", root);
+    gm->m_PlayerRoot = engine.CreateObject("PlayerRoot", root);
+    gm->m_BackgroundPreafab = templates.Load(kBackgroundTemplate);
+    gm->m_RopePrefab = templates.Load(kRopeTemplate);
+    gm->m_ItemGoldPrefab = templates.Load(kItemGoldTemplate);
+    gm->m_ItemTimePrefab = templates.Load(kItemTimeTemplate);
+    for (int k = 0; k < kTrapPieceKinds; ++k) gm->m_TrapPiecePrefab[k] = templates.Load(kTrapPieceTemplates[k]);
+    gm->m_Dificulty = content.difficulty;
+
+    // The rig starts where the camera aims at the start, so the first frame adds no depth.
+    engine::GameObject* rig = engine.CreateObject("CameraRig", root);
+    rig->SetLocalPosition({0, -GameManager::valCameraDownPos, 0});
+    auto* gameCamera = rig->AddComponent<GameCamera>();
+    engine::GameObject* view = engine.CreateObject("MainCamera", rig);
+    gameCamera->m_Camera = view->AddComponent<engine::Camera>();
+    gameCamera->m_Camera->SetOrthographicSize(content.cameraOrthographicSize);
+    gameCamera->m_Camera->SetClearColor({0.08f, 0.07f, 0.06f, 1});
+    engine::GameObject* share = engine.CreateObject("ShareCamera", rig);
+    gameCamera->m_ShareCamera = share->AddComponent<engine::Camera>();
+    gameCamera->m_ShareCamera->SetOrthographicSize(content.cameraOrthographicSize);
+    gameCamera->m_ShareCamera->SetOffscreenOnly(true);
+    gm->m_Camera = gameCamera;
+
+    engine.CreateObject("GameBaseUI")->AddComponent<GameBaseUI>();
+}
+
+}  // namespace vf

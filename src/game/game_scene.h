@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math.h"
+#include "game/game_manager.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace vf {
+
+// What the game scene is made of, read from the data files.
+struct GameSceneContent {
+    std::vector<GameManager::DificultyStruct> difficulty;
+    engine::Vec2 gravity{0, -9.81f};
+    float cameraOrthographicSize = 5;  // world units above and below the view's centre
+};
+
+inline constexpr const char* kGameSceneName = "GameScene";
+// Resource paths of the run's templates.
+inline constexpr const char* kBackgroundTemplate = "Shaft/Background";
+inline constexpr const char* kRopeTemplate = "Shaft/Rope";
+inline constexpr const char* kItemGoldTemplate = "Shaft/ItemGold";
+inline constexpr const char* kItemTimeTemplate = "Shaft/ItemTime";
+inline constexpr const char* kTrapPieceTemplates[kTrapPieceKinds] = {"Traps/Spear", "Traps/SpinBladeRail",
+                                                                     "Traps/SpinBlade", "Traps/ArrowLauncher"};
+
+// Builds the game scene's objects: the run controller with its roots, the camera rig and the HUD.
+void BuildGameScene(engine::Engine& engine, const GameSceneContent& content);
+
+}  // namespace vf

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "engine/gamepads.h"
+#include "engine/input.h"
+
+TEST(Gamepads, StickDpadAndButtonsMapToTheGameKeys) {
+    struct Case {
+        engine::PadState pad;
+        bool left, right, jump, escape, pause;
+    } cases[] = {
+        {{-0.6f}, true, false, false, false, false},
+        {{-0.4f}, false, false, false, false, false},  // inside the dead zone
+        {{0.9f}, false, true, false, false, false},
+        {{0, true}, true, false, false, false, false},
+        {{0, false, true}, false, true, false, false, false},
+        {{0, false, false, true}, false, false, true, false, false},
+        {{0, false, false, false, true}, false, false, false, true, false},
+        {{0, false, false, false, false, true}, false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        const engine::PadKeys k = engine::MapPad(c.pad);
+        EXPECT_EQ(k.left, c.left);
+        EXPECT_EQ(k.right, c.right);
+        EXPECT_EQ(k.jump, c.jump);
+        EXPECT_EQ(k.escape, c.escape);
+        EXPECT_EQ(k.pause, c.pause);
+    }
+}
+
+TEST(Gamepads, APadAndTheKeyboardShareAKeyWithoutReleasingEachOther) {
+    engine::Input in;
+    in.KeyDown(engine::Key::Left);
+    in.PadKey(engine::Key::Left, true);
+    in.BeginFrame();
+    in.PadKey(engine::Key::Left, false);
+    EXPECT_TRUE(in.GetKey(engine::Key::Left));  // the keyboard still holds it
+    EXPECT_FALSE(in.GetKeyUp(engine::Key::Left));
+    in.KeyUp(engine::Key::Left);
+    EXPECT_TRUE(in.GetKeyUp(engine::Key::Left));
+    in.BeginFrame();
+    in.PadKey(engine::Key::Space, true);
+    EXPECT_TRUE(in.GetKeyDown(engine::Key::Space));
+    in.BeginFrame();
+    in.PadKey(engine::Key::Space, true);
+    EXPECT_FALSE(in.GetKeyDown(engine::Key::Space));  // holding does not press again
+}

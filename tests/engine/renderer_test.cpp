@@ -1,0 +1,384 @@
+#include "engine/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace engine {
+namespace {
+
+using Rgba = std::array<uint8_t, 4>;
+using Corners = std::array<Vec2, 4>;
+
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kYellow{255, 255, 0, 255};
+constexpr Rgba kGrey{51, 51, 51, 255};
+constexpr Color kClear{0.2f, 0.2f, 0.2f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+
+const std::string kFixtures = std::string(VF_TEST_FIXTURES) + "/render/";
+
+Corners Box(float left, float top, float right, float bottom) {
+    return {Vec2{left, top}, Vec2{right, top}, Vec2{right, bottom}, Vec2{left, bottom}};
+}
+
+::testing::AssertionResult PixelIs(const Image& image, int x, int y, Rgba want, int tolerance = 2) {
+    const Rgba got = image.PixelAt(x, y);
+    for (int i = 0; i < 4; ++i) {
+        if (std::abs(got[i] - want[i]) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "pixel (" << x << "," << y << ") is " << int(got[0]) << "," << int(got[1]) << ","
+                   << int(got[2]) << "," << int(got[3]) << " not " << int(want[0]) << "," << int(want[1])
+                   << "," << int(want[2]) << "," << int(want[3]);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RendererConfig config;
+        config.mode = RenderMode::Headless;
+        ASSERT_TRUE(renderer.Init(config)) << renderer.LastError();
+        ASSERT_TRUE(renderer.LoadAtlas(kFixtures + "tiny_atlas.json").IsValid()) << renderer.LastError();
+    }
+
+    const SpriteFrame& Sprite(std::string_view name) {
+        const SpriteFrame* frame = renderer.FindSprite(name);
+        EXPECT_NE(frame, nullptr) << name;
+        static const SpriteFrame none;
+        return frame != nullptr ? *frame : none;
+    }
+
+    // The frame as a PNG on disk, read back.
+    Image SavedFrame() {
+        const std::string path = ::testing::TempDir() + "vf_renderer_test_frame.png";
+        EXPECT_TRUE(renderer.SaveScreenshot(path)) << renderer.LastError();
+        Image image = Renderer::LoadPng(path);
+        std::filesystem::remove(path);
+        return image;
+    }
+
+    Renderer renderer;
+};
+
+TEST_F(RendererTest, HeadlessRunsOnTheSoftwareRenderer) {
+    EXPECT_TRUE(renderer.IsReady());
+    EXPECT_TRUE(renderer.IsHeadless());
+    EXPECT_EQ(renderer.Kind(), RendererKind::Software);
+    EXPECT_EQ(renderer.DriverName(), "software");
+    EXPECT_EQ(renderer.DesignWidth(), 1080);
+    EXPECT_EQ(renderer.DesignHeight(), 1920);
+}
+
+TEST_F(RendererTest, AtlasFramesAreFoundByName) {
+    const SpriteFrame* halves = renderer.FindSprite("halves");
+    ASSERT_NE(halves, nullptr);
+    EXPECT_TRUE(halves->texture.IsValid());
+    EXPECT_EQ(halves->source.w, 4);
+    EXPECT_EQ(halves->source.h, 2);
+    EXPECT_FLOAT_EQ(halves->pivot.y, 0.0f);
+    EXPECT_FLOAT_EQ(halves->drawSize.x, 200.0f);
+    const SpriteFrame* rows = renderer.FindSprite("rows");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->source.y, 2);
+    EXPECT_EQ(rows->texture, halves->texture);
+    EXPECT_EQ(renderer.FindSprite("no such frame"), nullptr);
+    EXPECT_EQ(renderer.FindSprite(""), nullptr);
+    // Loading again is harmless and keeps the frames where they were.
+    EXPECT_EQ(renderer.LoadAtlas(kFixtures + "tiny_atlas.json").index, 0);
+    EXPECT_EQ(renderer.FindSprite("halves"), halves);
+}
+
+// "halves" is red on its left half and blue on its right; "rows" is green on top and yellow below.
+struct QuadCase {
+    const char* name;
+    const char* sprite;
+    Corners corners;
+    bool flipX, flipY;
+    Vec2 firstAt;
+    Rgba first;
+    Vec2 secondAt;
+    Rgba second;
+};
+
+TEST_F(RendererTest, QuadsLandWhereTheirCornersAndFlipsSay) {
+    // 90 degrees clockwise about (200, 150): the picture's left edge ends up on top.
+    const Corners rotated = {Vec2{250, 50}, Vec2{250, 250}, Vec2{150, 250}, Vec2{150, 50}};
+    const QuadCase cases[] = {
+        {"plain", "halves", Box(100, 100, 300, 200), false, false, {150, 150}, kRed, {250, 150}, kBlue},
+        {"flipX", "halves", Box(100, 100, 300, 200), true, false, {150, 150}, kBlue, {250, 150}, kRed},
+        {"mirrored corners",
+         "halves",
+         Box(300, 100, 100, 200),
+         false,
+         false,
+         {150, 150},
+         kBlue,
+         {250, 150},
+         kRed},
+        {"mirrored corners and flipX",
+         "halves",
+         Box(300, 100, 100, 200),
+         true,
+         false,
+         {150, 150},
+         kRed,
+         {250, 150},
+         kBlue},
+        {"rotated", "halves", rotated, false, false, {200, 100}, kRed, {200, 200}, kBlue},
+        {"stretched wide and flat",
+         "halves",
+         Box(100, 1000, 900, 1040),
+         false,
+         false,
+         {300, 1020},
+         kRed,
+         {700, 1020},
+         kBlue},
+        {"rows plain",
+         "rows",
+         Box(500, 500, 700, 700),
+         false,
+         false,
+         {600, 550},
+         kGreen,
+         {600, 650},
+         kYellow},
+        {"rows flipY", "rows", Box(500, 500, 700, 700), false, true, {600, 550}, kYellow, {600, 650}, kGreen},
+        {"rows upside down by corners",
+         "rows",
+         Box(500, 700, 700, 500),
+         false,
+         false,
+         {600, 550},
+         kYellow,
+         {600, 650},
+         kGreen},
+        {"rows upside down by corners and flipY",
+         "rows",
+         Box(500, 700, 700, 500),
+         false,
+         true,
+         {600, 550},
+         kGreen,
+         {600, 650},
+         kYellow},
+        {"rows turned half round",
+         "rows",
+         Box(700, 700, 500, 500),
+         false,
+         false,
+         {600, 550},
+         kYellow,
+         {600, 650},
+         kGreen},
+        {"halves turned half round",
+         "halves",
+         Box(300, 200, 100, 100),
+         false,
+         false,
+         {150, 150},
+         kBlue,
+         {250, 150},
+         kRed},
+    };
+    for (const QuadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer.BeginFrame(kClear);
+        renderer.DrawQuad(Sprite(c.sprite), c.corners, kWhite, c.flipX, c.flipY, 0);
+        renderer.EndFrame();
+        const Image image = SavedFrame();
+        ASSERT_EQ(image.width, 1080);
+        ASSERT_EQ(image.height, 1920);
+        EXPECT_TRUE(PixelIs(image, int(c.firstAt.x), int(c.firstAt.y), c.first));
+        EXPECT_TRUE(PixelIs(image, int(c.secondAt.x), int(c.secondAt.y), c.second));
+        EXPECT_TRUE(PixelIs(image, 20, 20, kGrey));
+        EXPECT_TRUE(PixelIs(image, 1060, 1900, kGrey));
+    }
+}
+
+TEST_F(RendererTest, ColourTintsAndAlphaBlendsOverWhatIsBelow) {
+    renderer.BeginFrame({0, 0, 1, 1});
+    renderer.DrawQuad(Sprite("white"), Box(0, 0, 100, 100), {1, 0.5f, 0, 1}, false, false, 0);
+    renderer.DrawQuad(Sprite("white"), Box(200, 0, 300, 100), {1, 0, 0, 0.5f}, false, false, 0);
+    renderer.DrawRect(Box(400, 0, 500, 100), {0, 1, 0, 1}, 0);
+    renderer.DrawRect(Box(600, 0, 700, 100), {1, 1, 1, 0}, 0);
+    renderer.EndFrame();
+    const Image image = renderer.CaptureFrame();
+    EXPECT_TRUE(PixelIs(image, 50, 50, {255, 128, 0, 255}));
+    EXPECT_TRUE(PixelIs(image, 250, 50, {128, 0, 127, 255}));
+    EXPECT_TRUE(PixelIs(image, 450, 50, kGreen));
+    EXPECT_TRUE(PixelIs(image, 650, 50, kBlue));
+}
+
+TEST_F(RendererTest, SortKeyDecidesOverlapAndTiesKeepSubmissionOrder) {
+    renderer.BeginFrame(kClear);
+    renderer.DrawRect(Box(0, 0, 200, 200), {1, 0, 0, 1}, 5);
+    renderer.DrawRect(Box(100, 0, 300, 200), {0, 0, 1, 1}, 1);  // later, but lower: underneath
+    renderer.DrawRect(Box(0, 300, 200, 500), {1, 0, 0, 1}, -3);
+    renderer.DrawRect(Box(100, 300, 300, 500), {0, 1, 0, 1}, -3);  // same key, later: on top
+    renderer.EndFrame();
+    const Image image = renderer.CaptureFrame();
+    EXPECT_TRUE(PixelIs(image, 150, 100, kRed));
+    EXPECT_TRUE(PixelIs(image, 250, 100, kBlue));
+    EXPECT_TRUE(PixelIs(image, 150, 400, kGreen));
+    EXPECT_TRUE(PixelIs(image, 50, 400, kRed));
+}
+
+TEST_F(RendererTest, TexturesInterleavedBySortKeyAllDraw) {
+    Image solid;
+    solid.width = 2;
+    solid.height = 2;
+    solid.rgba.assign(16, 0);
+    for (int i = 0; i < 4; ++i) solid.rgba[i * 4 + 1] = solid.rgba[i * 4 + 3] = 255;  // green
+    const TextureId green = renderer.CreateTexture(solid);
+    ASSERT_TRUE(green.IsValid());
+    const SpriteFrame greenFrame = renderer.WholeTextureFrame(green);
+    renderer.BeginFrame(kClear);
+    for (int i = 0; i < 6; ++i) {
+        const float left = 100.0f * static_cast<float>(i);
+        if (i % 2 == 0) {
+            renderer.DrawQuad(Sprite("white"), Box(left, 0, left + 80, 80), {1, 1, 0, 1}, false, false, i);
+        } else {
+            renderer.DrawQuad(greenFrame, Box(left, 0, left + 80, 80), kWhite, false, false, i);
+        }
+    }
+    renderer.EndFrame();
+    const Image image = renderer.CaptureFrame();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(PixelIs(image, 100 * i + 40, 40, i % 2 == 0 ? kYellow : kGreen)) << i;
+}
+
+TEST_F(RendererTest, ClipRectLimitsLaterDrawsOnly) {
+    renderer.BeginFrame(kClear);
+    renderer.SetClipRect({0, 0, 150, 1920});
+    renderer.DrawRect(Box(100, 0, 300, 100), {1, 0, 0, 1}, 0);
+    renderer.ClearClipRect();
+    renderer.DrawRect(Box(100, 200, 300, 300), {0, 0, 1, 1}, 0);
+    renderer.EndFrame();
+    const Image image = renderer.CaptureFrame();
+    EXPECT_TRUE(PixelIs(image, 120, 50, kRed));
+    EXPECT_TRUE(PixelIs(image, 200, 50, kGrey));
+    EXPECT_TRUE(PixelIs(image, 250, 250, kBlue));
+}
+
+TEST_F(RendererTest, RenderTargetReadsBackAndTurnsIntoATexture) {
+    const RenderTargetId target = renderer.CreateRenderTarget(100, 50);
+    ASSERT_TRUE(target.IsValid());
+    // The target views the design rectangle (1000, 1000)-(1200, 1100) at half scale.
+    ASSERT_TRUE(renderer.BeginTarget(target, {0, 0, 0, 1}, ViewOfRect({1000, 1000, 200, 100}, 100, 50)));
+    renderer.DrawQuad(Sprite("halves"), Box(1000, 1000, 1200, 1100), kWhite, false, false, 0);
+    renderer.EndTarget();
+    const Image picture = renderer.ReadPixels(target);
+    ASSERT_EQ(picture.width, 100);
+    ASSERT_EQ(picture.height, 50);
+    EXPECT_TRUE(PixelIs(picture, 25, 25, kRed));
+    EXPECT_TRUE(PixelIs(picture, 75, 25, kBlue));
+
+    const std::string path = ::testing::TempDir() + "vf_renderer_test_target.png";
+    ASSERT_TRUE(Renderer::SavePng(picture, path));
+    const Image reloaded = Renderer::LoadPng(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(reloaded.rgba, picture.rgba);
+
+    const TextureId texture = renderer.CreateTexture(picture);
+    ASSERT_TRUE(texture.IsValid());
+    renderer.BeginFrame(kClear);
+    renderer.DrawQuad(renderer.WholeTextureFrame(texture), Box(0, 0, 400, 200), kWhite, true, false, 0);
+    // The target itself can be drawn as a sprite too.
+    renderer.DrawQuad(renderer.WholeTextureFrame(renderer.TargetTexture(target)), Box(0, 300, 400, 500),
+                      kWhite, false, false, 0);
+    renderer.EndFrame();
+    const Image frame = renderer.CaptureFrame();
+    EXPECT_TRUE(PixelIs(frame, 100, 100, kBlue));
+    EXPECT_TRUE(PixelIs(frame, 300, 100, kRed));
+    EXPECT_TRUE(PixelIs(frame, 100, 400, kRed));
+    EXPECT_TRUE(PixelIs(frame, 300, 400, kBlue));
+}
+
+TEST_F(RendererTest, TargetPassDoesNotLeakIntoTheFrame) {
+    const RenderTargetId target = renderer.CreateRenderTarget(64, 64);
+    renderer.BeginFrame(kClear);
+    renderer.DrawRect(Box(0, 0, 100, 100), {0, 0, 1, 1}, 0);
+    ASSERT_TRUE(renderer.BeginTarget(target, {0, 0, 0, 0}, {}));
+    EXPECT_FALSE(renderer.BeginTarget(target, {0, 0, 0, 0}, {}));  // one pass at a time
+    renderer.DrawRect(Box(200, 0, 300, 100), {1, 0, 0, 1}, 0);
+    renderer.EndTarget();
+    renderer.DrawRect(Box(400, 0, 500, 100), {0, 1, 0, 1}, 0);
+    renderer.EndFrame();
+    const Image frame = renderer.CaptureFrame();
+    EXPECT_TRUE(PixelIs(frame, 50, 50, kBlue));
+    EXPECT_TRUE(PixelIs(frame, 250, 50, kGrey));
+    EXPECT_TRUE(PixelIs(frame, 450, 50, kGreen));
+}
+
+TEST_F(RendererTest, MissingAndDamagedFilesAreReportedByName) {
+    const struct {
+        const char* file;
+        bool atlas;
+    } cases[] = {
+        {"no_such_atlas.json", true},   {"broken_atlas.json", true}, {"missing_image_atlas.json", true},
+        {"no_such_picture.png", false}, {"tiny_atlas.json", false},  // not a picture
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = kFixtures + c.file;
+        const bool valid =
+            c.atlas ? renderer.LoadAtlas(path).IsValid() : renderer.LoadTexture(path).IsValid();
+        EXPECT_FALSE(valid);
+        EXPECT_NE(renderer.LastError().find(c.file), std::string::npos) << renderer.LastError();
+    }
+    // Nothing of a rejected atlas is found, and what was loaded before stays.
+    EXPECT_EQ(renderer.FindSprite("a"), nullptr);
+    EXPECT_NE(renderer.FindSprite("halves"), nullptr);
+}
+
+TEST_F(RendererTest, DrawsWithDestroyedOrInvalidTexturesAreSkipped) {
+    const TextureId texture = renderer.CreateTexture(renderer.ReadPixels(renderer.CreateRenderTarget(4, 4)));
+    ASSERT_TRUE(texture.IsValid());
+    const SpriteFrame frame = renderer.WholeTextureFrame(texture);
+    renderer.BeginFrame(kClear);
+    renderer.DrawQuad(frame, Box(0, 0, 100, 100), kWhite, false, false, 0);
+    renderer.DestroyTexture(texture);  // between submission and drawing
+    renderer.DrawQuad(frame, Box(200, 0, 300, 100), kWhite, false, false, 0);
+    renderer.DrawQuad(SpriteFrame{}, Box(400, 0, 500, 100), kWhite, false, false, 0);
+    renderer.EndFrame();
+    const Image image = renderer.CaptureFrame();
+    for (const int x : {50, 250, 450}) EXPECT_TRUE(PixelIs(image, x, 50, kGrey)) << x;
+    EXPECT_FALSE(renderer.TargetTexture(RenderTargetId{texture.index}).IsValid());
+}
+
+TEST(RendererWindow, FallsBackToSoftwareAndCapturesAtDesignSize) {
+    // The dummy video driver has no GPU, as on the CI machine.
+    Renderer renderer;
+    RendererConfig config;
+    config.windowWidth = 540;
+    config.windowHeight = 960;
+    ASSERT_TRUE(renderer.Init(config)) << renderer.LastError();
+    EXPECT_FALSE(renderer.IsHeadless());
+    EXPECT_EQ(renderer.Kind(), RendererKind::Software);
+    EXPECT_EQ(renderer.DriverName(), "software");
+
+    renderer.BeginFrame(kClear);
+    renderer.DrawRect(Box(0, 0, 540, 960), {1, 0, 0, 1}, 0);
+    renderer.EndFrame();
+    const Image image = renderer.CaptureFrame();
+    ASSERT_EQ(image.width, 1080);
+    ASSERT_EQ(image.height, 1920);
+    EXPECT_TRUE(PixelIs(image, 500, 900, kRed));
+    EXPECT_TRUE(PixelIs(image, 600, 1000, kGrey));
+
+    const Vec2 centre = renderer.WindowToDesignPoint({270, 480});
+    EXPECT_NEAR(centre.x, 540.0f, 0.01f);
+    EXPECT_NEAR(centre.y, 960.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace engine

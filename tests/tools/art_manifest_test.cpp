@@ -1,0 +1,122 @@
+// Checks the art manifest against its SVG sources: every sprite names a file that exists,
+// the names the game looks up are all there, and each SVG keeps to what the build's
+// rasteriser (nanosvg) draws correctly.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kArtRoot = fs::path(VF_SOURCE_ASSETS) / "art";
+
+struct SpriteRef {
+    std::string atlas;
+    std::string name;
+    std::string svg;
+};
+
+std::vector<SpriteRef> ReadSprites() {
+    std::ifstream in(kArtRoot / "atlases.json");
+    EXPECT_TRUE(in) << "cannot open " << (kArtRoot / "atlases.json");
+    const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_FALSE(manifest.is_discarded()) << "atlases.json is not valid JSON";
+    std::vector<SpriteRef> sprites;
+    if (manifest.is_discarded()) return sprites;
+    for (const auto& atlas : manifest.at("atlases")) {
+        for (const auto& sprite : atlas.at("sprites")) {
+            sprites.push_back({atlas.at("name").get<std::string>(), sprite.at("name").get<std::string>(),
+                               sprite.at("svg").get<std::string>()});
+        }
+    }
+    return sprites;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ArtManifest, EverySpriteNamesAnExistingSvgAndNamesAreUnique) {
+    const std::vector<SpriteRef> sprites = ReadSprites();
+    ASSERT_FALSE(sprites.empty());
+    std::map<std::string, std::string> seen;
+    for (const SpriteRef& sprite : sprites) {
+        EXPECT_TRUE(fs::is_regular_file(kArtRoot / sprite.svg))
+            << "atlas '" << sprite.atlas << "', sprite '" << sprite.name << "': missing " << sprite.svg;
+        const auto [it, fresh] = seen.emplace(sprite.name, sprite.atlas);
+        EXPECT_TRUE(fresh) << "sprite '" << sprite.name << "' is in atlas '" << it->second << "' and '"
+                           << sprite.atlas << "'";
+    }
+}
+
+TEST(ArtManifest, HoldsEverySpriteTheGameLooksUp) {
+    const std::map<std::string, std::vector<std::string>> required = {
+        {"game",
+         {"monkey_hang_0",  "monkey_hang_1", "monkey_jump_0", "monkey_jump_1", "monkey_hit_0", "monkey_hit_1",
+          "monkey_preview", "rope_line",     "rope_top",      "coin_gold",     "coin_silver",  "coin_bronze",
+          "item_time",      "spear_shaft",   "spear_head",    "spear_base",    "blade_0",      "rail_line",
+          "rail_end",       "launcher_0",    "launcher_1",    "launcher_2",    "arrow"}},
+        {"background", {"bg_far", "bg_near"}},
+        {"ui", {"digit_0",       "digit_1",           "digit_2",          "digit_3",      "digit_4",
+                "digit_5",       "digit_6",           "digit_7",          "digit_8",      "digit_9",
+                "digit_dot",     "digit_m",           "digit_comma",      "count_1",      "count_2",
+                "count_3",       "hud_timebar_frame", "hud_timebar_fill", "hud_coin",     "btn_left",
+                "btn_left_held", "btn_right",         "btn_right_held",   "btn_jump",     "btn_jump_held",
+                "btn_grab",      "btn_grab_held",     "btn_pause",        "warning_time", "warning_damaged",
+                "dialog_frame",  "btn_wide",          "btn_wide_pressed", "btn_small",    "icon_close",
+                "logo"}},
+    };
+    std::map<std::string, std::string> atlasOf;
+    for (const SpriteRef& sprite : ReadSprites()) atlasOf[sprite.name] = sprite.atlas;
+    for (const auto& [atlas, names] : required) {
+        for (const std::string& name : names) {
+            const auto it = atlasOf.find(name);
+            if (it == atlasOf.end()) {
+                ADD_FAILURE() << "sprite '" << name << "' is missing from the manifest";
+            } else {
+                EXPECT_EQ(it->second, atlas) << "sprite '" << name << "'";
+            }
+        }
+    }
+}
+
+// nanosvg skips these elements (or draws them wrongly) without an error, so a sprite
+// using one would silently lose parts of its picture.
+TEST(ArtManifest, SvgsUseOnlyWhatTheRasteriserDraws) {
+    const std::vector<std::pair<std::string, std::regex>> forbidden = {
+        {"<style>", std::regex("<style[\\s>]")},     {"<filter>", std::regex("<filter[\\s>]")},
+        {"<mask>", std::regex("<mask[\\s>]")},       {"<clipPath>", std::regex("<clipPath[\\s>]")},
+        {"<pattern>", std::regex("<pattern[\\s>]")}, {"<text>", std::regex("<text[\\s>]")},
+        {"<image>", std::regex("<image[\\s>]")},     {"<use>", std::regex("<use[\\s>]")},
+    };
+    // Bounding-box gradient coordinates must be percentages: plain fractions make
+    // nanosvg paint the whole shape with the last stop.
+    const std::regex gradient("<(linear|radial)Gradient\\b[^>]*>");
+    const std::regex fraction("\\b(x1|y1|x2|y2|cx|cy|r|fx|fy)=\"-?[0-9.]+\"");
+    for (const SpriteRef& sprite : ReadSprites()) {
+        const std::string text = ReadFile(kArtRoot / sprite.svg);
+        for (const auto& [label, pattern] : forbidden) {
+            EXPECT_FALSE(std::regex_search(text, pattern)) << sprite.svg << " uses " << label;
+        }
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), gradient); it != std::sregex_iterator();
+             ++it) {
+            const std::string tag = it->str();
+            if (tag.find("userSpaceOnUse") != std::string::npos) continue;
+            EXPECT_FALSE(std::regex_search(tag, fraction)) << sprite.svg << ": " << tag;
+        }
+    }
+}
+
+}  // namespace
