@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/behaviour.h"
+#include "engine/math.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+class GameObject;
+}  // namespace engine
+
+namespace vf {
+
+// The base of every dialog: a UI object with its own canvas, hidden until opened, opening and
+// closing with a short scale animation of its frame on real time, closable by the back key.
+class Popup : public engine::Behaviour {
+public:
+    engine::Canvas* m_Canvas = nullptr;
+    engine::GameObject* m_FrameTransform = nullptr;  // optional: without it the popup opens at once
+    bool m_IsCloseByEscape = true;
+    engine::TaskHandle m_OpenCoroutine;
+    engine::TaskHandle m_CloseCoroutine;
+    engine::Vec3 m_FrameOriginalScale{1, 1, 1};
+
+    virtual void Init(engine::Camera* uiCamera);
+    virtual void Open();
+    virtual engine::Task OpenCoroutine();
+    virtual void OnOpenEnd();
+    virtual void CloseByESC();
+    virtual void Close();
+    virtual engine::Task CloseCoroutine();
+    virtual void OnCloseEnd();
+    virtual void UpdateLanguage() {}
+
+    void SetSort(float distance, int order);
+    bool isCloseByEscape() const { return m_IsCloseByEscape; }
+    bool isOpening() const { return IsTaskRunning(m_OpenCoroutine); }
+    bool isClosing() const { return IsTaskRunning(m_CloseCoroutine); }
+
+private:
+    engine::Task ScaleFrame(bool opening);
+};
+
+}  // namespace vf
