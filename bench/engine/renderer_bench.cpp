@@ -26,7 +26,7 @@ constexpr int kSprites = 300;
 std::string WriteAtlas() {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vf_renderer_bench";
     std::filesystem::create_directories(dir);
-    engine::Image image;
+    engine::Bitmap image;
     image.width = kAtlasSide;
     image.height = kAtlasSide;
     image.rgba.resize(static_cast<std::size_t>(kAtlasSide) * kAtlasSide * 4);

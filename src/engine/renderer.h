@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/image.h"
+#include "engine/bitmap.h"
 #include "engine/math.h"
 #include "engine/render_types.h"
 
@@ -51,7 +51,7 @@ public:
     // Looks through every loaded atlas; nullptr if no atlas has the name. The pointer
     // stays valid while the renderer lives.
     const SpriteFrame* FindSprite(std::string_view name) const;
-    TextureId CreateTexture(const Image& image);
+    TextureId CreateTexture(const Bitmap& image);
     void DestroyTexture(TextureId texture);
     bool TextureSize(TextureId texture, int& width, int& height) const;
     // A frame covering the whole texture, drawn at its pixel size, pivot at the centre.
@@ -77,13 +77,13 @@ public:
     // `view` maps design space onto the target's pixels (see ViewOfRect).
     bool BeginTarget(RenderTargetId target, Color clear, const ViewTransform& view);
     void EndTarget();  // sorts and draws the pass into the target
-    Image ReadPixels(RenderTargetId target);
+    Bitmap ReadPixels(RenderTargetId target);
 
     // The last frame read back at design resolution.
-    Image CaptureFrame();
+    Bitmap CaptureFrame();
     bool SaveScreenshot(const std::string& pngPath);
-    static bool SavePng(const Image& image, const std::string& pngPath);
-    static Image LoadPng(const std::string& pngPath);  // invalid image, logged, if unreadable
+    static bool SavePng(const Bitmap& image, const std::string& pngPath);
+    static Bitmap LoadPng(const std::string& pngPath);  // invalid image, logged, if unreadable
 
 private:
     std::unique_ptr<detail::RendererState> m_state;

@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 
 // Reads the renderer's current target, which must be width x height.
-Image ReadCurrentTarget(detail::RendererState& s, int width, int height) {
-    Image image;
+Bitmap ReadCurrentTarget(detail::RendererState& s, int width, int height) {
+    Bitmap image;
     image.width = width;
     image.height = height;
     image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
@@ -27,17 +27,17 @@ Image ReadCurrentTarget(detail::RendererState& s, int width, int height) {
 
 }  // namespace
 
-Image Renderer::ReadPixels(RenderTargetId target) {
+Bitmap Renderer::ReadPixels(RenderTargetId target) {
     detail::RendererState& s = *m_state;
     if (!TargetTexture(target).IsValid()) return {};
     const detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(target.index)];
     SDL_SetRenderTarget(s.renderer, slot.texture);
-    Image image = ReadCurrentTarget(s, slot.width, slot.height);
+    Bitmap image = ReadCurrentTarget(s, slot.width, slot.height);
     SDL_SetRenderTarget(s.renderer, nullptr);
     return image;
 }
 
-Image Renderer::CaptureFrame() {
+Bitmap Renderer::CaptureFrame() {
     detail::RendererState& s = *m_state;
     if (s.renderer == nullptr) return {};
     const int designW = s.config.designWidth;
@@ -55,17 +55,17 @@ Image Renderer::CaptureFrame() {
     }
     SDL_SetRenderTarget(s.renderer, s.textures[static_cast<std::size_t>(s.captureTarget)].texture);
     detail::DrawFrame(s, Letterbox{1.0f, 0, 0, designW, designH}, designW, designH);
-    Image image = ReadCurrentTarget(s, designW, designH);
+    Bitmap image = ReadCurrentTarget(s, designW, designH);
     SDL_SetRenderTarget(s.renderer, nullptr);
     return image;
 }
 
 bool Renderer::SaveScreenshot(const std::string& pngPath) {
-    const Image image = CaptureFrame();
+    const Bitmap image = CaptureFrame();
     return image.IsValid() && SavePng(image, pngPath);
 }
 
-bool Renderer::SavePng(const Image& image, const std::string& pngPath) {
+bool Renderer::SavePng(const Bitmap& image, const std::string& pngPath) {
     if (!image.IsValid()) {
         SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: no picture to save as %s", pngPath.c_str());
         return false;
@@ -85,7 +85,7 @@ bool Renderer::SavePng(const Image& image, const std::string& pngPath) {
 
 namespace engine {
 
-Image Renderer::LoadPng(const std::string& pngPath) {
+Bitmap Renderer::LoadPng(const std::string& pngPath) {
     SDL_Surface* loaded = IMG_Load(pngPath.c_str());
     if (loaded == nullptr) {
         SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot load %s: %s", pngPath.c_str(), IMG_GetError());
@@ -98,7 +98,7 @@ Image Renderer::LoadPng(const std::string& pngPath) {
                      SDL_GetError());
         return {};
     }
-    Image image;
+    Bitmap image;
     image.width = rgba->w;
     image.height = rgba->h;
     image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);

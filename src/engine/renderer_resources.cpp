@@ -128,7 +128,7 @@ const SpriteFrame* Renderer::FindSprite(std::string_view name) const {
     return it == m_state->sprites.end() ? nullptr : &it->second;
 }
 
-TextureId Renderer::CreateTexture(const Image& image) {
+TextureId Renderer::CreateTexture(const Bitmap& image) {
     detail::RendererState& s = *m_state;
     if (s.renderer == nullptr || !image.IsValid()) return {};
     SDL_Texture* texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,

@@ -1,9 +1,14 @@
 // The end of a run: pause, retire, the continue offer and the results.
 #include "game/game_manager.h"
 
+#include "framework/popup_manager.h"
+
 namespace vf {
 
-bool GameManager::AnyPopupOpen() const { return false; }
+bool GameManager::AnyPopupOpen() const {
+    const PopupManager* popups = PopupManager::instance();
+    return popups && (popups->isAnyPopupOpened() || popups->EscapeTakenThisFrame());
+}
 
 void GameManager::OpenRetirePopup() { PauseGame(); }
 

@@ -27,7 +27,7 @@ Corners Box(float left, float top, float right, float bottom) {
     return {Vec2{left, top}, Vec2{right, top}, Vec2{right, bottom}, Vec2{left, bottom}};
 }
 
-::testing::AssertionResult PixelIs(const Image& image, int x, int y, Rgba want, int tolerance = 2) {
+::testing::AssertionResult PixelIs(const Bitmap& image, int x, int y, Rgba want, int tolerance = 2) {
     const Rgba got = image.PixelAt(x, y);
     for (int i = 0; i < 4; ++i) {
         if (std::abs(got[i] - want[i]) > tolerance) {
@@ -57,10 +57,10 @@ protected:
     }
 
     // The frame as a PNG on disk, read back.
-    Image SavedFrame() {
+    Bitmap SavedFrame() {
         const std::string path = ::testing::TempDir() + "vf_renderer_test_frame.png";
         EXPECT_TRUE(renderer.SaveScreenshot(path)) << renderer.LastError();
-        Image image = Renderer::LoadPng(path);
+        Bitmap image = Renderer::LoadPng(path);
         std::filesystem::remove(path);
         return image;
     }
@@ -194,7 +194,7 @@ TEST_F(RendererTest, QuadsLandWhereTheirCornersAndFlipsSay) {
         renderer.BeginFrame(kClear);
         renderer.DrawQuad(Sprite(c.sprite), c.corners, kWhite, c.flipX, c.flipY, 0);
         renderer.EndFrame();
-        const Image image = SavedFrame();
+        const Bitmap image = SavedFrame();
         ASSERT_EQ(image.width, 1080);
         ASSERT_EQ(image.height, 1920);
         EXPECT_TRUE(PixelIs(image, int(c.firstAt.x), int(c.firstAt.y), c.first));
@@ -211,7 +211,7 @@ TEST_F(RendererTest, ColourTintsAndAlphaBlendsOverWhatIsBelow) {
     renderer.DrawRect(Box(400, 0, 500, 100), {0, 1, 0, 1}, 0);
     renderer.DrawRect(Box(600, 0, 700, 100), {1, 1, 1, 0}, 0);
     renderer.EndFrame();
-    const Image image = renderer.CaptureFrame();
+    const Bitmap image = renderer.CaptureFrame();
     EXPECT_TRUE(PixelIs(image, 50, 50, {255, 128, 0, 255}));
     EXPECT_TRUE(PixelIs(image, 250, 50, {128, 0, 127, 255}));
     EXPECT_TRUE(PixelIs(image, 450, 50, kGreen));
@@ -225,7 +225,7 @@ TEST_F(RendererTest, SortKeyDecidesOverlapAndTiesKeepSubmissionOrder) {
     renderer.DrawRect(Box(0, 300, 200, 500), {1, 0, 0, 1}, -3);
     renderer.DrawRect(Box(100, 300, 300, 500), {0, 1, 0, 1}, -3);  // same key, later: on top
     renderer.EndFrame();
-    const Image image = renderer.CaptureFrame();
+    const Bitmap image = renderer.CaptureFrame();
     EXPECT_TRUE(PixelIs(image, 150, 100, kRed));
     EXPECT_TRUE(PixelIs(image, 250, 100, kBlue));
     EXPECT_TRUE(PixelIs(image, 150, 400, kGreen));
@@ -233,7 +233,7 @@ TEST_F(RendererTest, SortKeyDecidesOverlapAndTiesKeepSubmissionOrder) {
 }
 
 TEST_F(RendererTest, TexturesInterleavedBySortKeyAllDraw) {
-    Image solid;
+    Bitmap solid;
     solid.width = 2;
     solid.height = 2;
     solid.rgba.assign(16, 0);
@@ -251,7 +251,7 @@ TEST_F(RendererTest, TexturesInterleavedBySortKeyAllDraw) {
         }
     }
     renderer.EndFrame();
-    const Image image = renderer.CaptureFrame();
+    const Bitmap image = renderer.CaptureFrame();
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(PixelIs(image, 100 * i + 40, 40, i % 2 == 0 ? kYellow : kGreen)) << i;
 }
@@ -263,7 +263,7 @@ TEST_F(RendererTest, ClipRectLimitsLaterDrawsOnly) {
     renderer.ClearClipRect();
     renderer.DrawRect(Box(100, 200, 300, 300), {0, 0, 1, 1}, 0);
     renderer.EndFrame();
-    const Image image = renderer.CaptureFrame();
+    const Bitmap image = renderer.CaptureFrame();
     EXPECT_TRUE(PixelIs(image, 120, 50, kRed));
     EXPECT_TRUE(PixelIs(image, 200, 50, kGrey));
     EXPECT_TRUE(PixelIs(image, 250, 250, kBlue));
@@ -276,7 +276,7 @@ TEST_F(RendererTest, RenderTargetReadsBackAndTurnsIntoATexture) {
     ASSERT_TRUE(renderer.BeginTarget(target, {0, 0, 0, 1}, ViewOfRect({1000, 1000, 200, 100}, 100, 50)));
     renderer.DrawQuad(Sprite("halves"), Box(1000, 1000, 1200, 1100), kWhite, false, false, 0);
     renderer.EndTarget();
-    const Image picture = renderer.ReadPixels(target);
+    const Bitmap picture = renderer.ReadPixels(target);
     ASSERT_EQ(picture.width, 100);
     ASSERT_EQ(picture.height, 50);
     EXPECT_TRUE(PixelIs(picture, 25, 25, kRed));
@@ -284,7 +284,7 @@ TEST_F(RendererTest, RenderTargetReadsBackAndTurnsIntoATexture) {
 
     const std::string path = ::testing::TempDir() + "vf_renderer_test_target.png";
     ASSERT_TRUE(Renderer::SavePng(picture, path));
-    const Image reloaded = Renderer::LoadPng(path);
+    const Bitmap reloaded = Renderer::LoadPng(path);
     std::filesystem::remove(path);
     EXPECT_EQ(reloaded.rgba, picture.rgba);
 
@@ -296,7 +296,7 @@ TEST_F(RendererTest, RenderTargetReadsBackAndTurnsIntoATexture) {
     renderer.DrawQuad(renderer.WholeTextureFrame(renderer.TargetTexture(target)), Box(0, 300, 400, 500),
                       kWhite, false, false, 0);
     renderer.EndFrame();
-    const Image frame = renderer.CaptureFrame();
+    const Bitmap frame = renderer.CaptureFrame();
     EXPECT_TRUE(PixelIs(frame, 100, 100, kBlue));
     EXPECT_TRUE(PixelIs(frame, 300, 100, kRed));
     EXPECT_TRUE(PixelIs(frame, 100, 400, kRed));
@@ -313,7 +313,7 @@ TEST_F(RendererTest, TargetPassDoesNotLeakIntoTheFrame) {
     renderer.EndTarget();
     renderer.DrawRect(Box(400, 0, 500, 100), {0, 1, 0, 1}, 0);
     renderer.EndFrame();
-    const Image frame = renderer.CaptureFrame();
+    const Bitmap frame = renderer.CaptureFrame();
     EXPECT_TRUE(PixelIs(frame, 50, 50, kBlue));
     EXPECT_TRUE(PixelIs(frame, 250, 50, kGrey));
     EXPECT_TRUE(PixelIs(frame, 450, 50, kGreen));
@@ -350,7 +350,7 @@ TEST_F(RendererTest, DrawsWithDestroyedOrInvalidTexturesAreSkipped) {
     renderer.DrawQuad(frame, Box(200, 0, 300, 100), kWhite, false, false, 0);
     renderer.DrawQuad(SpriteFrame{}, Box(400, 0, 500, 100), kWhite, false, false, 0);
     renderer.EndFrame();
-    const Image image = renderer.CaptureFrame();
+    const Bitmap image = renderer.CaptureFrame();
     for (const int x : {50, 250, 450}) EXPECT_TRUE(PixelIs(image, x, 50, kGrey)) << x;
     EXPECT_FALSE(renderer.TargetTexture(RenderTargetId{texture.index}).IsValid());
 }
@@ -369,7 +369,7 @@ TEST(RendererWindow, FallsBackToSoftwareAndCapturesAtDesignSize) {
     renderer.BeginFrame(kClear);
     renderer.DrawRect(Box(0, 0, 540, 960), {1, 0, 0, 1}, 0);
     renderer.EndFrame();
-    const Image image = renderer.CaptureFrame();
+    const Bitmap image = renderer.CaptureFrame();
     ASSERT_EQ(image.width, 1080);
     ASSERT_EQ(image.height, 1920);
     EXPECT_TRUE(PixelIs(image, 500, 900, kRed));

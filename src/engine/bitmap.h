@@ -7,7 +7,7 @@
 namespace engine {
 
 // Pixels in memory, 4 bytes per pixel in R, G, B, A order, rows top to bottom.
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
