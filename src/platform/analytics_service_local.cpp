@@ -29,11 +29,11 @@ const char* GenderText(AnalyticsGender g) {
 
 std::string FormatIsoLocalTime(const std::tm& local, int milliseconds, long utcOffsetSeconds) {
     const char sign = utcOffsetSeconds < 0 ? '-' : '+';
-    const int offsetMinutes = static_cast<int>(std::labs(utcOffsetSeconds) / 60 % (100 * 60));
+    const int offsetMinutes = static_cast<int>(std::labs(utcOffsetSeconds) / 60 % (100L * 60));
     char text[80];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, milliseconds, sign,
-                  offsetMinutes / 60, offsetMinutes % 60);
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, milliseconds,
+                  sign, offsetMinutes / 60, offsetMinutes % 60);
     return text;
 }
 
@@ -74,7 +74,7 @@ AnalyticsWriter::Sink AppendToFileSink(std::string filePath) {
     };
 }
 
-LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsSettings settings)
+LocalAnalyticsService::LocalAnalyticsService(const LocalAnalyticsSettings& settings)
     : LocalAnalyticsService(settings, AppendToFileSink(settings.filePath)) {}
 
 LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsSettings settings, AnalyticsWriter::Sink sink)
@@ -82,8 +82,8 @@ LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsSettings settings, An
 
 std::string LocalAnalyticsService::FormatLine(std::string_view name, const AnalyticsData& data) const {
     json fields = json::object();
-    for (const auto& [key, value] : data) {
-        std::visit([&fields, &key](const auto& v) { fields[key] = v; }, value);
+    for (const auto& entry : data) {
+        std::visit([&fields, &entry](const auto& v) { fields[entry.first] = v; }, entry.second);
     }
     json line = {{"time", FormatIsoLocalTime(std::chrono::system_clock::now())},
                  {"event", std::string(name)},

@@ -24,7 +24,7 @@ struct LocalAnalyticsSettings {
 // queue is written out when the service is destroyed.
 class LocalAnalyticsService final : public IAnalyticsService {
 public:
-    explicit LocalAnalyticsService(LocalAnalyticsSettings settings);
+    explicit LocalAnalyticsService(const LocalAnalyticsSettings& settings);
     // Writes to `sink` instead of the file (for tests).
     LocalAnalyticsService(LocalAnalyticsSettings settings, AnalyticsWriter::Sink sink);
 

@@ -4,8 +4,7 @@
 
 namespace vf::platform {
 
-AnalyticsWriter::AnalyticsWriter(size_t capacity, Sink sink)
-    : m_Capacity(capacity), m_Sink(std::move(sink)) {
+AnalyticsWriter::AnalyticsWriter(size_t capacity, Sink sink) : m_Capacity(capacity), m_Sink(std::move(sink)) {
     m_Queue.reserve(capacity);
     m_Thread = std::thread([this] { Run(); });
 }

@@ -114,7 +114,8 @@ public:
     void CommitSavedGame(const SavedGame& game, std::string_view description, std::string bytes,
                          CommitCallback done) override {
         const ServiceStatus status = m_SignedIn ? m_CommitStatus : ServiceStatus::NotSignedIn;
-        if (status == ServiceStatus::Success) m_Storage[game.name] = {std::string(description), std::move(bytes)};
+        if (status == ServiceStatus::Success)
+            m_Storage[game.name] = {std::string(description), std::move(bytes)};
         Later([done = std::move(done), status] {
             if (done) done(status);
         });

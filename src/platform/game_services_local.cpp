@@ -27,13 +27,14 @@ std::optional<std::vector<LeaderboardEntry>> ParseLeaderboard(const json& file) 
     if (!file.is_object() || !file.contains("scores") || !file["scores"].is_array()) return std::nullopt;
     std::vector<LeaderboardEntry> out;
     for (const json& row : file["scores"]) {
-        if (!row.is_object() || !row.contains("player") || !row["player"].is_string() || !row.contains("score") ||
-            !row["score"].is_number_integer()) {
+        if (!row.is_object() || !row.contains("player") || !row["player"].is_string() ||
+            !row.contains("score") || !row["score"].is_number_integer()) {
             return std::nullopt;
         }
         LeaderboardEntry e;
         e.playerId = row["player"].get<std::string>();
-        e.playerName = row.contains("name") && row["name"].is_string() ? row["name"].get<std::string>() : e.playerId;
+        e.playerName =
+            row.contains("name") && row["name"].is_string() ? row["name"].get<std::string>() : e.playerId;
         e.score = row["score"].get<std::int64_t>();
         out.push_back(std::move(e));
     }
@@ -65,7 +66,9 @@ bool IsSafeStorageName(std::string_view name) {
 
 LocalGameServices::LocalGameServices(LocalGameServicesSettings settings) : m_Settings(std::move(settings)) {}
 
-void LocalGameServices::Initialize(const GameServicesConfig& config) { m_Config = config; }
+void LocalGameServices::Initialize(const GameServicesConfig& config) {
+    m_Config = config;
+}
 
 std::string LocalGameServices::LeaderboardPath(std::string_view id) const {
     return m_Settings.dataFolder + "/leaderboards/" + std::string(id) + ".json";
@@ -73,7 +76,9 @@ std::string LocalGameServices::LeaderboardPath(std::string_view id) const {
 std::string LocalGameServices::CloudPath(std::string_view name) const {
     return m_Settings.dataFolder + "/cloud/" + std::string(name) + ".json";
 }
-std::string LocalGameServices::AchievementsPath() const { return m_Settings.dataFolder + "/achievements.json"; }
+std::string LocalGameServices::AchievementsPath() const {
+    return m_Settings.dataFolder + "/achievements.json";
+}
 
 void LocalGameServices::Deliver(DoneCallback done, bool success) {
     if (!done) return;
@@ -100,7 +105,8 @@ std::vector<LeaderboardEntry> LocalGameServices::LeaderboardEntries(std::string_
     if (!IsSafeStorageName(leaderboardId)) return {};
     JsonFileRead r = ReadJsonFile(LeaderboardPath(leaderboardId));
     if (r.state != JsonFileState::Loaded) return {};
-    std::vector<LeaderboardEntry> entries = ParseLeaderboard(r.value).value_or(std::vector<LeaderboardEntry>{});
+    std::vector<LeaderboardEntry> entries =
+        ParseLeaderboard(r.value).value_or(std::vector<LeaderboardEntry>{});
     SortEntries(entries);
     return entries;
 }
@@ -127,12 +133,14 @@ bool LocalGameServices::WriteBestScore(std::string_view leaderboardId, std::int6
     }
     SortEntries(entries);
     json rows = json::array();
-    for (const LeaderboardEntry& e : entries) rows.push_back({{"player", e.playerId}, {"name", e.playerName}, {"score", e.score}});
+    for (const LeaderboardEntry& e : entries)
+        rows.push_back({{"player", e.playerId}, {"name", e.playerName}, {"score", e.score}});
     return WriteJsonFile(path, {{"leaderboard", std::string(leaderboardId)}, {"scores", std::move(rows)}});
 }
 
 void LocalGameServices::ReportScore(std::string_view leaderboardId, std::int64_t score, DoneCallback done) {
-    const bool success = m_SignedIn && IsSafeStorageName(leaderboardId) && WriteBestScore(leaderboardId, score);
+    const bool success =
+        m_SignedIn && IsSafeStorageName(leaderboardId) && WriteBestScore(leaderboardId, score);
     Deliver(std::move(done), success);
 }
 
@@ -147,7 +155,8 @@ void LocalGameServices::ShowLeaderboard(std::string_view leaderboardId) {
         return;
     }
     std::error_code ec;
-    for (const auto& item : std::filesystem::directory_iterator(m_Settings.dataFolder + "/leaderboards", ec)) {
+    for (const auto& item :
+         std::filesystem::directory_iterator(m_Settings.dataFolder + "/leaderboards", ec)) {
         if (item.path().extension() == ".json") m_View.leaderboards.push_back(item.path().stem().string());
     }
     std::sort(m_View.leaderboards.begin(), m_View.leaderboards.end());
@@ -196,7 +205,8 @@ ServiceStatus LocalGameServices::LoadSavedGame(std::string_view name, OpenGame& 
     return ServiceStatus::Success;
 }
 
-void LocalGameServices::OpenSavedGame(std::string_view name, SavedGameSource, SavedGameConflict, OpenCallback done) {
+void LocalGameServices::OpenSavedGame(std::string_view name, SavedGameSource, SavedGameConflict,
+                                      OpenCallback done) {
     // One local copy: there is neither a network to read from nor a conflicting version.
     ServiceStatus status = ServiceStatus::Success;
     OpenGame opened;
@@ -218,8 +228,8 @@ void LocalGameServices::OpenSavedGame(std::string_view name, SavedGameSource, Sa
                   [done = std::move(done), status, game = std::move(opened.game)] { done(status, game); });
 }
 
-void LocalGameServices::CommitSavedGame(const SavedGame& game, std::string_view description, std::string bytes,
-                                        CommitCallback done) {
+void LocalGameServices::CommitSavedGame(const SavedGame& game, std::string_view description,
+                                        std::string bytes, CommitCallback done) {
     ServiceStatus status = ServiceStatus::Success;
     auto open = m_OpenGames.find(game.name);
     if (!m_SignedIn) {
@@ -227,7 +237,8 @@ void LocalGameServices::CommitSavedGame(const SavedGame& game, std::string_view 
     } else if (open == m_OpenGames.end() || open->second.game.id != game.id) {
         status = ServiceStatus::NotOpen;
     } else {
-        const json file = {{"name", game.name}, {"description", std::string(description)}, {"data", std::move(bytes)}};
+        const json file = {
+            {"name", game.name}, {"description", std::string(description)}, {"data", std::move(bytes)}};
         status = WriteJsonFile(CloudPath(game.name), file) ? ServiceStatus::Success : ServiceStatus::IoError;
         m_OpenGames.erase(open);
     }

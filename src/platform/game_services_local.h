@@ -12,9 +12,9 @@
 namespace vf::platform {
 
 struct LocalGameServicesSettings {
-    std::string dataFolder;       // the game's data folder; the files below live in it
-    bool signInFails = false;     // sign-in is refused
-    int deliveryFrames = 2;       // results reach their callbacks this many Update()s later
+    std::string dataFolder;    // the game's data folder; the files below live in it
+    bool signInFails = false;  // sign-in is refused
+    int deliveryFrames = 2;    // results reach their callbacks this many Update()s later
     std::string playerId = "local";
     std::string playerName = "Player";
 };

@@ -7,7 +7,7 @@ namespace vf::platform {
 
 enum class JsonFileState { Missing, Loaded, Damaged };
 
-struct JsonFileRead {
+struct JsonFileRead {  // NOLINT(bugprone-exception-escape): its members move without throwing
     JsonFileState state = JsonFileState::Missing;
     nlohmann::json value;
     std::string error;  // for a damaged or unreadable file: names the file and what is wrong

@@ -73,8 +73,8 @@ LocalDateTime MakeLocalDateTime(int year, int month, int day, int hour, int minu
 
 std::string FormatDateTimeText(const LocalDateTime& t) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return text;
 }
 

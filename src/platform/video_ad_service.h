@@ -14,12 +14,12 @@ using AdShowCallback = std::function<void(AdShowResult)>;
 
 // What the ad overlay shows this frame, for whoever draws it.
 struct AdOverlayState {
-    bool showing = false;        // the overlay covers the screen (playing or on its end card)
-    bool playing = false;        // the video runs; its countdown is `secondsLeft`
-    bool skipAvailable = false;  // the skip button can be pressed
-    bool closeAvailable = false; // the end card's close button can be pressed
-    double secondsLeft = 0;      // real seconds until the video ends
-    std::string_view placement;  // valid while the ad shows
+    bool showing = false;         // the overlay covers the screen (playing or on its end card)
+    bool playing = false;         // the video runs; its countdown is `secondsLeft`
+    bool skipAvailable = false;   // the skip button can be pressed
+    bool closeAvailable = false;  // the end card's close button can be pressed
+    double secondsLeft = 0;       // real seconds until the video ends
+    std::string_view placement;   // valid while the ad shows
 };
 
 // A video advertising service with named placements. Main thread only.
@@ -57,7 +57,7 @@ struct VideoAdSettings {
     double loadDelaySeconds = 3;          // from start-up and from the close of each ad
     double adSeconds = 5;
     double skipAfterSeconds = 2;
-    double endCardSeconds = 3;            // the end card closes by itself after this long
+    double endCardSeconds = 3;  // the end card closes by itself after this long
 };
 
 enum class FlagResult { NotRecognised, Applied, Invalid };

@@ -12,7 +12,8 @@ namespace {
 bool ParseSeconds(std::string_view text, double& out) {
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0) return false;
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+        return false;
     out = value;
     return true;
 }
@@ -50,7 +51,7 @@ FlagResult ApplyVideoAdFlag(std::string_view arg, VideoAdSettings& settings) {
     }
     if (arg.starts_with(kLoadDelay)) {
         return ParseSeconds(arg.substr(kLoadDelay.size()), settings.loadDelaySeconds) ? FlagResult::Applied
-                                                                                       : FlagResult::Invalid;
+                                                                                      : FlagResult::Invalid;
     }
     return FlagResult::NotRecognised;
 }
@@ -86,7 +87,8 @@ void LocalVideoAdService::StartLoading(Placement& p) {
     p.readyAt = m_Now + m_Settings.loadDelaySeconds;
 }
 
-bool LocalVideoAdService::Show(std::string_view placement, AdShowCallback callback, std::string_view gamerSid) {
+bool LocalVideoAdService::Show(std::string_view placement, AdShowCallback callback,
+                               std::string_view gamerSid) {
     Placement* p = Find(placement);
     if (!p || !p->loaded || IsShowing()) return false;
     p->loaded = false;

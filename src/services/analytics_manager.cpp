@@ -14,7 +14,9 @@ void AnalyticsManager::OnCreate() {
     engine().DontDestroyOnLoad(&gameObject());
 }
 
-void AnalyticsManager::CustomEvent(const std::string& name) { CustomEvent(name, EventData{}); }
+void AnalyticsManager::CustomEvent(const std::string& name) {
+    CustomEvent(name, EventData{});
+}
 
 void AnalyticsManager::CustomEvent(const std::string& name, const EventData& dic) {
     if (m_Service) m_Service->CustomEvent(name, dic);

@@ -34,7 +34,9 @@ void PlatformServiceManager::Init() {
     if (m_Active) m_Active->Initialize(config);
 }
 
-bool PlatformServiceManager::isLogin() const { return m_Active && m_Active->IsSignedIn(); }
+bool PlatformServiceManager::isLogin() const {
+    return m_Active && m_Active->IsSignedIn();
+}
 
 void PlatformServiceManager::Login() {
     if (!m_Active || isLogin()) return;
@@ -135,14 +137,15 @@ bool PlatformServiceManager::CloudLoad() {
 
 void PlatformServiceManager::ReadCloudSave(const SavedGame& game) {
     engine::Ref<PlatformServiceManager> self(this);
-    m_Active->ReadSavedGame(game, [self, meta = game.description](ServiceStatus status, const std::string& bytes) {
-        if (!self) return;
-        if (status != ServiceStatus::Success) {
-            Call(self->failCloudLoadEvent);
-        } else if (const CloudStringAndMetaEvent call = self->sucessCloudLoadEvent) {
-            call(bytes, meta);
-        }
-    });
+    m_Active->ReadSavedGame(game,
+                            [self, meta = game.description](ServiceStatus status, const std::string& bytes) {
+                                if (!self) return;
+                                if (status != ServiceStatus::Success) {
+                                    Call(self->failCloudLoadEvent);
+                                } else if (const CloudStringAndMetaEvent call = self->sucessCloudLoadEvent) {
+                                    call(bytes, meta);
+                                }
+                            });
 }
 
 }  // namespace vf

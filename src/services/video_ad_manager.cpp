@@ -44,18 +44,32 @@ void VideoAdManager::Update() {
     if (!m_TimeFrozen && m_Service->IsShowing()) FreezeGameTime();
 }
 
-bool VideoAdManager::IsReady(std::string_view placement) const { return m_Service && m_Service->IsReady(placement); }
+bool VideoAdManager::IsReady(std::string_view placement) const {
+    return m_Service && m_Service->IsReady(placement);
+}
 
-bool VideoAdManager::isVideoReady() const { return IsReady(valVideoID); }
-bool VideoAdManager::isRewardedVideoReady() const { return IsReady(valRewardedVideoID); }
-bool VideoAdManager::GetAdEnable() const { return m_IsVideoAdsEnable ? isVideoReady() : true; }
-bool VideoAdManager::GetRewardedAdEnable() const { return m_IsVideoAdsEnable ? isRewardedVideoReady() : true; }
+bool VideoAdManager::isVideoReady() const {
+    return IsReady(valVideoID);
+}
+bool VideoAdManager::isRewardedVideoReady() const {
+    return IsReady(valRewardedVideoID);
+}
+bool VideoAdManager::GetAdEnable() const {
+    return m_IsVideoAdsEnable ? isVideoReady() : true;
+}
+bool VideoAdManager::GetRewardedAdEnable() const {
+    return m_IsVideoAdsEnable ? isRewardedVideoReady() : true;
+}
 
-bool VideoAdManager::OpenVideoAd() { return Open(valVideoID, nullptr, ""); }
+bool VideoAdManager::OpenVideoAd() {
+    return Open(valVideoID, nullptr, "");
+}
 bool VideoAdManager::OpenVideoAd(AdEndEvent videoEndEvent, const std::string& gamerSid) {
     return Open(valVideoID, std::move(videoEndEvent), gamerSid);
 }
-bool VideoAdManager::OpenRewardedVideoAd() { return Open(valRewardedVideoID, nullptr, ""); }
+bool VideoAdManager::OpenRewardedVideoAd() {
+    return Open(valRewardedVideoID, nullptr, "");
+}
 bool VideoAdManager::OpenRewardedVideoAd(AdEndEvent videoEndEvent, const std::string& gamerSid) {
     return Open(valRewardedVideoID, std::move(videoEndEvent), gamerSid);
 }

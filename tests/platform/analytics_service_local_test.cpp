@@ -43,7 +43,8 @@ TEST(LocalAnalyticsService, EventsAreWellFormedJsonLinesWithALocalTimestamp) {
         EXPECT_TRUE(analytics.CustomEvent("GameEnd", {{"meter", 12.5}, {"gold", std::int64_t{40}}}));
         EXPECT_TRUE(analytics.CustomEvent("Gacha", {}));
         analytics.SetUserId("player \"one\"");
-        EXPECT_TRUE(analytics.CustomEvent("DonateCharacter", {{"id", std::string("7\n")}, {"bad", std::string("\xff")}}));
+        EXPECT_TRUE(analytics.CustomEvent("DonateCharacter",
+                                          {{"id", std::string("7\n")}, {"bad", std::string("\xff")}}));
     }  // shutdown writes out the queue
     {
         LocalAnalyticsService again(Settings(path));
@@ -139,7 +140,8 @@ TEST(LocalAnalyticsService, DisabledOrUnwritableLosesEventsWithoutStopping) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("off.jsonl")));
 
     vf::test::WriteTextFile(folder.File("file"), "");
-    LocalAnalyticsService blocked(Settings(folder.File("file/analytics.jsonl")));  // under a file, not a folder
+    LocalAnalyticsService blocked(
+        Settings(folder.File("file/analytics.jsonl")));  // under a file, not a folder
     EXPECT_TRUE(blocked.CustomEvent("GameEnd", {}));
     blocked.Flush();
     EXPECT_EQ(blocked.lostCount(), 1u);

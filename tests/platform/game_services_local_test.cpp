@@ -48,7 +48,8 @@ protected:
         Frames(gs, 10);
         return result;
     }
-    static SavedGame Open(LocalGameServices& gs, const std::string& name, ServiceStatus expected = ServiceStatus::Success) {
+    static SavedGame Open(LocalGameServices& gs, const std::string& name,
+                          ServiceStatus expected = ServiceStatus::Success) {
         std::optional<ServiceStatus> status;
         SavedGame game;
         gs.OpenSavedGame(name, SavedGameSource::ReadCacheOrNetwork, SavedGameConflict::KeepBase,
@@ -149,7 +150,8 @@ TEST_F(LocalGameServicesTest, SavedGameKeepsItsTextAndDescriptionAcrossSessions)
         const SavedGame fresh = Open(gs, "save");
         EXPECT_EQ(fresh.description, "");
         std::optional<ServiceStatus> committed;
-        gs.CommitSavedGame(fresh, "2026-03-05 09:04:07", "text \"quoted\" 한글", [&](ServiceStatus st) { committed = st; });
+        gs.CommitSavedGame(fresh, "2026-03-05 09:04:07", "text \"quoted\" 한글",
+                           [&](ServiceStatus st) { committed = st; });
         Frames(gs, 1);
         EXPECT_FALSE(committed.has_value());
         Frames(gs, 1);
@@ -204,11 +206,24 @@ TEST(StorageName, SafeNamesStayInsideTheirFolder) {
         bool safe;
     };
     const Case cases[] = {
-        {"vinefall_save", true}, {"save-2.v1", true}, {"한글", true},
-        {std::string(100, 'a'), true}, {std::string(101, 'a'), false},
-        {"", false}, {".", false}, {"..", false}, {"a..b", false}, {"../x", false},
-        {"x/..", false}, {"a/b", false}, {"a\\b", false}, {"C:", false}, {".bashrc", false},
-        {std::string("a\0b", 3), false}, {"tab\there", false}, {"del\x7f", false},
+        {"vinefall_save", true},
+        {"save-2.v1", true},
+        {"한글", true},
+        {std::string(100, 'a'), true},
+        {std::string(101, 'a'), false},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a..b", false},
+        {"../x", false},
+        {"x/..", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"C:", false},
+        {".bashrc", false},
+        {std::string("a\0b", 3), false},
+        {"tab\there", false},
+        {"del\x7f", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsSafeStorageName(c.name), c.safe) << c.name;
 }

@@ -35,7 +35,8 @@ struct Harness {
         ads.Update(now);
     }
     bool Show(const char* placement = "rewardedVideo") {
-        return ads.Show(placement, [this](AdShowResult r) { results.push_back(r); }, "");
+        return ads.Show(
+            placement, [this](AdShowResult r) { results.push_back(r); }, "");
     }
 };
 

@@ -45,7 +45,8 @@ TEST_F(AnalyticsManagerTest, UserDataOnlyWhileEnabledAndIdOnlyWhenGiven) {
     EXPECT_FALSE(analytics.userId() || analytics.gender() || analytics.birthYear());
 
     analytics.SetEnabled(true);
-    for (const std::optional<std::string>& id : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    for (const std::optional<std::string>& id :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
         m->SetUserData(id, AnalyticsManager::Gender::Male, 2001);
         EXPECT_FALSE(analytics.userId());
     }

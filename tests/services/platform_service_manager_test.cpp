@@ -111,10 +111,14 @@ TEST_F(PlatformServiceManagerTest, AFailedStepEndsTheRequestWithItsOneFailEvent)
         const char* event;
     };
     const Case cases[] = {
-        {"save, open fails", ServiceStatus::IoError, ServiceStatus::Success, ServiceStatus::Success, true, "save fail"},
-        {"save, commit fails", ServiceStatus::Success, ServiceStatus::IoError, ServiceStatus::Success, true, "save fail"},
-        {"load, open fails", ServiceStatus::IoError, ServiceStatus::Success, ServiceStatus::Success, false, "load fail"},
-        {"load, read fails", ServiceStatus::Success, ServiceStatus::Success, ServiceStatus::IoError, false, "load fail"},
+        {"save, open fails", ServiceStatus::IoError, ServiceStatus::Success, ServiceStatus::Success, true,
+         "save fail"},
+        {"save, commit fails", ServiceStatus::Success, ServiceStatus::IoError, ServiceStatus::Success, true,
+         "save fail"},
+        {"load, open fails", ServiceStatus::IoError, ServiceStatus::Success, ServiceStatus::Success, false,
+         "load fail"},
+        {"load, read fails", ServiceStatus::Success, ServiceStatus::Success, ServiceStatus::IoError, false,
+         "load fail"},
     };
     PlatformServiceManager* m = BuildSignedIn();
     for (const Case& c : cases) {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/engine_fixture.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
-#include "engine/engine_fixture.h"
 #include "services/analytics_manager.h"
 #include "services/platform_service_manager.h"
 #include "services/video_ad_manager.h"
@@ -20,7 +20,8 @@ class PersistentManager : public EngineFixture {
 protected:
     // A stand-in for the static scene: one object holding the manager.
     void RegisterStaticScene() {
-        engine.scenes().Register("StaticScene", [](engine::Engine& e) { e.CreateObject("Manager")->AddComponent<T>(); });
+        engine.scenes().Register("StaticScene",
+                                 [](engine::Engine& e) { e.CreateObject("Manager")->AddComponent<T>(); });
         engine.scenes().Register("MainScene", [](engine::Engine& e) { e.CreateObject("Menu"); });
     }
     void Load(const char* scene, engine::LoadSceneMode mode) {
