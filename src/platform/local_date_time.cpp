@@ -1,5 +1,7 @@
 #include "platform/local_date_time.h"
 
+#include <cstdio>
+
 namespace vf::platform {
 namespace {
 
@@ -67,6 +69,13 @@ LocalDateTime LocalDateTimeFromTicks(std::int64_t ticks) {
 LocalDateTime MakeLocalDateTime(int year, int month, int day, int hour, int minute, int second) {
     return {
         year, month, day, hour, minute, second, TicksFromDateTime(year, month, day, hour, minute, second)};
+}
+
+std::string FormatDateTimeText(const LocalDateTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return text;
 }
 
 }  // namespace vf::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vf::platform {
 
@@ -30,5 +31,8 @@ LocalDateTime LocalDateTimeFromTicks(std::int64_t ticks);
 
 // A LocalDateTime on a whole second, with its ticks computed.
 LocalDateTime MakeLocalDateTime(int year, int month, int day, int hour, int minute, int second);
+
+// The desktop's default text of a date and time: "yyyy-MM-dd HH:mm:ss" ("2026-03-05 09:04:07").
+std::string FormatDateTimeText(const LocalDateTime& t);
 
 }  // namespace vf::platform

@@ -1,0 +1,151 @@
+#include "services/platform_service_manager.h"
+
+#include <utility>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "platform/device.h"
+#include "platform/game_services.h"
+
+namespace vf {
+
+using platform::SavedGame;
+using platform::ServiceStatus;
+
+void PlatformServiceManager::OnCreate() {
+    if (instance()) {
+        engine().Destroy(&gameObject());
+        return;
+    }
+    s_instance = this;
+    engine().DontDestroyOnLoad(&gameObject());
+    Init();
+    Login();
+}
+
+void PlatformServiceManager::Update() {
+    if (instance() == this && m_Active) m_Active->Update();
+}
+
+void PlatformServiceManager::Init() {
+    platform::GameServicesConfig config;
+    config.savedGamesEnabled = m_IsCloudSaveEnable;
+    m_Active = m_Services.gameServices;
+    if (m_Active) m_Active->Initialize(config);
+}
+
+bool PlatformServiceManager::isLogin() const {
+    return m_Active && m_Active->IsSignedIn();
+}
+
+void PlatformServiceManager::Login() {
+    if (!m_Active || isLogin()) return;
+    m_Active->Authenticate(nullptr);
+}
+
+void PlatformServiceManager::Logout() {
+    if (isLogin()) m_Active->SignOut();
+}
+
+void PlatformServiceManager::OpenLeaderBoard() {
+    if (!isLogin()) {
+        Login();
+        return;
+    }
+    m_Active->ShowLeaderboard("");
+}
+
+void PlatformServiceManager::OpenLeaderBoard(const std::string& leaderBoardID) {
+    if (!isLogin()) {
+        Login();
+        return;
+    }
+    m_Active->ShowLeaderboard(leaderBoardID);
+}
+
+void PlatformServiceManager::SetLeaderBoardScore(const std::string& leaderBoardID, int data) {
+    if (m_Active) m_Active->ReportScore(leaderBoardID, static_cast<std::int64_t>(data), nullptr);
+}
+
+void PlatformServiceManager::OpenAchievement() {
+    if (m_Active) m_Active->ShowAchievements();
+}
+
+void PlatformServiceManager::SetAchievement(const std::string& achieveID) {
+    if (m_Active) m_Active->ReportAchievement(achieveID, 100.0, nullptr);
+}
+
+void PlatformServiceManager::AddProgressAchievement(const std::string& achieveID, float progress) {
+    if (m_Active) m_Active->ReportAchievement(achieveID, static_cast<double>(progress) * 100.0, nullptr);
+}
+
+void PlatformServiceManager::Call(const CloudNormalEvent& event) {
+    // A copy: the event may assign a new function to its own field while it runs.
+    const CloudNormalEvent call = event;
+    if (call) call();
+}
+
+void PlatformServiceManager::OpenCloudSaveFile(std::function<void(bool opened, const SavedGame&)> then) {
+    engine::Ref<PlatformServiceManager> self(this);
+    m_Active->OpenSavedGame(m_CloudSaveFileName, platform::SavedGameSource::ReadCacheOrNetwork,
+                            platform::SavedGameConflict::KeepBase,
+                            [self, then = std::move(then)](ServiceStatus status, const SavedGame& game) {
+                                if (self) then(status == ServiceStatus::Success, game);
+                            });
+}
+
+bool PlatformServiceManager::CloudSave(const std::string& data) {
+    if (!isLogin()) {
+        Login();
+        return false;
+    }
+    // The text is UTF-8 already; its bytes are kept until the commit.
+    OpenCloudSaveFile([this, bytes = data](bool opened, const SavedGame& game) mutable {
+        if (!opened) {
+            Call(failCloudSaveEvent);
+            return;
+        }
+        CommitCloudSave(game, std::move(bytes));
+    });
+    return true;
+}
+
+void PlatformServiceManager::CommitCloudSave(const SavedGame& game, std::string bytes) {
+    const std::string description =
+        m_Services.device ? platform::FormatDateTimeText(m_Services.device->Now()) : std::string();
+    engine::Ref<PlatformServiceManager> self(this);
+    m_Active->CommitSavedGame(game, description, std::move(bytes), [self](ServiceStatus status) {
+        if (!self) return;
+        Call(status == ServiceStatus::Success ? self->sucessCloudSaveEvent : self->failCloudSaveEvent);
+    });
+}
+
+bool PlatformServiceManager::CloudLoad() {
+    if (!isLogin()) {
+        Login();
+        return false;
+    }
+    OpenCloudSaveFile([this](bool opened, const SavedGame& game) {
+        if (!opened) {
+            Call(failCloudLoadEvent);
+            return;
+        }
+        ReadCloudSave(game);
+    });
+    return true;
+}
+
+void PlatformServiceManager::ReadCloudSave(const SavedGame& game) {
+    engine::Ref<PlatformServiceManager> self(this);
+    m_Active->ReadSavedGame(game,
+                            [self, meta = game.description](ServiceStatus status, const std::string& bytes) {
+                                if (!self) return;
+                                if (status != ServiceStatus::Success) {
+                                    Call(self->failCloudLoadEvent);
+                                } else if (const CloudStringAndMetaEvent call = self->sucessCloudLoadEvent) {
+                                    call(bytes, meta);
+                                }
+                            });
+}
+
+}  // namespace vf
