@@ -55,7 +55,8 @@ std::vector<BackgroundLayerData> ParseBackgroundLayers(std::string_view contents
                 }
                 layer.colors.push_back(color);
             }
-            const std::string entry = layer.name.empty() ? "layer #" + std::to_string(i) : "layer '" + layer.name + "'";
+            const std::string entry =
+                layer.name.empty() ? "layer #" + std::to_string(i) : "layer '" + layer.name + "'";
             if (!r.ok()) {
                 errors.push_back({fileName, entry, r.error() + "; the layer is dropped"});
                 continue;

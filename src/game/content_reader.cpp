@@ -13,9 +13,12 @@ const nlohmann::json& EmptyArray() {
 
 }  // namespace
 
-std::string ContentError::ToString() const { return file + ": " + entry + ": " + message; }
+std::string ContentError::ToString() const {
+    return file + ": " + entry + ": " + message;
+}
 
-FieldReader::FieldReader(const nlohmann::json& object, std::initializer_list<std::string_view> known) : object_(object) {
+FieldReader::FieldReader(const nlohmann::json& object, std::initializer_list<std::string_view> known)
+    : object_(object) {
     if (!object_.is_object()) {
         Fail("is not an object");
         return;
@@ -81,7 +84,8 @@ const nlohmann::json& FieldReader::Array(const char* key, bool required) {
     return *v;
 }
 
-nlohmann::json ParseContentJson(std::string_view contents, const std::string& fileName, std::vector<ContentError>& errors) {
+nlohmann::json ParseContentJson(std::string_view contents, const std::string& fileName,
+                                std::vector<ContentError>& errors) {
     nlohmann::json parsed = nlohmann::json::parse(contents.begin(), contents.end(), nullptr, false);
     if (parsed.is_discarded()) errors.push_back({fileName, "file", "is not valid JSON"});
     return parsed;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace vf {
 
@@ -45,7 +44,8 @@ private:
 };
 
 // Parses a whole file's text; on a syntax error gives a discarded value and records the error.
-nlohmann::json ParseContentJson(std::string_view contents, const std::string& fileName, std::vector<ContentError>& errors);
+nlohmann::json ParseContentJson(std::string_view contents, const std::string& fileName,
+                                std::vector<ContentError>& errors);
 // Reads a file's text; false (and an error) when it cannot be read.
 bool ReadContentFile(const std::string& path, std::string& contents, std::vector<ContentError>& errors);
 

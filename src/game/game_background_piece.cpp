@@ -27,12 +27,14 @@ void GameBackgroundPiece::SetDifficulty(int difficulty) {
     if (difficulty == m_Difficulty) return;
     m_Difficulty = difficulty;
     if (m_DifficultyColorCoroutine) StopTask(m_DifficultyColorCoroutine);
-    m_DifficultyColorCoroutine = StartTask(DifficultyColorCoroutine(m_DifficultyColor[static_cast<size_t>(difficulty)]));
+    m_DifficultyColorCoroutine =
+        StartTask(DifficultyColorCoroutine(m_DifficultyColor[static_cast<size_t>(difficulty)]));
 }
 
 engine::Task GameBackgroundPiece::DifficultyColorCoroutine(engine::Color color) {
     // An interrupted change is picked up from the colour it had reached, so colours never jump.
-    const engine::Color start = m_BackgroundSprite.empty() || !m_BackgroundSprite[0] ? color : m_BackgroundSprite[0]->color();
+    const engine::Color start =
+        m_BackgroundSprite.empty() || !m_BackgroundSprite[0] ? color : m_BackgroundSprite[0]->color();
     float t = 0;
     for (;;) {
         t += time().deltaTime / valChangeTime;

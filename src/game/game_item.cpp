@@ -12,9 +12,13 @@ void GameItem::Init(engine::Vec2 pos) {
     gameObject().SetActive(true);
 }
 
-void GameItem::OnGetItem(GamePlayer& player) { player.GetItem(); }
+void GameItem::OnGetItem(GamePlayer& player) {
+    player.GetItem();
+}
 
-void GameItem::OnItemDisable() { gameObject().SetActive(false); }
+void GameItem::OnItemDisable() {
+    gameObject().SetActive(false);
+}
 
 void GameItem::OnTriggerEnter(engine::Collider2D& other) {
     const engine::Rigidbody2D* body = other.attachedRigidbody();

@@ -17,7 +17,7 @@ void GameItemGold::Init(engine::Vec2 pos) {
         if (look) look->SetActive(false);
     }
     const float r = random().RangeFloatInclusive(0, 100);
-    engine::GameObject* shown = r < valGoldPersent                     ? m_Gold
+    engine::GameObject* shown = r < valGoldPersent                      ? m_Gold
                                 : r < valGoldPersent + valSilverPersent ? m_Silver
                                                                         : m_Bronze;
     if (shown) shown->SetActive(true);

@@ -11,7 +11,9 @@
 namespace vf {
 namespace {
 
-engine::Vec3 MarkerPosition(const engine::GameObject* marker) { return marker ? marker->localPosition() : engine::Vec3{}; }
+engine::Vec3 MarkerPosition(const engine::GameObject* marker) {
+    return marker ? marker->localPosition() : engine::Vec3{};
+}
 
 // The piece's behaviour of type T, or none when the pool gave no piece.
 template <class T>
@@ -23,8 +25,8 @@ T* PieceOf(engine::GameObject* piece) {
 
 void GameTrap::Spawn(float posY) {
     if (!m_SpawnedTrapPiece) {
-        m_SpawnedTrapPiece.emplace(m_SpearTrapPiece.size() + m_BladeRailTrapPiece.size() + m_BladeTrapPiece.size() +
-                                       m_ArrowLauncherTrapPiece.size(),
+        m_SpawnedTrapPiece.emplace(m_SpearTrapPiece.size() + m_BladeRailTrapPiece.size() +
+                                       m_BladeTrapPiece.size() + m_ArrowLauncherTrapPiece.size(),
                                    nullptr);
     }
     engine::GameObject& self = gameObject();
@@ -40,7 +42,8 @@ void GameTrap::Spawn(float posY) {
         const engine::Vec3 end = MarkerPosition(entry.endPos);
         engine::GameObject* piece = SpawnTrapPiece(&self, TrapPieceEnum::SpinBladeRail);
         slots[slot++] = piece;
-        if (auto* rail = PieceOf<GameTrapPieceSpineBladeRail>(piece)) rail->Spawn(start, end, entry.direction, 0.5f);
+        if (auto* rail = PieceOf<GameTrapPieceSpineBladeRail>(piece))
+            rail->Spawn(start, end, entry.direction, 0.5f);
     }
     for (const SpearTrapPieceStruct& entry : m_SpearTrapPiece) {
         engine::GameObject* piece = SpawnTrapPiece(&self, TrapPieceEnum::Spear);
@@ -68,7 +71,9 @@ void GameTrap::Destroy() {
     gameObject().SetActive(false);
 }
 
-float GameTrap::GetBotPosition() const { return gameObject().localPosition().y - m_TrapPatternHeight; }
+float GameTrap::GetBotPosition() const {
+    return gameObject().localPosition().y - m_TrapPatternHeight;
+}
 
 engine::GameObject* GameTrap::SpawnTrapPiece(engine::GameObject* parent, TrapPieceEnum type) {
     ITrapPieceOwner* owner = LiveTrapPieceOwner();

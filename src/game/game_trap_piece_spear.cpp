@@ -19,7 +19,8 @@ void GameTrapPieceSpear::Spawn(engine::Vec3 pos, float length, int32_t direction
     self.SetLocalScale({static_cast<float>(direction), 1, 1});
     m_HideLength = length - valSpearViewLength;
 
-    const float shaftScaleX = m_Spear && m_Spear->gameObject().localScale().x != 0 ? m_Spear->gameObject().localScale().x : 1;
+    const float shaftScaleX =
+        m_Spear && m_Spear->gameObject().localScale().x != 0 ? m_Spear->gameObject().localScale().x : 1;
     if (m_Spear) {
         m_Spear->SetSize({(length - m_BladeLenght) / shaftScaleX, m_Spear->size().y});
         if (m_SpearHead) {

@@ -57,7 +57,8 @@ void GameTrapPieceSpineBladeRail::Update() {
 }
 
 void GameTrapPieceSpineBladeRail::PlaceBlade() {
-    if (m_BladeTransform) m_BladeTransform->SetLocalPosition(engine::Lerp(m_StartPos, m_EndPos, engine::Clamp01(m_RailLerp)));
+    if (m_BladeTransform)
+        m_BladeTransform->SetLocalPosition(engine::Lerp(m_StartPos, m_EndPos, engine::Clamp01(m_RailLerp)));
 }
 
 }  // namespace vf

@@ -15,7 +15,8 @@ void EnsureFirstRow(ShaftContent& content, const std::string& difficultyFile) {
     row.lineCount = 3;
     row.patterns.push_back(kBuiltInEmptyPattern);
     content.difficulty.insert(content.difficulty.begin(), row);
-    content.errors.push_back({difficultyFile, "row 0", "missing; a built-in row with one empty pattern is used"});
+    content.errors.push_back(
+        {difficultyFile, "row 0", "missing; a built-in row with one empty pattern is used"});
 }
 
 }  // namespace
@@ -25,7 +26,8 @@ ShaftContent ParseShaftContent(std::string_view patternsText, const std::string&
                                std::string_view backgroundText, const std::string& backgroundFile) {
     ShaftContent content;
     content.patterns = ParseTrapPatterns(patternsText, patternsFile, content.errors);
-    content.difficulty = ParseDifficultyTable(difficultyText, difficultyFile, content.patterns, content.errors);
+    content.difficulty =
+        ParseDifficultyTable(difficultyText, difficultyFile, content.patterns, content.errors);
     EnsureFirstRow(content, difficultyFile);
     content.background = ParseBackgroundLayers(backgroundText, backgroundFile, content.errors);
     return content;
@@ -62,7 +64,8 @@ std::vector<GameManager::DificultyStruct> DifficultyTable(const engine::Template
     return table;
 }
 
-std::vector<engine::Prefab> AttractModePatterns(const engine::TemplateRegistry& templates, const ShaftContent& content) {
+std::vector<engine::Prefab> AttractModePatterns(const engine::TemplateRegistry& templates,
+                                                const ShaftContent& content) {
     std::vector<engine::Prefab> list;
     for (const TrapPatternData& pattern : content.patterns) {
         if (engine::Prefab p = templates.Load(TrapPatternPath(pattern.name))) list.push_back(p);

@@ -36,6 +36,7 @@ ShaftContent ParseShaftContent(std::string_view patternsText, const std::string&
 std::vector<GameManager::DificultyStruct> DifficultyTable(const engine::TemplateRegistry& templates,
                                                           const ShaftContent& content);
 // Every pattern template, in file order: the attract mode's flat list.
-std::vector<engine::Prefab> AttractModePatterns(const engine::TemplateRegistry& templates, const ShaftContent& content);
+std::vector<engine::Prefab> AttractModePatterns(const engine::TemplateRegistry& templates,
+                                                const ShaftContent& content);
 
 }  // namespace vf

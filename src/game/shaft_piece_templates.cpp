@@ -62,13 +62,16 @@ std::shared_ptr<const engine::AnimationClip> SpinClip() {
         clip->name = "Spin";
         clip->length = 0.6f;
         clip->loop = true;
-        clip->curves.push_back({"", engine::AnimatedProperty::Rotation, engine::AnimationCurve::Linear(0, 0, 0.6f, -360)});
+        clip->curves.push_back(
+            {"", engine::AnimatedProperty::Rotation, engine::AnimationCurve::Linear(0, 0, 0.6f, -360)});
         return clip;
     }();
     return kClip;
 }
 
-void Spinning(engine::GameObject& o) { o.AddComponent<engine::Animator>()->AddState("Spin", SpinClip()); }
+void Spinning(engine::GameObject& o) {
+    o.AddComponent<engine::Animator>()->AddState("Spin", SpinClip());
+}
 
 // A blade that spins on its own, with a spinning shadow just below it.
 engine::GameObject* SpinningBlade(engine::GameObject& parent) {
@@ -100,7 +103,8 @@ void BuildSpear(engine::GameObject& root) {
     spear->m_Spear = Sprite(*shaft, "spear_shaft", shaft_sorting::kTrap + 1);
     spear->m_Spear->SetPivot({0, 0.5f});
     spear->m_Spear->SetSize({64, 20});
-    Sprite(*Child(*anchor, GameTrapPieceSpear::kHeadNodeName, {64, 0, 0}), "spear_head", shaft_sorting::kTrap + 2);
+    Sprite(*Child(*anchor, GameTrapPieceSpear::kHeadNodeName, {64, 0, 0}), "spear_head",
+           shaft_sorting::kTrap + 2);
     // The base sits on the wall, over the pulled-back shaft.
     Sprite(*Child(root, "Base"), "spear_base", shaft_sorting::kTrap + 3);
 }
@@ -114,15 +118,17 @@ void BuildSpinBladeRail(engine::GameObject& root) {
     auto* rail = root.AddComponent<GameTrapPieceSpineBladeRail>();
     rail->m_RailTransform = Sprite(*Child(root, "Rail"), "rail_line", shaft_sorting::kTrapShadow - 1);
     rail->m_RailTransform->SetSize({64, 24});
-    Sprite(*Child(root, GameTrapPieceSpineBladeRail::kStartCapNodeName), "rail_end", shaft_sorting::kTrapShadow);
-    Sprite(*Child(root, GameTrapPieceSpineBladeRail::kEndCapNodeName), "rail_end", shaft_sorting::kTrapShadow)->SetFlipX(true);
+    Sprite(*Child(root, GameTrapPieceSpineBladeRail::kStartCapNodeName), "rail_end",
+           shaft_sorting::kTrapShadow);
+    Sprite(*Child(root, GameTrapPieceSpineBladeRail::kEndCapNodeName), "rail_end", shaft_sorting::kTrapShadow)
+        ->SetFlipX(true);
     engine::GameObject* runner = Child(root, "Runner");
     SpinningBlade(*runner);
     rail->m_BladeTransform = runner;
 }
 
-std::shared_ptr<const engine::AnimationClip> Frames(const char* name, std::vector<std::string> frames, float fps,
-                                                    bool loop) {
+std::shared_ptr<const engine::AnimationClip> Frames(const char* name, std::vector<std::string> frames,
+                                                    float fps, bool loop) {
     return engine::AnimationClip::FlipBook(name, std::move(frames), fps, loop);
 }
 
@@ -148,8 +154,9 @@ void BuildArrowLauncher(engine::GameObject& root) {
     auto* animator = body->AddComponent<engine::Animator>();
     animator->AddState("Idle", Frames("Idle", {"launcher_0"}, 1, true));
     // Drawn back over the last second of a wait, released as the arrow leaves.
-    animator->AddState(GameTrapPieceArrowLauncher::valLauncherAnimation,
-                       Frames(GameTrapPieceArrowLauncher::valLauncherAnimation, {"launcher_1", "launcher_2"}, 2, false));
+    animator->AddState(
+        GameTrapPieceArrowLauncher::valLauncherAnimation,
+        Frames(GameTrapPieceArrowLauncher::valLauncherAnimation, {"launcher_1", "launcher_2"}, 2, false));
     animator->AddTransition(GameTrapPieceArrowLauncher::valLauncherAnimation, "Idle", "");
     launcher->m_LauncherAnimator = animator;
 }

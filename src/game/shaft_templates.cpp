@@ -80,11 +80,13 @@ void BuildPattern(engine::GameObject& root, const TrapPatternData& data) {
             {marker("Spear" + std::to_string(i), s.x, s.y), s.length, s.direction, s.delay});
     }
     for (size_t i = 0; i < data.blades.size(); ++i) {
-        trap->m_BladeTrapPiece.push_back(marker("Blade" + std::to_string(i), data.blades[i].x, data.blades[i].y));
+        trap->m_BladeTrapPiece.push_back(
+            marker("Blade" + std::to_string(i), data.blades[i].x, data.blades[i].y));
     }
     for (size_t i = 0; i < data.launchers.size(); ++i) {
         const auto& l = data.launchers[i];
-        trap->m_ArrowLauncherTrapPiece.push_back({marker("Launcher" + std::to_string(i), 0, l.y), l.direction, l.delay});
+        trap->m_ArrowLauncherTrapPiece.push_back(
+            {marker("Launcher" + std::to_string(i), 0, l.y), l.direction, l.delay});
     }
 }
 
@@ -109,7 +111,9 @@ void BuildBackground(engine::GameObject& root, const std::vector<BackgroundLayer
 
 }  // namespace
 
-std::string TrapPatternPath(std::string_view patternName) { return "Traps/Patterns/" + std::string(patternName); }
+std::string TrapPatternPath(std::string_view patternName) {
+    return "Traps/Patterns/" + std::string(patternName);
+}
 
 std::array<engine::Prefab, kTrapPieceKinds> TrapPiecePrefabs(const engine::TemplateRegistry& templates) {
     std::array<engine::Prefab, kTrapPieceKinds> prefabs;
@@ -123,10 +127,12 @@ void RegisterShaftTemplates(engine::TemplateRegistry& templates, const ShaftCont
     templates.Register(kItemTimeTemplatePath, BuildItemTime);
     RegisterTrapPieceTemplates(templates);
     for (const TrapPatternData& pattern : content.patterns) {
-        templates.Register(TrapPatternPath(pattern.name), [pattern](engine::GameObject& root) { BuildPattern(root, pattern); });
+        templates.Register(TrapPatternPath(pattern.name),
+                           [pattern](engine::GameObject& root) { BuildPattern(root, pattern); });
     }
-    templates.Register(kBackgroundTemplatePath,
-                       [layers = content.background](engine::GameObject& root) { BuildBackground(root, layers); });
+    templates.Register(kBackgroundTemplatePath, [layers = content.background](engine::GameObject& root) {
+        BuildBackground(root, layers);
+    });
 }
 
 }  // namespace vf

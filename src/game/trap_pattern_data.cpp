@@ -14,12 +14,15 @@ std::string Fmt(float v) {
     return s;
 }
 
-std::string Where(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+std::string Where(const char* list, size_t i) {
+    return std::string(list) + "[" + std::to_string(i) + "]";
+}
 
 // Checks that a marker lies inside the pattern's band and the shaft.
 void CheckMarker(FieldReader& r, const std::string& where, float x, float y, float height) {
     if (y > 0 || y < -height) r.Fail(where + ": y " + Fmt(y) + " lies outside the band 0 to " + Fmt(-height));
-    if (std::fabs(x) > kShaftHalfWidth) r.Fail(where + ": x " + Fmt(x) + " lies outside the shaft (-540 to 540)");
+    if (std::fabs(x) > kShaftHalfWidth)
+        r.Fail(where + ": x " + Fmt(x) + " lies outside the shaft (-540 to 540)");
 }
 
 void CheckDirection(FieldReader& r, const std::string& where, int direction) {
@@ -121,7 +124,8 @@ std::vector<TrapPatternData> ParseTrapPatterns(std::string_view contents, const 
         FieldReader r(list[i], {"name", "height", "rails", "spears", "blades", "launchers"});
         r.String("name", p.name, true);
         r.Number("height", p.height, true);
-        const std::string entry = p.name.empty() ? "pattern #" + std::to_string(i) : "pattern '" + p.name + "'";
+        const std::string entry =
+            p.name.empty() ? "pattern #" + std::to_string(i) : "pattern '" + p.name + "'";
         if (r.ok() && !(p.height > 0)) r.Fail("height must be positive");
         if (r.ok()) ReadRails(r, r.Array("rails", false), p);
         if (r.ok()) ReadSpears(r, r.Array("spears", false), p);
@@ -156,11 +160,13 @@ std::vector<DifficultyRowData> ParseDifficultyTable(std::string_view contents, c
         const nlohmann::json& names = r.Array("patterns", true);
         if (r.ok() && i == 0 && row.pos != 0) r.Fail("the first row must start at pos 0");
         if (r.ok() && row.pos < 0) r.Fail("pos must not be negative");
-        if (r.ok() && !rows.empty() && !(row.pos > rows.back().pos)) r.Fail("pos must be above the previous row's");
+        if (r.ok() && !rows.empty() && !(row.pos > rows.back().pos))
+            r.Fail("pos must be above the previous row's");
         if (r.ok() && row.lineCount < 1) r.Fail("lineCount must be at least 1");
         for (size_t n = 0; r.ok() && n < names.size(); ++n) {
             if (!names[n].is_string()) {
-                errors.push_back({fileName, entry, "patterns[" + std::to_string(n) + "] is not a text; left out"});
+                errors.push_back(
+                    {fileName, entry, "patterns[" + std::to_string(n) + "] is not a text; left out"});
                 continue;
             }
             const std::string name = names[n].get<std::string>();

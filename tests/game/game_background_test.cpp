@@ -1,5 +1,6 @@
-#include "engine/sprite_renderer.h"
 #include "game/game_background.h"
+
+#include "engine/sprite_renderer.h"
 #include "game/game_background_piece.h"
 #include "shaft_fixture.h"
 
@@ -29,7 +30,9 @@ protected:
         layer->m_DifficultyColor = {kLevel0, kLevel1, kLevel2};
     }
     Color Shown(size_t i = 0) const { return layer->m_BackgroundSprite[i]->color(); }
-    float Tile(int i) const { return (i == 1 ? layer->m_Background1 : layer->m_Background2)->localPosition().y; }
+    float Tile(int i) const {
+        return (i == 1 ? layer->m_Background1 : layer->m_Background2)->localPosition().y;
+    }
 };
 
 void ExpectColorNear(Color a, Color b, float tolerance) {

@@ -1,7 +1,8 @@
+#include "game/game_camera.h"
+
 #include <algorithm>
 
 #include "engine/camera.h"
-#include "game/game_camera.h"
 #include "game/transform_follower.h"
 #include "shaft_fixture.h"
 
@@ -30,7 +31,7 @@ protected:
 };
 
 TEST_F(CameraRig, MovesOnlyDownAndGivesTheDescentInWorldUnits) {
-    EXPECT_EQ(rig->MovePosition({50, 0, 0}), 0);  // equal y: no move
+    EXPECT_EQ(rig->MovePosition({50, 0, 0}), 0);   // equal y: no move
     EXPECT_EQ(rig->MovePosition({0, 300, 0}), 0);  // above: no move
     EXPECT_EQ(rig->gameObject().localPosition(), (engine::Vec3{0, 0, 0}));
     EXPECT_NEAR(rig->MovePosition({80, -192, 0}), 192 * vf::GameManager::valPixelToMeter, 1e-5);

@@ -18,7 +18,8 @@ protected:
     engine::Collider2D* Body(bool withBody, bool withPlayer) {
         GameObject* o = engine.CreateObject("Body");
         if (withBody) o->AddComponent<engine::Rigidbody2D>();
-        if (withPlayer) o->AddComponent<vf::GamePlayer>()->m_AudioSource = o->AddComponent<engine::AudioSource>();
+        if (withPlayer)
+            o->AddComponent<vf::GamePlayer>()->m_AudioSource = o->AddComponent<engine::AudioSource>();
         return o->AddComponent<engine::BoxCollider2D>();
     }
     static std::string Kind(const GameItemGold& coin) {
@@ -68,7 +69,8 @@ TEST_P(CoinValues, TheVisibleKindIsWhatIsCounted) {
     shaft_test::TestRun* run = MakeRun();
     auto* coin = Make("Items/Gold")->GetComponent<GameItemGold>();
     coin->Init({300, -450});
-    for (GameObject* look : {coin->m_Gold, coin->m_Silver, coin->m_Bronze}) look->SetActive(look->name() == GetParam().look);
+    for (GameObject* look : {coin->m_Gold, coin->m_Silver, coin->m_Bronze})
+        look->SetActive(look->name() == GetParam().look);
     run->m_Gold = 7;
     shaft_test::TriggerHook::Enter(*coin, *Body(true, true));
     EXPECT_EQ(run->m_Gold, 7 + GetParam().gold);
@@ -76,7 +78,8 @@ TEST_P(CoinValues, TheVisibleKindIsWhatIsCounted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CoinValues,
-                         ::testing::Values(CoinCase{"Gold", 50}, CoinCase{"Silver", 20}, CoinCase{"Bronze", 5}));
+                         ::testing::Values(CoinCase{"Gold", 50}, CoinCase{"Silver", 20},
+                                           CoinCase{"Bronze", 5}));
 
 struct ContactCase {
     bool body;

@@ -1,4 +1,5 @@
 #include "game/game_trap.h"
+
 #include "game/game_trap_trigger.h"
 #include "shaft_fixture.h"
 
@@ -95,8 +96,8 @@ TEST_F(TrapPatterns, PiecesStandAtTheirMarkersLauncherAtXZeroRailAtStartHeight) 
     EXPECT_EQ(pieces[0]->localPosition(), (engine::Vec3{0, -400, 0}));     // rail: middle, start's height
     EXPECT_EQ(pieces[1]->localPosition(), (engine::Vec3{-540, -100, 0}));  // spears
     EXPECT_EQ(pieces[2]->localScale(), (engine::Vec3{-1, 1, 1}));
-    EXPECT_EQ(pieces[3]->localPosition(), (engine::Vec3{100, -500, 0}));   // blade
-    EXPECT_EQ(pieces[4]->localPosition(), (engine::Vec3{0, -700, 0}));     // launcher at x 0
+    EXPECT_EQ(pieces[3]->localPosition(), (engine::Vec3{100, -500, 0}));  // blade
+    EXPECT_EQ(pieces[4]->localPosition(), (engine::Vec3{0, -700, 0}));    // launcher at x 0
 }
 
 TEST_F(TrapPatterns, WithoutALiveOwnerNoPieceIsTaken) {
@@ -120,7 +121,8 @@ TEST_F(TrapPatterns, AFullPiecePoolLeavesTheEntryEmptyAndPlacesTheRest) {
     for (int i = 0; i < vf::GameManager::valArraySize; ++i) run->SpawnTrapPiece(root, TrapPieceEnum::Spear);
     GameTrap* trap = MixedTrap();
     trap->Spawn(-450);
-    EXPECT_EQ(PieceKinds(*trap), (std::vector<std::string>{"SpinBladeRail", "none", "none", "SpinBlade", "ArrowLauncher"}));
+    EXPECT_EQ(PieceKinds(*trap),
+              (std::vector<std::string>{"SpinBladeRail", "none", "none", "SpinBlade", "ArrowLauncher"}));
 }
 
 TEST_F(TrapPatterns, TriggerContactWalksUpToThePatternAndCostsTime) {

@@ -15,12 +15,15 @@ std::string Fixture(const std::string& name) {
     return s.str();
 }
 
-vf::ShaftContent Parse(const char* patterns, const char* difficulty, const char* layers = "shaft_layers_mixed.json") {
-    return vf::ParseShaftContent(Fixture(patterns), patterns, Fixture(difficulty), difficulty, Fixture(layers), layers);
+vf::ShaftContent Parse(const char* patterns, const char* difficulty,
+                       const char* layers = "shaft_layers_mixed.json") {
+    return vf::ParseShaftContent(Fixture(patterns), patterns, Fixture(difficulty), difficulty,
+                                 Fixture(layers), layers);
 }
 
 // The errors concerning one entry of one file.
-std::vector<std::string> ErrorsOf(const vf::ShaftContent& c, const std::string& file, const std::string& entry) {
+std::vector<std::string> ErrorsOf(const vf::ShaftContent& c, const std::string& file,
+                                  const std::string& entry) {
     std::vector<std::string> out;
     for (const auto& e : c.errors) {
         if (e.file == file && e.entry == entry) out.push_back(e.message);
@@ -86,7 +89,8 @@ TEST_P(PatternErrors, NameTheFileAndThePatternAndSkipIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixture, PatternErrors,
-    ::testing::Values(PatternErrorCase{"pattern 'BelowBand'", "blades[0]: y -501 lies outside the band 0 to -500"},
+    ::testing::Values(PatternErrorCase{"pattern 'BelowBand'",
+                                       "blades[0]: y -501 lies outside the band 0 to -500"},
                       PatternErrorCase{"pattern 'AboveBand'", "launchers[0]: y 20 lies outside the band"},
                       PatternErrorCase{"pattern 'OutsideShaft'", "x 541 lies outside the shaft"},
                       PatternErrorCase{"pattern 'FlatRail'", "rails[0]: the rail has no length"},
@@ -120,13 +124,15 @@ class RowErrors : public ::testing::TestWithParam<RowErrorCase> {};
 TEST_P(RowErrors, NameTheFileAndTheRow) {
     const vf::ShaftContent c = Parse("patterns_mixed.json", "difficulty_mixed.json");
     const auto errors = ErrorsOf(c, "difficulty_mixed.json", GetParam().entry);
-    const bool found = std::any_of(errors.begin(), errors.end(),
-                                   [](const std::string& e) { return e.find(GetParam().says) != std::string::npos; });
+    const bool found = std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+        return e.find(GetParam().says) != std::string::npos;
+    });
     EXPECT_TRUE(found) << GetParam().entry << ": " << ::testing::PrintToString(errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixture, RowErrors,
-                         ::testing::Values(RowErrorCase{"row 0", "no valid pattern named 'Missing'; left out"},
+                         ::testing::Values(RowErrorCase{"row 0",
+                                                        "no valid pattern named 'Missing'; left out"},
                                            RowErrorCase{"row 1", "no valid pattern; the row is dropped"},
                                            RowErrorCase{"row 3", "lineCount must be at least 1"},
                                            RowErrorCase{"row 4", "unknown field 'extra'"}));
@@ -149,15 +155,18 @@ TEST(ShaftContentFiles, ATableWithoutItsFirstRowStartsWithABuiltInEmptyPattern) 
     const auto& empty = c.patterns.back();
     EXPECT_EQ(empty.name, vf::kBuiltInEmptyPattern);
     EXPECT_GT(empty.height, 0);
-    EXPECT_TRUE(empty.spears.empty() && empty.rails.empty() && empty.blades.empty() && empty.launchers.empty());
+    EXPECT_TRUE(empty.spears.empty() && empty.rails.empty() && empty.blades.empty() &&
+                empty.launchers.empty());
 }
 
 TEST(ShaftContentFiles, MissingOrDamagedFilesGiveErrorsAndAPlayableFallback) {
-    const vf::ShaftContent missing = vf::LoadShaftContent(std::string(VF_TEST_FIXTURES) + "/shaft/no_such_dir");
+    const vf::ShaftContent missing =
+        vf::LoadShaftContent(std::string(VF_TEST_FIXTURES) + "/shaft/no_such_dir");
     EXPECT_FALSE(missing.errors.empty());
     ASSERT_EQ(missing.difficulty.size(), 1u);
     ASSERT_EQ(missing.background.size(), 1u);
-    const vf::ShaftContent damaged = vf::ParseShaftContent("{\"patterns\": [", "p.json", "[]", "d.json", "7", "s.json");
+    const vf::ShaftContent damaged =
+        vf::ParseShaftContent("{\"patterns\": [", "p.json", "[]", "d.json", "7", "s.json");
     EXPECT_FALSE(ErrorsOf(damaged, "p.json", "file").empty());
     EXPECT_FALSE(ErrorsOf(damaged, "d.json", "file").empty());
     EXPECT_EQ(damaged.difficulty.size(), 1u);

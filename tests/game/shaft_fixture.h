@@ -6,9 +6,9 @@
 #include "data/data_manager.h"
 #include "engine/audio_source.h"
 #include "engine/collider_2d.h"
+#include "engine/engine_fixture.h"
 #include "engine/game_object.h"
 #include "engine/rigidbody_2d.h"
-#include "engine/engine_fixture.h"
 #include "game/game_manager.h"
 #include "game/game_player.h"
 #include "game/object_pool.h"
@@ -19,8 +19,12 @@ namespace shaft_test {
 
 // Delivers trigger contacts the way the physics step does (it is the behaviours' friend).
 struct TriggerHook : engine::Behaviour {
-    static void Enter(engine::Behaviour& b, engine::Collider2D& other) { (b.*(&TriggerHook::OnTriggerEnter))(other); }
-    static void Stay(engine::Behaviour& b, engine::Collider2D& other) { (b.*(&TriggerHook::OnTriggerStay))(other); }
+    static void Enter(engine::Behaviour& b, engine::Collider2D& other) {
+        (b.*(&TriggerHook::OnTriggerEnter))(other);
+    }
+    static void Stay(engine::Behaviour& b, engine::Collider2D& other) {
+        (b.*(&TriggerHook::OnTriggerStay))(other);
+    }
 };
 
 // A run controller reduced to what the shaft's objects ask of it: it is the live owner of plain
@@ -33,7 +37,8 @@ public:
     engine::GameObject* SpawnTrapPiece(engine::GameObject* parent, vf::TrapPieceEnum type) override {
         const auto kind = static_cast<size_t>(type);
         engine::GameObject* made = nullptr;
-        engine::GameObject* piece = piecePool[kind].Take([&] { return made = engine().Instantiate(piecePrefab[kind], parent); });
+        engine::GameObject* piece =
+            piecePool[kind].Take([&] { return made = engine().Instantiate(piecePrefab[kind], parent); });
         if (piece && piece != made) piece->SetParent(parent, true);
         return piece;
     }
