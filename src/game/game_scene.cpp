@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/physics_system.h"
 #include "game/game_camera.h"
+#include "game/shaft_templates.h"
 #include "game_ui/game_base_ui.h"
 
 namespace vf {
@@ -20,11 +21,11 @@ void BuildGameScene(engine::Engine& engine, const GameSceneContent& content) {
     gm->m_ItemRoot = engine.CreateObject("ItemRoot", root);
     gm->m_TrapRoot = engine.CreateObject("TrapRoot", root);
     gm->m_PlayerRoot = engine.CreateObject("PlayerRoot", root);
-    gm->m_BackgroundPreafab = templates.Load(kBackgroundTemplate);
-    gm->m_RopePrefab = templates.Load(kRopeTemplate);
-    gm->m_ItemGoldPrefab = templates.Load(kItemGoldTemplate);
-    gm->m_ItemTimePrefab = templates.Load(kItemTimeTemplate);
-    for (int k = 0; k < kTrapPieceKinds; ++k) gm->m_TrapPiecePrefab[k] = templates.Load(kTrapPieceTemplates[k]);
+    gm->m_BackgroundPreafab = templates.Load(kBackgroundTemplatePath);
+    gm->m_RopePrefab = templates.Load(kRopeTemplatePath);
+    gm->m_ItemGoldPrefab = templates.Load(kItemGoldTemplatePath);
+    gm->m_ItemTimePrefab = templates.Load(kItemTimeTemplatePath);
+    gm->m_TrapPiecePrefab = TrapPiecePrefabs(templates);
     gm->m_Dificulty = content.difficulty;
 
     // The rig starts where the camera aims at the start, so the first frame adds no depth.

@@ -19,14 +19,6 @@ struct GameSceneContent {
 };
 
 inline constexpr const char* kGameSceneName = "GameScene";
-// Resource paths of the run's templates.
-inline constexpr const char* kBackgroundTemplate = "Shaft/Background";
-inline constexpr const char* kRopeTemplate = "Shaft/Rope";
-inline constexpr const char* kItemGoldTemplate = "Shaft/ItemGold";
-inline constexpr const char* kItemTimeTemplate = "Shaft/ItemTime";
-inline constexpr const char* kTrapPieceTemplates[kTrapPieceKinds] = {"Traps/Spear", "Traps/SpinBladeRail",
-                                                                     "Traps/SpinBlade", "Traps/ArrowLauncher"};
-
 // Builds the game scene's objects: the run controller with its roots, the camera rig and the HUD.
 void BuildGameScene(engine::Engine& engine, const GameSceneContent& content);
 

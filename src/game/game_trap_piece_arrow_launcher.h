@@ -35,6 +35,9 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    void PlayLaunchAnimation();
 };
 
 }  // namespace vf

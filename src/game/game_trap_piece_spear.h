@@ -34,10 +34,17 @@ public:
     float m_StopTimer = 0;
     int32_t m_MoveDirection = 1;
 
+    // Name of the spear head's node under m_SpearAnchor; the head is put at the shaft's end.
+    static constexpr const char* kHeadNodeName = "SpearHead";
+
     void Spawn(engine::Vec3 pos, float length, int32_t direction, float delay);
 
 protected:
+    void OnCreate() override;
     void Update() override;
+
+private:
+    engine::GameObject* m_SpearHead = nullptr;
 };
 
 }  // namespace vf

@@ -25,10 +25,20 @@ public:
     int32_t m_Direction = 1;
     float m_LerpPerSec = 0;
 
+    // Names of the rail's end caps among the piece's children; they are put at the two ends.
+    static constexpr const char* kStartCapNodeName = "RailStartCap";
+    static constexpr const char* kEndCapNodeName = "RailEndCap";
+
     void Spawn(engine::Vec3 startPos, engine::Vec3 endPos, int32_t direction, float bladeStart);
 
 protected:
+    void OnCreate() override;
     void Update() override;
+
+private:
+    void PlaceBlade();
+    engine::GameObject* m_StartCap = nullptr;
+    engine::GameObject* m_EndCap = nullptr;
 };
 
 }  // namespace vf

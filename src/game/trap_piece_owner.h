@@ -5,8 +5,10 @@
 #include "game/trap_piece_kind.h"
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class GameObject;
-}
+}  // namespace engine
 
 namespace vf {
 
@@ -23,5 +25,13 @@ public:
 
 // The live owner: the run controller if one is alive, else the attract-mode background, else none.
 ITrapPieceOwner* LiveTrapPieceOwner();
+
+// The menu's attract-mode background if one is alive, else none. Defined by the menu, which owns
+// that class (a stand-in answering none lives in attract_mode_owner.cpp until the menu exists).
+ITrapPieceOwner* AttractModeOwner();
+
+// Plays a trap piece's clip once on its source when the sound-effect setting is on and the live
+// owner plays trap sounds (only a run does); otherwise nothing.
+void PlayTrapPieceSound(engine::AudioSource* source, const engine::AudioClip& clip);
 
 }  // namespace vf

@@ -11,6 +11,7 @@
 #include "game/game_player.h"
 #include "game/game_rope.h"
 #include "game/game_scene.h"
+#include "game/shaft_templates.h"
 #include "game/game_trap.h"
 #include "game_ui/game_base_ui.h"
 
@@ -21,20 +22,20 @@ protected:
     void RegisterTemplates(const std::vector<std::vector<float>>& patternHeightsPerRow, const std::vector<float>& rowPos,
                            int lineCount = 2) {
         auto& t = engine.templates();
-        t.Register(vf::kRopeTemplate, [](engine::GameObject& root) {
+        t.Register(vf::kRopeTemplatePath, [](engine::GameObject& root) {
             auto* rope = root.AddComponent<vf::GameRope>();
             engine::GameObject* line = root.engine().CreateObject("Line", &root);
             rope->m_LineImage = line->AddComponent<engine::SpriteRenderer>();
             rope->m_LineImage->SetSize({24, 100});
         });
-        t.Register(vf::kItemGoldTemplate, [](engine::GameObject& root) {
+        t.Register(vf::kItemGoldTemplatePath, [](engine::GameObject& root) {
             auto* gold = root.AddComponent<vf::GameItemGold>();
             gold->m_Gold = root.engine().CreateObject("Gold", &root);
             gold->m_Silver = root.engine().CreateObject("Silver", &root);
             gold->m_Bronze = root.engine().CreateObject("Bronze", &root);
             gold->m_GoldCollider = root.AddComponent<engine::CircleCollider2D>();
         });
-        t.Register(vf::kItemTimeTemplate, [](engine::GameObject& root) {
+        t.Register(vf::kItemTimeTemplatePath, [](engine::GameObject& root) {
             auto* item = root.AddComponent<vf::GameItemTime>();
             item->m_TimeCollider = root.AddComponent<engine::CircleCollider2D>();
         });
