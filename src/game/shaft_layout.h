@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/template_registry.h"
+#include "game/game_item_gold.h"
+#include "game/game_item_time.h"
+#include "game/game_rope.h"
 #include "game/object_pool.h"
 #include "game/trap_piece_kind.h"
 
@@ -13,10 +16,6 @@ class GameObject;
 }  // namespace engine
 
 namespace vf {
-
-class GameItemGold;
-class GameItemTime;
-class GameRope;
 
 // The layout rules of the shaft, shared by the run controller and the menu's attract mode: the
 // rope, item and trap piece pools, the five rope columns and the item lines. Each owner gives its
