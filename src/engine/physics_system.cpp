@@ -17,8 +17,12 @@ constexpr float kDefaultGravityY = -9.81f;
 constexpr std::size_t kReserved = 512;
 
 // User data of bodies and fixtures: the owning object's handle, never a pointer.
-uint64_t Pack(ObjectHandle h) { return (static_cast<uint64_t>(h.generation) << 32) | h.index; }
-ObjectHandle Unpack(uint64_t v) { return {static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)}; }
+uint64_t Pack(ObjectHandle h) {
+    return (static_cast<uint64_t>(h.generation) << 32) | h.index;
+}
+ObjectHandle Unpack(uint64_t v) {
+    return {static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)};
+}
 
 // A zero or broken scale must not reach the world as a degenerate shape.
 float Extent(float value) {
@@ -26,7 +30,9 @@ float Extent(float value) {
     return std::isfinite(value) && value > PhysicsWorld::kMinExtent ? value : PhysicsWorld::kMinExtent;
 }
 
-float Radians(float degrees) { return degrees * kDegToRad; }
+float Radians(float degrees) {
+    return degrees * kDegToRad;
+}
 
 Constraints ToWorld(RigidbodyConstraints c) {
     switch (c) {
@@ -42,8 +48,7 @@ Constraints ToWorld(RigidbodyConstraints c) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Engine& engine)
-    : engine_(engine), world_(std::make_unique<PhysicsWorld>(0.0f, kDefaultGravityY)) {
+PhysicsSystem::PhysicsSystem(Engine&) : world_(std::make_unique<PhysicsWorld>(0.0f, kDefaultGravityY)) {
     bodies_.reserve(kReserved);
     colliders_.reserve(kReserved);
     fixtureOwners_.reserve(kReserved);
@@ -51,7 +56,9 @@ PhysicsSystem::PhysicsSystem(Engine& engine)
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-void PhysicsSystem::SetGravity(Vec2 g) { world_->SetGravity(g.x, g.y); }
+void PhysicsSystem::SetGravity(Vec2 g) {
+    world_->SetGravity(g.x, g.y);
+}
 
 void PhysicsSystem::FixedStep(float dt) {
     BindColliders();
@@ -64,8 +71,11 @@ void PhysicsSystem::FixedStep(float dt) {
 void PhysicsSystem::OnObjectDeleted(GameObject& object) {
     // Normally the disable calls have removed everything already; this catches the rest.
     for (const auto& b : object.behaviours()) {
-        if (auto* c = dynamic_cast<Collider2D*>(b.get())) RemoveCollider(*c);
-        else if (auto* r = dynamic_cast<Rigidbody2D*>(b.get())) RemoveBody(*r);
+        if (auto* c = dynamic_cast<Collider2D*>(b.get())) {
+            RemoveCollider(*c);
+        } else if (auto* r = dynamic_cast<Rigidbody2D*>(b.get())) {
+            RemoveBody(*r);
+        }
     }
 }
 
@@ -204,11 +214,15 @@ void PhysicsSystem::Bind(ColliderRecord& record, Rigidbody2D* rigidbody) {
         record.ownBody = body = world_->CreateBody(def);
     }
     record.geometry = ComputeGeometry(record);
+    const Affine2D& m = object.WorldMatrix();
+    record.axisX = {m.a, m.b};
+    record.axisY = {m.c, m.d};
     record.trigger = collider.isTrigger();
     const Geometry& g = record.geometry;
-    record.fixture = record.circle
-                         ? world_->AddCircle(body, g.halfWidth, g.offset.x, g.offset.y, record.trigger)
-                         : world_->AddBox(body, g.halfWidth, g.halfHeight, g.offset.x, g.offset.y, record.trigger);
+    record.fixture =
+        record.circle
+            ? world_->AddCircle(body, g.halfWidth, g.offset.x, g.offset.y, record.trigger)
+            : world_->AddBox(body, g.halfWidth, g.halfHeight, g.offset.x, g.offset.y, record.trigger);
     world_->SetUserData(record.fixture, userData);
     if (record.fixture.index >= fixtureOwners_.size()) fixtureOwners_.resize(record.fixture.index + 1);
     fixtureOwners_[record.fixture.index] = {record.fixture.generation, &collider};
@@ -277,7 +291,9 @@ void PhysicsSystem::PushTransforms() {
 void PhysicsSystem::PushCollider(ColliderRecord& record) {
     Collider2D& collider = *record.component;
     const GameObject& object = collider.gameObject();
-    if (object.transformVersion() == collider.syncedVersion && collider.shapeVersion == record.shapeVersion) return;
+    if (object.transformVersion() == collider.syncedVersion && collider.shapeVersion == record.shapeVersion) {
+        return;
+    }
     if (collider.isTrigger() != record.trigger) {
         // The world cannot turn a fixture into a trigger or back: build it anew.
         Rigidbody2D* rigidbody = record.rigidbody;
@@ -289,14 +305,32 @@ void PhysicsSystem::PushCollider(ColliderRecord& record) {
         const Vec2 p = object.WorldPosition();
         world_->SetTransform(record.ownBody, p.x, p.y, Radians(object.WorldRotation()));
     }
-    const Geometry g = ComputeGeometry(record);
-    if (!(g == record.geometry)) {
-        if (record.circle) world_->SetCircle(record.fixture, g.halfWidth, g.offset.x, g.offset.y);
-        else world_->SetBox(record.fixture, g.halfWidth, g.halfHeight, g.offset.x, g.offset.y);
-        record.geometry = g;
-    }
+    UpdateGeometry(record);
     record.shapeVersion = collider.shapeVersion;
     collider.syncedVersion = object.transformVersion();
+}
+
+void PhysicsSystem::UpdateGeometry(ColliderRecord& record) {
+    // A collider placed at its body's origin keeps its geometry while the object only moves; the
+    // common case of a trigger following its object then skips the work.
+    const GameObject& object = record.component->gameObject();
+    const Affine2D& m = object.WorldMatrix();
+    const Vec2 axisX{m.a, m.b}, axisY{m.c, m.d};
+    const bool atOrigin = !record.rigidbody || &record.rigidbody->gameObject() == &object;
+    if (atOrigin && record.shapeVersion == record.component->shapeVersion && axisX == record.axisX &&
+        axisY == record.axisY) {
+        return;
+    }
+    record.axisX = axisX;
+    record.axisY = axisY;
+    const Geometry g = ComputeGeometry(record);
+    if (g == record.geometry) return;
+    if (record.circle) {
+        world_->SetCircle(record.fixture, g.halfWidth, g.offset.x, g.offset.y);
+    } else {
+        world_->SetBox(record.fixture, g.halfWidth, g.halfHeight, g.offset.x, g.offset.y);
+    }
+    record.geometry = g;
 }
 
 void PhysicsSystem::WriteBack() {
@@ -317,7 +351,8 @@ void PhysicsSystem::WriteBack() {
     }
     // The write-back moved the bodies' colliders with them; that is no change to push.
     for (ColliderRecord& record : colliders_) {
-        if (record.rigidbody) record.component->syncedVersion = record.component->gameObject().transformVersion();
+        if (record.rigidbody)
+            record.component->syncedVersion = record.component->gameObject().transformVersion();
     }
 }
 
@@ -363,8 +398,11 @@ void PhysicsSystem::SendTrigger(Collider2D& self, Collider2D& other, bool enter)
         for (std::size_t i = 0; i < target->behaviours().size(); ++i) {
             Behaviour* b = target->behaviours()[i].get();
             if (!b->notifiedActive_) continue;
-            if (enter) b->OnTriggerEnter(other);
-            else b->OnTriggerStay(other);
+            if (enter) {
+                b->OnTriggerEnter(other);
+            } else {
+                b->OnTriggerStay(other);
+            }
         }
     }
 }

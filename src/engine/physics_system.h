@@ -80,6 +80,7 @@ private:
         ColliderId fixture;
         BodyId ownBody;  // kinematic body of a collider without a rigidbody
         Geometry geometry;
+        Vec2 axisX, axisY;  // the world matrix's linear part the geometry was computed from
         uint64_t shapeVersion = 0;
         bool circle = false;
         bool trigger = false;
@@ -103,10 +104,10 @@ private:
 
     Rigidbody2D* FindRigidbody(const Collider2D& collider) const;
     Geometry ComputeGeometry(const ColliderRecord& record) const;
+    void UpdateGeometry(ColliderRecord& record);
     BodyRecord& RecordOf(const Rigidbody2D& body);
     const BodyRecord* FindRecord(const Rigidbody2D& body) const;
 
-    Engine& engine_;
     std::unique_ptr<PhysicsWorld> world_;
     std::vector<BodyRecord> bodies_;
     std::vector<ColliderRecord> colliders_;

@@ -44,8 +44,12 @@ public:
     TriggerNotes(std::vector<std::string>* log, std::string tag) : log_(log), tag_(std::move(tag)) {}
 
 protected:
-    void OnTriggerEnter(Collider2D& other) override { log_->push_back(tag_ + ":enter:" + other.gameObject().name()); }
-    void OnTriggerStay(Collider2D& other) override { log_->push_back(tag_ + ":stay:" + other.gameObject().name()); }
+    void OnTriggerEnter(Collider2D& other) override {
+        log_->push_back(tag_ + ":enter:" + other.gameObject().name());
+    }
+    void OnTriggerStay(Collider2D& other) override {
+        log_->push_back(tag_ + ":stay:" + other.gameObject().name());
+    }
 
 private:
     std::vector<std::string>* log_;
