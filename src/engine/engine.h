@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/clock.h"
@@ -55,6 +56,10 @@ public:
     void SetAudio(AudioSystem* a) { audio_ = a; }
     RenderSystem* render() const { return render_; }
     void SetRender(RenderSystem* r) { render_ = r; }
+    // Folder of the sound effects: a clip named "jump" plays <folder>/jump.wav. Set it before the
+    // first sound plays; sources keep the clips they have loaded.
+    const std::string& audioFolder() const { return audioFolder_; }
+    void SetAudioFolder(std::string folder) { audioFolder_ = std::move(folder); }
 
     float timeScale() const { return time_.timeScale; }
     // Takes effect from the next frame's delta on; 0 freezes game time, physics and game-time waits.
@@ -128,6 +133,7 @@ private:
     Preferences* preferences_ = nullptr;
     AudioSystem* audio_ = nullptr;
     RenderSystem* render_ = nullptr;
+    std::string audioFolder_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;

@@ -327,6 +327,10 @@ PhysicsWorld::PhysicsWorld(float gravityX, float gravityY)
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::SetGravity(float gravityX, float gravityY) {
+    m_impl->world.SetGravity(b2Vec2(FiniteOrZero(gravityX), FiniteOrZero(gravityY)));
+}
+
 // --- bodies ---------------------------------------------------------------------------------
 
 BodyId PhysicsWorld::CreateBody(const BodyDef& def) {

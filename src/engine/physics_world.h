@@ -46,6 +46,9 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // Applies from the next step on, to every body (each scaled by its gravity scale).
+    void SetGravity(float gravityX, float gravityY);
+
     // --- bodies ---
     BodyId CreateBody(const BodyDef& def);
     // Destroys the body and its colliders. Touching trigger pairs end with an Exit on the next

@@ -24,6 +24,10 @@ void Rigidbody2D::SetConstraints(RigidbodyConstraints c) {
 }
 
 void Rigidbody2D::OnEnable() { engine().physics().AddBody(*this); }
-void Rigidbody2D::OnDisable() { engine().physics().RemoveBody(*this); }
+// The body's last velocity is kept and given to the body made at the next enable.
+void Rigidbody2D::OnDisable() {
+    velocity_ = velocity();
+    engine().physics().RemoveBody(*this);
+}
 
 }  // namespace engine
