@@ -1,37 +1,15 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <vector>
+
+#include "support/alloc_counter.h"
 
 #include "engine/collider_2d.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/physics_system.h"
 #include "engine/rigidbody_2d.h"
-
-// Heap allocations of the whole benchmark binary, so a step can be checked for allocating.
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}
-
-// GCC takes the replacement's free() for a mismatch with operator new; it is the pair's own.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -100,12 +78,12 @@ void BM_PhysicsSystemFixedStep(benchmark::State& state) {
     for (int i = 0; i < kWarmUpSteps; ++i) step();
 
     const std::size_t callsBefore = counter->calls;
-    const std::size_t allocationsBefore = g_allocations.load();
+    const std::size_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
         step();
         benchmark::DoNotOptimize(counter->calls);
     }
-    const std::size_t allocations = g_allocations.load() - allocationsBefore;  // before the counters allocate
+    const std::size_t allocations = bench::AllocationCount() - allocationsBefore;  // before the counters allocate
     const auto steps = static_cast<double>(state.iterations());
     state.counters["player_calls_per_step"] = static_cast<double>(counter->calls - callsBefore) / steps;
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
