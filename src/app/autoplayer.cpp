@@ -12,7 +12,9 @@
 namespace vf {
 
 namespace {
-constexpr int kHangFrames = 12;  // a short breath on each rope
+constexpr int kHangFrames = 12;        // a short breath on each rope
+constexpr float kDropBeforeGrab = 300;  // pixels to fall below the jump before grabbing
+constexpr float kGiveUpOnTarget = 700;  // then any column with a rope below will do
 float ColumnX(int column) { return (2 - column) * GameManager::valRopeXSpace; }
 }  // namespace
 
@@ -42,18 +44,20 @@ void Autoplayer::Feed(engine::Engine& engine) {
         int next = current + ((step_ / 7) % 2 == 0 ? 1 : -1);
         if (next < 0 || next > 4) next = current - (next - current);
         targetColumn_ = next;
+        jumpY_ = p.y;
         in.KeyDown(engine::Key::Space);
         spaceDown_ = true;
         return;
     }
 
     ++airFrames_;
+    if (p.y < jumpY_ - kGiveUpOnTarget) targetColumn_ = NearestColumnBelow(*gm, p.x, p.y);
     const float dx = ColumnX(targetColumn_) - p.x;
     if (dx < -8) in.KeyDown(engine::Key::Left);
     else if (dx > 8) in.KeyDown(engine::Key::Right);
 
     const float vy = player.m_Rigidbody2D ? player.m_Rigidbody2D->velocity().y : 0;
-    if (vy >= 0 || airFrames_ < 6) return;
+    if (vy >= 0 || p.y > jumpY_ - kDropBeforeGrab) return;
     const engine::Vec2 at{p.x, p.y};
     for (size_t i = 0; i < gm->m_Shaft.m_Rope.size(); ++i) {
         GameRope* rope = gm->m_Shaft.m_Rope[i];
@@ -64,6 +68,27 @@ void Autoplayer::Feed(engine::Engine& engine) {
             return;
         }
     }
+}
+
+}  // namespace vf
+
+namespace vf {
+
+int Autoplayer::NearestColumnBelow(const GameManager& gm, float x, float y) const {
+    int best = targetColumn_;
+    float bestDistance = 1e9f;
+    for (size_t i = 0; i < gm.m_Shaft.m_Rope.size(); ++i) {
+        const GameRope* rope = gm.m_Shaft.m_Rope[i];
+        if (!rope) break;
+        if (!rope->gameObject().activeSelf() || rope->GetBotPositionY() > y - 100) continue;
+        const float rx = rope->gameObject().localPosition().x;
+        const float distance = std::fabs(rx - x);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<int>(std::lround(2 - rx / GameManager::valRopeXSpace));
+        }
+    }
+    return best;
 }
 
 }  // namespace vf

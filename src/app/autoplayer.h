@@ -9,7 +9,8 @@ class Engine;
 namespace vf {
 
 // A simple bot for headless runs: from a rope it jumps, picks a neighbouring column, steers there
-// in the air and grabs a rope in reach once it is falling, so the run keeps descending. It plays
+// in the air and, once it has fallen well below where it jumped, grabs a rope in reach, so the run
+// keeps descending. It plays
 // through the keyboard state, as a person would.
 class Autoplayer {
 public:
@@ -19,7 +20,10 @@ public:
 private:
     void Release(engine::Engine& engine);
 
+    int NearestColumnBelow(const class GameManager& gm, float x, float y) const;
+
     int targetColumn_ = 2;
+    float jumpY_ = 0;
     int hangFrames_ = 0;
     int airFrames_ = 0;
     uint32_t step_ = 0;

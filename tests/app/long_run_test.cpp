@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/game_app.h"
+#include "engine/engine.h"
+#include "game/game_manager.h"
+#include "game/game_trap.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// An autoplayed endless run of 20 000 frames, as the headless runner plays it.
+TEST(LongRun, AnEndlessAutoplayedRunKeepsDescendingWithinItsPools) {
+    vf::test::TempFolder folder;
+    vf::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.endless = true;
+    options.seed = 11;
+    options.assetsDir = VF_BUILD_ASSETS;
+    options.dataDir = folder.File("data");
+    vf::GameApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Init(error)) << error;
+
+    std::set<size_t> rowsSeen;
+    float lastMeter = 0;
+    for (int frame = 1; frame <= 20000; ++frame) {
+        app.StepFrame();
+        vf::GameManager* gm = vf::GameManager::instance();
+        ASSERT_NE(gm, nullptr);
+        ASSERT_FALSE(gm->m_IsStopped) << "the loop stopped at frame " << frame;
+        ASSERT_GE(gm->m_Meter, lastMeter);
+        lastMeter = gm->m_Meter;
+        if (frame % 50 != 0) continue;
+        ASSERT_LE(gm->m_Shaft.m_Rope.CountActive(), vf::GameManager::valArraySize);
+        ASSERT_LE(gm->m_Shaft.m_ItemGold.CountActive(), vf::GameManager::valArraySize);
+        ASSERT_LE(gm->m_Shaft.m_ItemTime.CountActive(), vf::GameManager::valArraySize);
+        for (const auto& pool : gm->m_Shaft.m_TrapPiece) ASSERT_LT(pool.CountActive(), vf::GameManager::valArraySize);
+        for (size_t row = 0; row < gm->m_Trap.size(); ++row) {
+            for (const auto& pool : gm->m_Trap[row]) {
+                if (pool.CountActive() > 0) rowsSeen.insert(row);
+            }
+        }
+    }
+    EXPECT_GT(lastMeter, 150.0f);
+    EXPECT_GT(rowsSeen.size(), 1u);
+}
+
+}  // namespace
