@@ -30,6 +30,7 @@ void RunFrames(benchmark::State& state, bool autoplay, int warmupFrames) {
     }
     for (int i = 0; i < warmupFrames; ++i) app.StepFrame();
     const uint64_t before = bench::AllocationCount();
+    const size_t objectsBefore = app.engine().objectCount();
     int64_t frames = 0;
     for (auto _ : state) {
         app.StepFrame();
@@ -37,6 +38,8 @@ void RunFrames(benchmark::State& state, bool autoplay, int warmupFrames) {
     }
     const uint64_t allocations = bench::AllocationCount() - before;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    // Pools fill on first use of each slot; objects made while measuring explain allocations.
+    state.counters["objects_made"] = static_cast<double>(app.engine().objectCount() - objectsBefore);
     if (vf::GameManager* gm = vf::GameManager::instance()) state.counters["meter"] = gm->m_Meter;
 }
 
