@@ -141,8 +141,9 @@ bool SpriteRenderSystem::MakeView(const Camera& camera, const RectF& visible, in
 
 void SpriteRenderSystem::Render() {
     CompactSprites();
-    SortCameras();
     stats_ = {};
+    if (suspended_) return;
+    SortCameras();
     Color clear{0, 0, 0, 1};
     for (const Camera* c : sortedCameras_) {
         if (c->clearsBackground()) {

@@ -71,6 +71,11 @@ public:
     static int32_t WorldSortKey(int cameraRank, int sortingOrder);
     static int32_t OverlaySortBase(int overlayIndex) { return overlayIndex * kOverlaySortSpan; }
 
+    // While suspended, Render() draws nothing (the lists are still kept): a headless run that
+    // wants one picture draws only the frame it saves.
+    void SetSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
+
     Renderer& renderer() const { return renderer_; }
     std::size_t spriteCount() const { return sprites_.size() - holes_; }
     const Stats& lastFrameStats() const { return stats_; }
@@ -108,6 +113,7 @@ private:
     int targetWidth_ = 0;
     int targetHeight_ = 0;
     Stats stats_;
+    bool suspended_ = false;
 };
 
 }  // namespace engine

@@ -182,6 +182,16 @@ TEST_F(SpriteRenderSystemTest, InactiveOrDisabledSpritesAreNotDrawn) {
     s->SetAlpha(1);
     s->SetSprite("no such frame");  // a missing frame draws nothing rather than a blank box
     EXPECT_TRUE(PixelIs(Frame(), {540, 960}, kGrey));
+    // Suspended, the system draws nothing but still follows what is enabled.
+    system->SetSuspended(true);
+    s->SetSprite("white");
+    Step();
+    EXPECT_EQ(system->lastFrameStats().drawn, 0);
+    EXPECT_TRUE(PixelIs(renderer.CaptureFrame(), {540, 960}, kGrey));
+    parent->SetActive(false);
+    parent->SetActive(true);
+    system->SetSuspended(false);
+    EXPECT_TRUE(PixelIs(Frame(), {540, 960}, kRed));
     engine.Destroy(parent);
     Step();
     EXPECT_EQ(system->spriteCount(), 0u);
