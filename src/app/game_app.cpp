@@ -96,8 +96,9 @@ bool GameApp::InitRendering(std::string& error) {
     config.title = "vinefall";
     renderer_ = std::make_unique<engine::Renderer>();
     if (!renderer_->Init(config)) {
-        error = std::string(window ? "cannot open the game window: " : "cannot start the offscreen renderer: ") +
-                renderer_->LastError() + (window ? " (try --headless where there is no display)" : "");
+        error =
+            std::string(window ? "cannot open the game window: " : "cannot start the offscreen renderer: ") +
+            renderer_->LastError() + (window ? " (try --headless where there is no display)" : "");
         renderer_.reset();
         return false;
     }
@@ -158,7 +159,8 @@ int GameApp::RunWindow() {
         if (events.quitRequested()) break;
         audio_->Update(frameStart);
         engine_->RunFrame();  // clamps a long frame and caps the fixed steps itself
-        if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames) status = SaveScreenshot();
+        if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames)
+            status = SaveScreenshot();
         const double spare = minFrame - (systemClock_.Now() - frameStart);
         if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000.0));
     }

@@ -15,35 +15,59 @@ static_assert(kMouseTouchId == SDL_MOUSE_TOUCHID, "synthesised touches are recog
 
 Key KeyFromScancode(int scancode) {
     switch (scancode) {  // an int: codes from outside may be beyond the enumeration
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_AC_BACK: return Key::Escape;  // Android's back button
-        case SDL_SCANCODE_RETURN: return Key::Enter;
-        case SDL_SCANCODE_RETURN2: return Key::Enter;
-        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_F11: return Key::F11;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_A: return Key::A;
-        case SDL_SCANCODE_D: return Key::D;
-        case SDL_SCANCODE_W: return Key::W;
-        case SDL_SCANCODE_S: return Key::S;
-        default: return Key::Unknown;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_AC_BACK:
+            return Key::Escape;  // Android's back button
+        case SDL_SCANCODE_RETURN:
+            return Key::Enter;
+        case SDL_SCANCODE_RETURN2:
+            return Key::Enter;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        default:
+            return Key::Unknown;
     }
 }
 
 int MouseButtonIndex(int sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -68,7 +92,9 @@ void SdlEventPump::SetTextInput(bool on) {
     }
 }
 
-bool SdlEventPump::textInputOn() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_IsTextInputActive() == SDL_TRUE; }
+bool SdlEventPump::textInputOn() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_IsTextInputActive() == SDL_TRUE;
+}
 
 void SdlEventPump::AddListener(PlatformEventListener& listener) {
     if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
@@ -132,13 +158,23 @@ void SdlEventPump::Pointer(PointerPhase phase, int64_t id, int button, Vec2 desi
 void SdlEventPump::Handle(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
-        case SDL_WINDOWEVENT: HandleWindow(raw); break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindow(raw);
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: HandleKey(raw); break;
-        case SDL_TEXTINPUT: Tell([&e](PlatformEventListener& l) { l.OnTextInput(e.text.text); }); break;
+        case SDL_KEYUP:
+            HandleKey(raw);
+            break;
+        case SDL_TEXTINPUT:
+            Tell([&e](PlatformEventListener& l) { l.OnTextInput(e.text.text); });
+            break;
         case SDL_TEXTEDITING:
-            Tell([&e](PlatformEventListener& l) { l.OnTextEditing(e.edit.text, e.edit.start, e.edit.length); });
+            Tell([&e](PlatformEventListener& l) {
+                l.OnTextEditing(e.edit.text, e.edit.start, e.edit.length);
+            });
             break;
         case SDL_MOUSEMOTION: {
             if (IsTouchMouse(e.motion.which)) break;
@@ -182,12 +218,17 @@ void SdlEventPump::Handle(const void* raw) {
         }
         case SDL_AUDIODEVICEADDED:
         case SDL_AUDIODEVICEREMOVED:
-            if (audioDevices_) {
-                audioDevices_({e.type == SDL_AUDIODEVICEADDED, e.adevice.iscapture != 0, e.adevice.which});
+            // Capture devices are not the game's to follow.
+            if (audioDevices_ && e.adevice.iscapture == 0) {
+                audioDevices_(e.type == SDL_AUDIODEVICEADDED ? AudioDeviceEvent::OutputAdded
+                                                             : AudioDeviceEvent::OutputRemoved);
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: LoseFocus(); break;
-        default: break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            LoseFocus();
+            break;
+        default:
+            break;
     }
 }
 
@@ -202,10 +243,17 @@ void SdlEventPump::LoseFocus() {
 void SdlEventPump::HandleWindow(const void* raw) {
     const SDL_WindowEvent& w = static_cast<const SDL_Event*>(raw)->window;
     switch (w.event) {
-        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: hasFocus_ = true; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: LoseFocus(); break;
-        default: break;  // a resize needs nothing: the renderer follows the drawable at every frame
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            hasFocus_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            LoseFocus();
+            break;
+        default:
+            break;  // a resize needs nothing: the renderer follows the drawable at every frame
     }
 }
 

@@ -30,12 +30,14 @@ bool Outside(const std::array<Vec2, 4>& corners, const RectF& visible) {
         minY = std::min(minY, corners[i].y);
         maxY = std::max(maxY, corners[i].y);
     }
-    return maxX < visible.x || minX > visible.x + visible.w || maxY < visible.y || minY > visible.y + visible.h;
+    return maxX < visible.x || minX > visible.x + visible.w || maxY < visible.y ||
+           minY > visible.y + visible.h;
 }
 
 }  // namespace
 
-SpriteRenderSystem::SpriteRenderSystem(Engine& engine, Renderer& renderer) : engine_(engine), renderer_(renderer) {
+SpriteRenderSystem::SpriteRenderSystem(Engine& engine, Renderer& renderer)
+    : engine_(engine), renderer_(renderer) {
     sprites_.reserve(1024);
     cameras_.reserve(8);
     // Never reallocated, so an overlay that adds another while drawing stays where it is.
@@ -52,9 +54,13 @@ SpriteRenderSystem::~SpriteRenderSystem() {
     if (target_.IsValid()) renderer_.DestroyRenderTarget(target_);
 }
 
-const SpriteFrame* SpriteRenderSystem::FindSprite(std::string_view name) const { return renderer_.FindSprite(name); }
+const SpriteFrame* SpriteRenderSystem::FindSprite(std::string_view name) const {
+    return renderer_.FindSprite(name);
+}
 
-Vec2 SpriteRenderSystem::DrawSize(const SpriteFrame& frame) const { return frame.drawSize; }
+Vec2 SpriteRenderSystem::DrawSize(const SpriteFrame& frame) const {
+    return frame.drawSize;
+}
 
 // --- registration --------------------------------------------------------------------------
 
@@ -90,7 +96,9 @@ void SpriteRenderSystem::AddCamera(Camera& camera) {
     if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
 }
 
-void SpriteRenderSystem::RemoveCamera(Camera& camera) { std::erase(cameras_, &camera); }
+void SpriteRenderSystem::RemoveCamera(Camera& camera) {
+    std::erase(cameras_, &camera);
+}
 
 // Ascending depth; equal depths keep their enable order. An insertion sort: there are few
 // cameras, and it needs no scratch memory.
@@ -128,8 +136,8 @@ int32_t SpriteRenderSystem::WorldSortKey(int cameraRank, int sortingOrder) {
     return kWorldSortBase + rank * kOrderSpan + (order + kOrderSpan / 2);
 }
 
-bool SpriteRenderSystem::MakeView(const Camera& camera, const RectF& visible, int designW, int designH, int rank,
-                                  View& out) {
+bool SpriteRenderSystem::MakeView(const Camera& camera, const RectF& visible, int designW, int designH,
+                                  int rank, View& out) {
     if (!(camera.orthographicSize() > 0)) return false;
     const float ppu = camera.PixelsPerUnit(static_cast<float>(designH));
     const Vec2 centre = camera.gameObject().WorldPosition();
@@ -209,8 +217,8 @@ void SpriteRenderSystem::DrawSprite(const SpriteRenderer& sprite, const View& vi
 
     const Affine2D m = view.worldToDesign * sprite.gameObject().WorldMatrix();
     // TL, TR, BR, BL of the picture.
-    const std::array<Vec2, 4> corners = {m.Apply({left, top}), m.Apply({right, top}), m.Apply({right, bottom}),
-                                         m.Apply({left, bottom})};
+    const std::array<Vec2, 4> corners = {m.Apply({left, top}), m.Apply({right, top}),
+                                         m.Apply({right, bottom}), m.Apply({left, bottom})};
     if (Outside(corners, view.visible)) {
         ++stats_.culled;
         return;

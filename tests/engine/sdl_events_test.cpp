@@ -18,17 +18,29 @@ TEST(SdlEventMapping, ScancodesToKeys) {
         int scancode;
         Key key;
     } cases[] = {
-        {SDL_SCANCODE_LEFT, Key::Left},       {SDL_SCANCODE_RIGHT, Key::Right},
-        {SDL_SCANCODE_UP, Key::Up},           {SDL_SCANCODE_DOWN, Key::Down},
-        {SDL_SCANCODE_SPACE, Key::Space},     {SDL_SCANCODE_ESCAPE, Key::Escape},
-        {SDL_SCANCODE_AC_BACK, Key::Escape},  {SDL_SCANCODE_RETURN, Key::Enter},
-        {SDL_SCANCODE_KP_ENTER, Key::Enter},  {SDL_SCANCODE_BACKSPACE, Key::Backspace},
-        {SDL_SCANCODE_TAB, Key::Tab},         {SDL_SCANCODE_F11, Key::F11},
-        {SDL_SCANCODE_LALT, Key::LeftAlt},    {SDL_SCANCODE_RALT, Key::RightAlt},
-        {SDL_SCANCODE_A, Key::A},             {SDL_SCANCODE_D, Key::D},
-        {SDL_SCANCODE_W, Key::W},             {SDL_SCANCODE_S, Key::S},
-        {SDL_SCANCODE_Q, Key::Unknown},       {SDL_SCANCODE_F10, Key::Unknown},
-        {SDL_SCANCODE_UNKNOWN, Key::Unknown}, {9999, Key::Unknown},  {-1, Key::Unknown},
+        {SDL_SCANCODE_LEFT, Key::Left},
+        {SDL_SCANCODE_RIGHT, Key::Right},
+        {SDL_SCANCODE_UP, Key::Up},
+        {SDL_SCANCODE_DOWN, Key::Down},
+        {SDL_SCANCODE_SPACE, Key::Space},
+        {SDL_SCANCODE_ESCAPE, Key::Escape},
+        {SDL_SCANCODE_AC_BACK, Key::Escape},
+        {SDL_SCANCODE_RETURN, Key::Enter},
+        {SDL_SCANCODE_KP_ENTER, Key::Enter},
+        {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+        {SDL_SCANCODE_TAB, Key::Tab},
+        {SDL_SCANCODE_F11, Key::F11},
+        {SDL_SCANCODE_LALT, Key::LeftAlt},
+        {SDL_SCANCODE_RALT, Key::RightAlt},
+        {SDL_SCANCODE_A, Key::A},
+        {SDL_SCANCODE_D, Key::D},
+        {SDL_SCANCODE_W, Key::W},
+        {SDL_SCANCODE_S, Key::S},
+        {SDL_SCANCODE_Q, Key::Unknown},
+        {SDL_SCANCODE_F10, Key::Unknown},
+        {SDL_SCANCODE_UNKNOWN, Key::Unknown},
+        {9999, Key::Unknown},
+        {-1, Key::Unknown},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeyFromScancode(c.scancode), c.key) << "scancode " << c.scancode;
@@ -226,8 +238,8 @@ TEST_F(SdlEventPumpTest, MouseInDesignPixelsWithTouchMadeMouseEventsDropped) {
 }
 
 TEST_F(SdlEventPumpTest, TwoFingersAtOnceAndMouseMadeTouchesDropped) {
-    PushFinger(SDL_FINGERDOWN, 7, 0.1f, 0.9f);   // holding left, low on the screen
-    PushFinger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);   // tapping jump
+    PushFinger(SDL_FINGERDOWN, 7, 0.1f, 0.9f);  // holding left, low on the screen
+    PushFinger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // tapping jump
     PushFinger(SDL_FINGERDOWN, 9, 0.5f, 0.5f, SDL_MOUSE_TOUCHID);
     Frame();
     ASSERT_EQ(input.touches().size(), 2u);
@@ -278,14 +290,15 @@ TEST_F(SdlEventPumpTest, WindowEventsSetFlagsAndReleaseWhatIsHeld) {
 
 TEST_F(SdlEventPumpTest, AudioDevicesTextAndListenerRemoval) {
     std::vector<AudioDeviceEvent> devices;
-    pump->SetAudioDeviceCallback([&](const AudioDeviceEvent& e) { devices.push_back(e); });
+    pump->SetAudioDeviceCallback([&](AudioDeviceEvent e) { devices.push_back(e); });
     SDL_Event e{};
     e.type = SDL_AUDIODEVICEADDED;
     e.adevice.which = 2;
     Push(e);
     e.type = SDL_AUDIODEVICEREMOVED;
-    e.adevice.which = 5;
-    e.adevice.iscapture = 1;
+    e.adevice.iscapture = 1;  // a microphone: not followed
+    Push(e);
+    e.adevice.iscapture = 0;
     Push(e);
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
@@ -296,11 +309,8 @@ TEST_F(SdlEventPumpTest, AudioDevicesTextAndListenerRemoval) {
     std::strcpy(edit.edit.text, "\xe3\x81\x8b");  // U+304B
     Push(edit);
     Frame();
-    ASSERT_EQ(devices.size(), 2u);
-    EXPECT_TRUE(devices[0].added);
-    EXPECT_EQ(devices[0].device, 2u);
-    EXPECT_FALSE(devices[1].added);
-    EXPECT_TRUE(devices[1].capture);
+    EXPECT_EQ(devices, (std::vector<AudioDeviceEvent>{AudioDeviceEvent::OutputAdded,
+                                                      AudioDeviceEvent::OutputRemoved}));
     EXPECT_EQ(recorder.text, "\xea\xb0\x80");
     EXPECT_EQ(recorder.composing, "\xe3\x81\x8b");
 

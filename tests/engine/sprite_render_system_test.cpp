@@ -32,10 +32,10 @@ const std::string kFixtures = std::string(VF_TEST_FIXTURES) + "/render/";
     const Rgba got = image.PixelAt(x, y);
     for (int i = 0; i < 4; ++i) {
         if (std::abs(got[i] - want[i]) > 2) {
-            return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << int(got[0]) << ","
-                                                 << int(got[1]) << "," << int(got[2]) << "," << int(got[3])
-                                                 << " not " << int(want[0]) << "," << int(want[1]) << ","
-                                                 << int(want[2]) << "," << int(want[3]);
+            return ::testing::AssertionFailure()
+                   << "pixel (" << x << "," << y << ") is " << int(got[0]) << "," << int(got[1]) << ","
+                   << int(got[2]) << "," << int(got[3]) << " not " << int(want[0]) << "," << int(want[1])
+                   << "," << int(want[2]) << "," << int(want[3]);
         }
     }
     return ::testing::AssertionSuccess();
@@ -103,18 +103,42 @@ struct PlacementCase {
 // design (740, 810); "halves" stands on that point, 200 x 100 pixels.
 TEST_F(SpriteRenderSystemTest, SpritesLandWhereTheirWorldPlacementSays) {
     const PlacementCase cases[] = {
-        {"upright", {0.01f, 0.01f, 1}, 0, false, false,
-         {{{690, 760}, kRed}, {{790, 760}, kBlue}, {{740, 830}, kGrey}, {{740, 700}, kGrey}, {{630, 760}, kGrey}}},
-        {"mirrored parent", {-0.01f, 0.01f, 1}, 0, false, false,
+        {"upright",
+         {0.01f, 0.01f, 1},
+         0,
+         false,
+         false,
+         {{{690, 760}, kRed},
+          {{790, 760}, kBlue},
+          {{740, 830}, kGrey},
+          {{740, 700}, kGrey},
+          {{630, 760}, kGrey}}},
+        {"mirrored parent",
+         {-0.01f, 0.01f, 1},
+         0,
+         false,
+         false,
          // The child's local x = 100 lands at world x = 0 under the mirrored parent: design 540.
          {{{490, 760}, kBlue}, {{590, 760}, kRed}, {{740, 760}, kGrey}}},
         {"flipX", {0.01f, 0.01f, 1}, 0, true, false, {{{690, 760}, kBlue}, {{790, 760}, kRed}}},
-        {"flipY mirrors about the pivot", {0.01f, 0.01f, 1}, 0, false, true,
+        {"flipY mirrors about the pivot",
+         {0.01f, 0.01f, 1},
+         0,
+         false,
+         true,
          {{{690, 860}, kRed}, {{790, 860}, kBlue}, {{740, 760}, kGrey}}},
-        {"doubled", {0.02f, 0.02f, 1}, 0, false, false,
+        {"doubled",
+         {0.02f, 0.02f, 1},
+         0,
+         false,
+         false,
          // Local (100, -50) at scale 1/50 is world (3, 1): design (840, 860), 400 x 200 pixels.
          {{{700, 760}, kRed}, {{980, 760}, kBlue}, {{1045, 760}, kGrey}, {{840, 650}, kGrey}}},
-        {"parent turned a quarter anticlockwise", {0.01f, 0.01f, 1}, 90, false, false,
+        {"parent turned a quarter anticlockwise",
+         {0.01f, 0.01f, 1},
+         90,
+         false,
+         false,
          // Local (100, -50) turns to (50, 100) * 1/100: world (1.5, 3), design (690, 660). The
          // picture's left half now points down, and it stands leftwards of the point.
          {{{640, 710}, kRed}, {{640, 610}, kBlue}, {{740, 660}, kGrey}}},
@@ -199,8 +223,8 @@ TEST_F(SpriteRenderSystemTest, InactiveOrDisabledSpritesAreNotDrawn) {
 
 TEST_F(SpriteRenderSystemTest, SpritesOutsideTheViewAreCulled) {
     AddBox({0, 0}, {1, 0, 0, 1}, 0);
-    AddBox({0, 20}, {1, 0, 0, 1}, 0);  // above the view
-    AddBox({6, 0}, {1, 0, 0, 1}, 0);   // right of it (the view is 5.4 units either side)
+    AddBox({0, 20}, {1, 0, 0, 1}, 0);    // above the view
+    AddBox({6, 0}, {1, 0, 0, 1}, 0);     // right of it (the view is 5.4 units either side)
     AddBox({5.8f, 0}, {1, 0, 0, 1}, 0);  // reaching into it by a tenth of a unit
     Frame();
     EXPECT_EQ(system->lastFrameStats().drawn, 2);
@@ -234,7 +258,7 @@ TEST_F(SpriteRenderSystemTest, CamerasDrawByDepthAndTheFirstClearingOneSetsTheCo
     overCamera->SetClearColor({0, 1, 0, 1});
     Image image = Frame();
     EXPECT_EQ(system->lastFrameStats().cameras, 2);
-    EXPECT_TRUE(PixelIs(image, {40, 40}, kGrey));  // the first clearing camera's colour
+    EXPECT_TRUE(PixelIs(image, {40, 40}, kGrey));    // the first clearing camera's colour
     EXPECT_TRUE(PixelIs(image, {540, 960}, kBlue));  // the deep camera's blue over the red box
     EXPECT_TRUE(PixelIs(image, {830, 960}, kBlue));
     EXPECT_TRUE(PixelIs(image, {240, 960}, kRed));
