@@ -26,13 +26,10 @@ Key KeyFromScancode(int scancode) {
         case SDL_SCANCODE_SPACE:
             return Key::Space;
         case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:  // Android's back button
             return Key::Escape;
-        case SDL_SCANCODE_AC_BACK:
-            return Key::Escape;  // Android's back button
         case SDL_SCANCODE_RETURN:
-            return Key::Enter;
         case SDL_SCANCODE_RETURN2:
-            return Key::Enter;
         case SDL_SCANCODE_KP_ENTER:
             return Key::Enter;
         case SDL_SCANCODE_BACKSPACE:
