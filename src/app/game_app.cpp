@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
+#include <vector>
 
 #include "app/autoplayer.h"
 #include "app/content.h"
@@ -14,6 +18,9 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/preferences.h"
+#include "engine/renderer.h"
+#include "engine/sdl_events.h"
+#include "engine/sprite_render_system.h"
 #include "game/game_manager.h"
 #include "game/game_scene.h"
 #include "platform/device_local.h"
@@ -22,7 +29,11 @@ namespace vf {
 
 namespace {
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
-}
+// The shortest frame of the window loop. The software renderer has no vsync to wait for, so it
+// would spin; an accelerated one waits for vsync, and the cap only guards against it being off.
+constexpr double kSoftwareMinFrame = 1.0 / 60.0;
+constexpr double kAcceleratedMinFrame = 1.0 / 240.0;
+}  // namespace
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
@@ -58,6 +69,7 @@ bool GameApp::Init(std::string& error) {
     engine_ = std::make_unique<engine::Engine>(clock, options_.seed);
     engine_->SetPreferences(preferences_.get());
     engine_->SetAudio(audio_.get());
+    if (!InitRendering(error)) return false;
 
     for (const std::string& problem : LoadContent(*engine_, AssetsDir())) std::fprintf(stderr, "content: %s\n", problem.c_str());
 
@@ -87,7 +99,47 @@ bool GameApp::Init(std::string& error) {
     return true;
 }
 
-int GameApp::Run() { return RunHeadless(); }
+bool GameApp::InitRendering(std::string& error) {
+    const bool window = !options_.headless;
+    if (!window && options_.screenshot.empty()) return true;  // plain headless runs draw nothing
+    engine::RendererConfig config;
+    config.mode = window ? engine::RenderMode::Window : engine::RenderMode::Headless;
+    config.title = "vinefall";
+    renderer_ = std::make_unique<engine::Renderer>();
+    if (!renderer_->Init(config)) {
+        error =
+            std::string(window ? "cannot open the game window: " : "cannot start the offscreen renderer: ") +
+            renderer_->LastError() + (window ? " (try --headless where there is no display)" : "");
+        renderer_.reset();
+        return false;
+    }
+    LoadAtlases();
+    renderSystem_ = std::make_unique<engine::SpriteRenderSystem>(*engine_, *renderer_);
+    return true;
+}
+
+// Every atlas description in <assets>/art, in name order so that a frame name found in two
+// atlases resolves the same way on every machine.
+void GameApp::LoadAtlases() {
+    const std::filesystem::path dir = std::filesystem::path(AssetsDir()) / "art";
+    std::vector<std::filesystem::path> atlases;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".json") atlases.push_back(it->path());
+    }
+    if (ec || atlases.empty()) {
+        std::fprintf(stderr, "content: %s: no atlases to read%s%s\n", dir.string().c_str(), ec ? ": " : "",
+                     ec ? ec.message().c_str() : "");
+        return;
+    }
+    std::sort(atlases.begin(), atlases.end());
+    for (const std::filesystem::path& atlas : atlases) {
+        if (!renderer_->LoadAtlas(atlas.string()).IsValid())
+            std::fprintf(stderr, "content: %s\n", renderer_->LastError().c_str());
+    }
+}
+
+int GameApp::Run() { return options_.headless ? RunHeadless() : RunWindow(); }
 
 void GameApp::StepFrame() {
     if (options_.autoplay) {
@@ -102,9 +154,41 @@ void GameApp::StepFrame() {
 }
 
 int GameApp::RunHeadless() {
-    for (int frame = 0; frame < options_.frames; ++frame) StepFrame();
+    for (int frame = 0; frame < options_.frames; ++frame) {
+        // Only the frame that is saved is drawn.
+        if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
+        StepFrame();
+    }
+    const int status = options_.screenshot.empty() ? 0 : SaveScreenshot();
     std::cout << RunReport(*engine_).dump(2) << std::endl;
-    return 0;
+    return status;
+}
+
+int GameApp::RunWindow() {
+    engine::SdlEventPump events(engine_->input(), renderer_.get());
+    events.SetAudioDeviceCallback([this](engine::AudioDeviceEvent e) { audio_->OnDeviceEvent(e); });
+    const double minFrame =
+        renderer_->Kind() == engine::RendererKind::Software ? kSoftwareMinFrame : kAcceleratedMinFrame;
+    int status = 0;
+    while (!engine_->quitRequested()) {
+        const double frameStart = systemClock_.Now();
+        events.Pump();
+        if (events.quitRequested()) break;
+        audio_->Update(frameStart);
+        engine_->RunFrame();  // clamps a long frame and caps the fixed steps itself
+        if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames)
+            status = SaveScreenshot();
+        const double spare = minFrame - (systemClock_.Now() - frameStart);
+        if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000.0));
+    }
+    return status;
+}
+
+int GameApp::SaveScreenshot() {
+    if (renderer_ && renderer_->SaveScreenshot(options_.screenshot)) return 0;
+    std::fprintf(stderr, "vinefall: cannot write the screenshot %s: %s\n", options_.screenshot.c_str(),
+                 renderer_ ? renderer_->LastError().c_str() : "no renderer");
+    return 1;
 }
 
 }  // namespace vf

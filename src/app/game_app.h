@@ -10,6 +10,8 @@ namespace engine {
 class AudioSystem;
 class Engine;
 class Preferences;
+class Renderer;
+class SpriteRenderSystem;
 }  // namespace engine
 
 namespace vf {
@@ -33,6 +35,13 @@ public:
 
 private:
     int RunHeadless();
+    int RunWindow();
+    // The window (or, headless, the offscreen picture when a screenshot is asked) with every
+    // atlas of <assets>/art; before any scene is built, so that every sprite finds the renderer.
+    bool InitRendering(std::string& error);
+    void LoadAtlases();
+    // 0 when the picture was written, else a message and 1.
+    int SaveScreenshot();
     std::string AssetsDir() const;
 
     Options options_;
@@ -43,6 +52,9 @@ private:
     std::unique_ptr<engine::Preferences> preferences_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Engine> engine_;
+    // Declared after the engine, so they go before it; the render system unsets itself.
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::SpriteRenderSystem> renderSystem_;
 };
 
 }  // namespace vf

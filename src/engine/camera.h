@@ -27,6 +27,10 @@ public:
     // World units to design pixels, given the design height.
     float PixelsPerUnit(float designHeight) const { return designHeight / (2 * orthographicSize_); }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float orthographicSize_ = 5;
     int depth_ = 0;

@@ -14,11 +14,21 @@ void SpriteRenderer::SetSprite(std::string_view name) {
 
 const SpriteFrame* SpriteRenderer::frame() const {
     if (!looked_) {
-        looked_ = true;
+        // Without a render system there is nothing to look in yet; ask again later.
         RenderSystem* r = gameObject().engine().render();
-        frame_ = r && !spriteName_.empty() ? r->FindSprite(spriteName_) : nullptr;
+        if (!r) return nullptr;
+        looked_ = true;
+        frame_ = spriteName_.empty() ? nullptr : r->FindSprite(spriteName_);
     }
     return frame_;
+}
+
+void SpriteRenderer::OnEnable() {
+    if (RenderSystem* r = engine().render()) r->AddSprite(*this);
+}
+
+void SpriteRenderer::OnDisable() {
+    if (RenderSystem* r = engine().render()) r->RemoveSprite(*this);
 }
 
 Vec2 SpriteRenderer::size() const {

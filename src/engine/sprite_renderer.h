@@ -13,7 +13,8 @@ struct SpriteFrame;
 
 // Draws one sprite frame of an atlas at its object's world placement, with a colour (tint and
 // alpha), mirroring and a sorting order. A size, when set, replaces the frame's drawn size in the
-// object's local units (a stretched rectangle: ropes, rails, spear shafts).
+// object's local units (a stretched rectangle: ropes, rails, spear shafts). A sprite with a size and
+// no sprite name is drawn as a plain rectangle of its colour.
 class SpriteRenderer : public Behaviour {
 public:
     const std::string& spriteName() const { return spriteName_; }
@@ -42,7 +43,13 @@ public:
     Vec2 pivot() const { return pivot_; }
     void SetPivot(Vec2 p) { pivot_ = p; }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    friend class SpriteRenderSystem;  // keeps renderSlot_
+
     std::string spriteName_;
     mutable const SpriteFrame* frame_ = nullptr;
     mutable bool looked_ = false;
@@ -53,6 +60,7 @@ private:
     bool flipX_ = false;
     bool flipY_ = false;
     int sortingOrder_ = 0;
+    int32_t renderSlot_ = -1;  // place in the render system's list while registered
 };
 
 }  // namespace engine

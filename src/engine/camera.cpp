@@ -1,0 +1,16 @@
+#include "engine/camera.h"
+
+#include "engine/engine.h"
+#include "engine/render_system.h"
+
+namespace engine {
+
+void Camera::OnEnable() {
+    if (RenderSystem* r = engine().render()) r->AddCamera(*this);
+}
+
+void Camera::OnDisable() {
+    if (RenderSystem* r = engine().render()) r->RemoveCamera(*this);
+}
+
+}  // namespace engine

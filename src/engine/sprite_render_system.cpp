@@ -1,0 +1,261 @@
+#include "engine/sprite_render_system.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/renderer.h"
+#include "engine/sprite_renderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int32_t kOrderSpan = 1 << 16;
+constexpr int32_t kWorldSortBase = -SpriteRenderSystem::kMaxCameras * kOrderSpan;
+static_assert(kWorldSortBase + SpriteRenderSystem::kMaxCameras * kOrderSpan == 0,
+              "world keys end where the overlays' begin");
+static_assert(static_cast<int64_t>(SpriteRenderSystem::kMaxOverlays) * SpriteRenderSystem::kOverlaySortSpan <=
+                  std::numeric_limits<int32_t>::max(),
+              "overlay keys fit a sort key");
+
+bool Outside(const std::array<Vec2, 4>& corners, const RectF& visible) {
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        minX = std::min(minX, corners[i].x);
+        maxX = std::max(maxX, corners[i].x);
+        minY = std::min(minY, corners[i].y);
+        maxY = std::max(maxY, corners[i].y);
+    }
+    return maxX < visible.x || minX > visible.x + visible.w || maxY < visible.y ||
+           minY > visible.y + visible.h;
+}
+
+}  // namespace
+
+SpriteRenderSystem::SpriteRenderSystem(Engine& engine, Renderer& renderer)
+    : engine_(engine), renderer_(renderer) {
+    sprites_.reserve(1024);
+    cameras_.reserve(8);
+    // Never reallocated, so an overlay that adds another while drawing stays where it is.
+    overlays_.reserve(kMaxOverlays);
+    sortedCameras_.reserve(8);
+    engine_.SetRender(this);
+}
+
+SpriteRenderSystem::~SpriteRenderSystem() {
+    if (engine_.render() == this) engine_.SetRender(nullptr);
+    for (SpriteRenderer* s : sprites_) {
+        if (s) s->renderSlot_ = -1;
+    }
+    if (target_.IsValid()) renderer_.DestroyRenderTarget(target_);
+}
+
+const SpriteFrame* SpriteRenderSystem::FindSprite(std::string_view name) const {
+    return renderer_.FindSprite(name);
+}
+
+Vec2 SpriteRenderSystem::DrawSize(const SpriteFrame& frame) const {
+    return frame.drawSize;
+}
+
+// --- registration --------------------------------------------------------------------------
+
+void SpriteRenderSystem::AddSprite(SpriteRenderer& sprite) {
+    const auto slot = static_cast<std::size_t>(sprite.renderSlot_);
+    if (sprite.renderSlot_ >= 0 && slot < sprites_.size() && sprites_[slot] == &sprite) return;
+    sprite.renderSlot_ = static_cast<int32_t>(sprites_.size());
+    sprites_.push_back(&sprite);
+}
+
+void SpriteRenderSystem::RemoveSprite(SpriteRenderer& sprite) {
+    const auto slot = static_cast<std::size_t>(sprite.renderSlot_);
+    if (sprite.renderSlot_ < 0 || slot >= sprites_.size() || sprites_[slot] != &sprite) return;
+    sprites_[slot] = nullptr;
+    sprite.renderSlot_ = -1;
+    ++holes_;
+}
+
+// Closes the holes in place, keeping the order, so equal sorting orders keep drawing alike.
+void SpriteRenderSystem::CompactSprites() {
+    if (holes_ == 0) return;
+    std::size_t out = 0;
+    for (SpriteRenderer* s : sprites_) {
+        if (!s) continue;
+        s->renderSlot_ = static_cast<int32_t>(out);
+        sprites_[out++] = s;
+    }
+    sprites_.resize(out);
+    holes_ = 0;
+}
+
+void SpriteRenderSystem::AddCamera(Camera& camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+}
+
+void SpriteRenderSystem::RemoveCamera(Camera& camera) {
+    std::erase(cameras_, &camera);
+}
+
+// Ascending depth; equal depths keep their enable order. An insertion sort: there are few
+// cameras, and it needs no scratch memory.
+void SpriteRenderSystem::SortCameras() {
+    sortedCameras_.clear();
+    for (Camera* c : cameras_) {
+        if (c->offscreenOnly() || !c->isActiveAndEnabled()) continue;
+        auto at = sortedCameras_.end();
+        while (at != sortedCameras_.begin() && (*(at - 1))->depth() > c->depth()) --at;
+        sortedCameras_.insert(at, c);
+    }
+}
+
+SpriteRenderSystem::OverlayId SpriteRenderSystem::AddOverlay(Overlay overlay) {
+    if (!overlay || static_cast<int>(overlays_.size()) >= kMaxOverlays) return -1;
+    const OverlayId id = nextOverlayId_++;
+    overlays_.push_back({id, std::move(overlay), false});
+    return id;
+}
+
+void SpriteRenderSystem::RemoveOverlay(OverlayId id) {
+    for (OverlayEntry& o : overlays_) {
+        if (o.id == id && !o.removed) {
+            o.removed = true;
+            overlaysRemoved_ = true;
+        }
+    }
+}
+
+// --- drawing ---------------------------------------------------------------------------------
+
+int32_t SpriteRenderSystem::WorldSortKey(int cameraRank, int sortingOrder) {
+    const int32_t rank = std::clamp(cameraRank, 0, kMaxCameras - 1);
+    const int32_t order = std::clamp(sortingOrder, -kOrderSpan / 2, kOrderSpan / 2 - 1);
+    return kWorldSortBase + rank * kOrderSpan + (order + kOrderSpan / 2);
+}
+
+bool SpriteRenderSystem::MakeView(const Camera& camera, const RectF& visible, int designW, int designH,
+                                  int rank, View& out) {
+    if (!(camera.orthographicSize() > 0)) return false;
+    const float ppu = camera.PixelsPerUnit(static_cast<float>(designH));
+    const Vec2 centre = camera.gameObject().WorldPosition();
+    out.worldToDesign = {ppu, 0, 0, -ppu, designW * 0.5f - centre.x * ppu, designH * 0.5f + centre.y * ppu};
+    out.visible = visible;
+    out.rank = rank;
+    return true;
+}
+
+void SpriteRenderSystem::Render() {
+    CompactSprites();
+    stats_ = {};
+    if (suspended_) return;
+    SortCameras();
+    Color clear{0, 0, 0, 1};
+    for (const Camera* c : sortedCameras_) {
+        if (c->clearsBackground()) {
+            clear = c->clearColor();
+            break;
+        }
+    }
+    renderer_.BeginFrame(clear);
+    const int designW = renderer_.DesignWidth();
+    const int designH = renderer_.DesignHeight();
+    const RectF designArea{0, 0, static_cast<float>(designW), static_cast<float>(designH)};
+    for (std::size_t i = 0; i < sortedCameras_.size(); ++i) {
+        View view;
+        if (!MakeView(*sortedCameras_[i], designArea, designW, designH, static_cast<int>(i), view)) continue;
+        ++stats_.cameras;
+        DrawWorld(view);
+    }
+    DrawOverlays();
+    renderer_.EndFrame();
+}
+
+void SpriteRenderSystem::DrawOverlays() {
+    // Indexed: an overlay may add another while drawing.
+    for (std::size_t i = 0; i < overlays_.size(); ++i) {
+        if (overlays_[i].removed) continue;
+        // Removal only marks the entry, so the callable lives until the loop is over.
+        overlays_[i].draw(renderer_, OverlaySortBase(static_cast<int>(i)));
+    }
+    if (overlaysRemoved_) {
+        std::erase_if(overlays_, [](const OverlayEntry& o) { return o.removed; });
+        overlaysRemoved_ = false;
+    }
+}
+
+void SpriteRenderSystem::DrawWorld(const View& view) {
+    // Indexed: a sprite enabled meanwhile is appended and drawn too.
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        if (const SpriteRenderer* s = sprites_[i]) DrawSprite(*s, view);
+    }
+}
+
+void SpriteRenderSystem::DrawSprite(const SpriteRenderer& sprite, const View& view) {
+    if (sprite.color_.a <= 0) return;
+    const SpriteFrame* frame = sprite.frame();
+    Vec2 size;
+    Vec2 pivot;
+    if (frame) {
+        size = sprite.hasSize_ ? sprite.size_ : frame->drawSize;
+        pivot = frame->pivot;
+    } else if (sprite.hasSize_ && sprite.spriteName_.empty()) {
+        size = sprite.size_;
+        pivot = sprite.pivot_;
+    } else {
+        return;  // a named frame that no atlas has, or nothing to draw
+    }
+    if (size.x == 0 || size.y == 0) return;
+
+    // The local rectangle around the pivot; a flip mirrors it about the pivot.
+    float left = -pivot.x * size.x, right = (1 - pivot.x) * size.x;
+    float bottom = -pivot.y * size.y, top = (1 - pivot.y) * size.y;
+    if (sprite.flipX_) left = -std::exchange(right, -left);
+    if (sprite.flipY_) bottom = -std::exchange(top, -bottom);
+
+    const Affine2D m = view.worldToDesign * sprite.gameObject().WorldMatrix();
+    // TL, TR, BR, BL of the picture.
+    const std::array<Vec2, 4> corners = {m.Apply({left, top}), m.Apply({right, top}),
+                                         m.Apply({right, bottom}), m.Apply({left, bottom})};
+    if (Outside(corners, view.visible)) {
+        ++stats_.culled;
+        return;
+    }
+    ++stats_.drawn;
+    const int32_t key = WorldSortKey(view.rank, sprite.sortingOrder_);
+    if (frame) {
+        renderer_.DrawQuad(*frame, corners, sprite.color_, sprite.flipX_, sprite.flipY_, key);
+    } else {
+        renderer_.DrawRect(corners, sprite.color_, key);
+    }
+}
+
+Bitmap SpriteRenderSystem::RenderCameraToImage(const Camera& camera, int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    if (!target_.IsValid() || targetWidth_ != width || targetHeight_ != height) {
+        if (target_.IsValid()) renderer_.DestroyRenderTarget(target_);
+        target_ = renderer_.CreateRenderTarget(width, height);
+        targetWidth_ = width;
+        targetHeight_ = height;
+        if (!target_.IsValid()) return {};
+    }
+    CompactSprites();
+    const int designW = renderer_.DesignWidth();
+    const int designH = renderer_.DesignHeight();
+    // The camera's full height; the width that the picture's aspect gives, about the centre.
+    const float viewW = static_cast<float>(designH) * static_cast<float>(width) / static_cast<float>(height);
+    const RectF visible{(static_cast<float>(designW) - viewW) * 0.5f, 0, viewW, static_cast<float>(designH)};
+    View view;
+    if (!MakeView(camera, visible, designW, designH, 0, view)) return {};
+    const Color clear = camera.clearsBackground() ? camera.clearColor() : Color{0, 0, 0, 0};
+    if (!renderer_.BeginTarget(target_, clear, ViewOfRect(visible, width, height))) return {};
+    const Stats frameStats = stats_;
+    DrawWorld(view);
+    stats_ = frameStats;
+    renderer_.EndTarget();
+    return renderer_.ReadPixels(target_);
+}
+
+}  // namespace engine
