@@ -8,14 +8,12 @@
 #include "app/autoplayer.h"
 #include "app/content.h"
 #include "app/run_report.h"
-#include "data/base_util.h"
-#include "data/data_manager.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "framework/start_scenes.h"
 #include "engine/preferences.h"
 #include "game/game_manager.h"
-#include "game/game_scene.h"
+#include "menu/main_exit_popup.h"
 #include "platform/device_local.h"
 
 namespace vf {
@@ -59,26 +57,17 @@ bool GameApp::Init(std::string& error) {
     engine_->SetPreferences(preferences_.get());
     engine_->SetAudio(audio_.get());
 
-    for (const std::string& problem : LoadContent(*engine_, AssetsDir())) std::fprintf(stderr, "content: %s\n", problem.c_str());
+    audio_->SetSoundFolder(AssetsDir() + "/sound");
 
-    // The persistent store, until the start-up scene holds it.
-    {
-        engine::Engine::Construction construction(*engine_);
-        engine::GameObject* util = engine_->CreateObject("BaseUtil");
-        auto* baseUtil = util->AddComponent<BaseUtil>();
-        engine_->DontDestroyOnLoad(util);
-        engine::GameObject* store = engine_->CreateObject("DataManager");
-        auto* data = store->AddComponent<DataManager>();
-        DataManagerSettings settings;
-        settings.preferences = preferences_.get();
-        settings.device = device_.get();
-        settings.assetFolder = AssetsDir();
-        settings.leaderBoardID = "vinefall_depth";
-        data->Configure(settings);
-        data->m_BaseUtil = baseUtil;
-        engine_->DontDestroyOnLoad(store);
+    const ContentServices services{preferences_.get(), device_.get()};
+    for (const std::string& problem : LoadContent(*engine_, AssetsDir(), services)) {
+        std::fprintf(stderr, "content: %s\n", problem.c_str());
     }
-    const std::string start = options_.scene.empty() ? kGameSceneName : options_.scene;
+
+    // The game starts on the logo, which brings the static scene in. A scene asked for by name
+    // starts at once, with the static scene's persistent objects made first.
+    const std::string start = options_.scene.empty() ? kLogoSceneName : options_.scene;
+    if (!options_.scene.empty()) engine_->scenes().LoadSceneAsync(kStaticLoadSceneName, engine::LoadSceneMode::Additive);
     if (engine_->scenes().LoadSceneAsync(start, engine::LoadSceneMode::Single)->failed) {
         error = "no scene named \"" + start + "\"";
         return false;
@@ -101,8 +90,12 @@ void GameApp::StepFrame() {
     engine_->RunFrame();
 }
 
+void GameApp::OnCloseRequest() { MainExitPopup::SaveAndQuit(*engine_, device_.get()); }
+
+bool GameApp::quitRequested() const { return engine_->quitRequested() || device_->quitRequested(); }
+
 int GameApp::RunHeadless() {
-    for (int frame = 0; frame < options_.frames; ++frame) StepFrame();
+    for (int frame = 0; frame < options_.frames && !quitRequested(); ++frame) StepFrame();
     std::cout << RunReport(*engine_).dump(2) << std::endl;
     return 0;
 }
