@@ -17,6 +17,7 @@ vf::Options BenchOptions(bool autoplay) {
     o.seed = 7;
     o.assetsDir = VF_BUILD_ASSETS;
     o.dataDir = "/tmp/vinefall-bench";
+    o.scene = "GameScene";
     return o;
 }
 

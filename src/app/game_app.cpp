@@ -12,17 +12,15 @@
 #include "app/autoplayer.h"
 #include "app/content.h"
 #include "app/run_report.h"
-#include "data/base_util.h"
-#include "data/data_manager.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
+#include "framework/start_scenes.h"
 #include "engine/preferences.h"
 #include "engine/renderer.h"
 #include "engine/sdl_events.h"
 #include "engine/sprite_render_system.h"
 #include "game/game_manager.h"
-#include "game/game_scene.h"
+#include "menu/main_exit_popup.h"
 #include "platform/device_local.h"
 
 namespace vf {
@@ -71,26 +69,17 @@ bool GameApp::Init(std::string& error) {
     engine_->SetAudio(audio_.get());
     if (!InitRendering(error)) return false;
 
-    for (const std::string& problem : LoadContent(*engine_, AssetsDir())) std::fprintf(stderr, "content: %s\n", problem.c_str());
+    audio_->SetSoundFolder(AssetsDir() + "/sound");
 
-    // The persistent store, until the start-up scene holds it.
-    {
-        engine::Engine::Construction construction(*engine_);
-        engine::GameObject* util = engine_->CreateObject("BaseUtil");
-        auto* baseUtil = util->AddComponent<BaseUtil>();
-        engine_->DontDestroyOnLoad(util);
-        engine::GameObject* store = engine_->CreateObject("DataManager");
-        auto* data = store->AddComponent<DataManager>();
-        DataManagerSettings settings;
-        settings.preferences = preferences_.get();
-        settings.device = device_.get();
-        settings.assetFolder = AssetsDir();
-        settings.leaderBoardID = "vinefall_depth";
-        data->Configure(settings);
-        data->m_BaseUtil = baseUtil;
-        engine_->DontDestroyOnLoad(store);
+    const ContentServices services{preferences_.get(), device_.get()};
+    for (const std::string& problem : LoadContent(*engine_, AssetsDir(), services)) {
+        std::fprintf(stderr, "content: %s\n", problem.c_str());
     }
-    const std::string start = options_.scene.empty() ? kGameSceneName : options_.scene;
+
+    // The game starts on the logo, which brings the static scene in. A scene asked for by name
+    // starts at once, with the static scene's persistent objects made first.
+    const std::string start = options_.scene.empty() ? kLogoSceneName : options_.scene;
+    if (!options_.scene.empty()) engine_->scenes().LoadSceneAsync(kStaticLoadSceneName, engine::LoadSceneMode::Additive);
     if (engine_->scenes().LoadSceneAsync(start, engine::LoadSceneMode::Single)->failed) {
         error = "no scene named \"" + start + "\"";
         return false;
@@ -153,8 +142,12 @@ void GameApp::StepFrame() {
     engine_->RunFrame();
 }
 
+void GameApp::OnCloseRequest() { MainExitPopup::SaveAndQuit(*engine_, device_.get()); }
+
+bool GameApp::quitRequested() const { return engine_->quitRequested() || device_->quitRequested(); }
+
 int GameApp::RunHeadless() {
-    for (int frame = 0; frame < options_.frames; ++frame) {
+    for (int frame = 0; frame < options_.frames && !quitRequested(); ++frame) {
         // Only the frame that is saved is drawn.
         if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
         StepFrame();
@@ -170,10 +163,11 @@ int GameApp::RunWindow() {
     const double minFrame =
         renderer_->Kind() == engine::RendererKind::Software ? kSoftwareMinFrame : kAcceleratedMinFrame;
     int status = 0;
-    while (!engine_->quitRequested()) {
+    while (!quitRequested()) {
         const double frameStart = systemClock_.Now();
         events.Pump();
-        if (events.quitRequested()) break;
+        if (events.quitRequested()) OnCloseRequest();  // the window's close button is the exit's Yes
+        if (quitRequested()) break;
         audio_->Update(frameStart);
         engine_->RunFrame();  // clamps a long frame and caps the fixed steps itself
         if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames)

@@ -31,6 +31,11 @@ public:
     // One headless frame on the fixed frame time, with the bot and the endless timer when asked.
     void StepFrame();
 
+    // The window's close button: the exit dialog's Yes (the record is saved, then the game quits).
+    // The window loop calls it on a close request and stops once quitRequested() is true.
+    void OnCloseRequest();
+    bool quitRequested() const;
+
     engine::Engine& engine() { return *engine_; }
 
 private:

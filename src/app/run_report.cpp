@@ -8,6 +8,8 @@
 #include "game/game_player.h"
 #include "game/game_rope.h"
 #include "game/game_trap.h"
+#include "menu/main_background_manager.h"
+#include "menu/main_manager.h"
 
 namespace vf {
 
@@ -18,6 +20,13 @@ nlohmann::json RunReport(engine::Engine& engine) {
     GameManager* gm = GameManager::instance();
     if (!gm) {
         report["scene"] = nullptr;
+        if (MainManager::instance()) {
+            report["scene"] = "MainScene";
+            if (const MainBackgroundManager* shaft = MainBackgroundManager::instance()) {
+                report["activeRopes"] = shaft->m_Shaft.m_Rope.CountActive();
+                report["nextObjectLineY"] = shaft->m_Shaft.m_NextObjectLineY;
+            }
+        }
         return report;
     }
     report["scene"] = "GameScene";

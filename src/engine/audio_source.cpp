@@ -2,67 +2,86 @@
 
 #include "engine/audio_system.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
 
 namespace engine {
 
-AudioSystem* AudioSource::Audio() {
-    AudioSystem* audio = engine().audio();
-    if (audio != system_) {
-        system_ = audio;
-        voice_ = {};
-        for (CachedClip& c : cache_) c.loaded = false;
-    }
-    return audio;
+AudioSystem* AudioSource::audio() const { return engine().audio(); }
+
+bool AudioSource::OwnsCurrentMusic(const AudioSystem& system) const {
+    return musicId_.IsValid() && system.CurrentMusic() == musicId_;
 }
 
-ClipId AudioSource::Resolve(AudioSystem& audio, const std::string& name) {
-    for (const CachedClip& c : cache_) {
-        if (c.loaded && c.name == name) return c.id;
-    }
-    // A miss builds the path once; a clip that failed to load stays cached as invalid, so it is
-    // neither looked for nor reported again.
-    CachedClip& slot = cache_[nextCacheSlot_];
-    nextCacheSlot_ = (nextCacheSlot_ + 1) % kCachedClips;
-    const std::string& folder = engine().audioFolder();
-    slot.name = name;
-    slot.id = audio.LoadClip(folder.empty() ? name + ".wav" : folder + "/" + name + ".wav");
-    slot.loaded = true;
-    return slot.id;
-}
-
-void AudioSource::Count(const AudioClip& clip) {
-    ++playCount_;
-    lastPlayed_ = clip.name();
+void AudioSource::SetClip(AudioClip c) {
+    clip_ = std::move(c);
+    idsLoaded_ = false;
 }
 
 void AudioSource::SetVolume(float v) {
     volume_ = ClampVolume(v);
-    if (AudioSystem* audio = Audio()) audio->SetVolume(voice_, volume_);
+    AudioSystem* system = audio();
+    if (!system || !requested_) return;
+    if (music_) {
+        if (OwnsCurrentMusic(*system)) system->SetMusicVolume(volume_);
+    } else {
+        system->SetVolume(voice_, volume_);
+    }
 }
 
 void AudioSource::Play() {
     if (!clip_) return;
-    Count(clip_);
-    AudioSystem* audio = Audio();
-    if (!audio) return;
-    audio->Stop(voice_);
-    voice_ = audio->Play(Resolve(*audio, clip_.name()), volume_, loop_);
+    Stop();
+    ++playCount_;
+    lastPlayed_ = clip_.name();
+    requested_ = true;
+    AudioSystem* system = audio();
+    if (!system) return;
+    if (!idsLoaded_) {
+        idsLoaded_ = true;
+        clipId_ = {};
+        musicId_ = {};
+        if (music_) musicId_ = system->LoadNamedMusic(clip_.name());
+        else clipId_ = system->LoadNamedClip(clip_.name());
+    }
+    if (music_) system->PlayMusic(musicId_, loop_, volume_);
+    else voice_ = system->Play(clipId_, volume_, loop_);
 }
 
 void AudioSource::Stop() {
-    if (AudioSystem* audio = Audio()) audio->Stop(voice_);
-    voice_ = {};
+    if (!requested_) return;
+    requested_ = false;
+    ++stopCount_;
+    AudioSystem* system = audio();
+    if (!system) return;
+    if (music_) {
+        // Another source may have started its own track since; that one plays on.
+        if (OwnsCurrentMusic(*system)) system->StopMusic();
+    } else {
+        system->Stop(voice_);
+        voice_ = {};
+    }
 }
 
 bool AudioSource::isPlaying() const {
-    const AudioSystem* audio = engine().audio();
-    return audio && audio == system_ && audio->IsPlaying(voice_);
+    if (!requested_) return false;
+    const AudioSystem* system = audio();
+    if (!system) return loop_;
+    if (music_) return OwnsCurrentMusic(*system) && (loop_ || system->IsMusicPlaying());
+    if (!system->IsDeviceOpen()) return loop_;
+    return system->IsPlaying(voice_);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
     if (!clip) return;
-    Count(clip);
-    if (AudioSystem* audio = Audio()) audio->Play(Resolve(*audio, clip.name()), volume_ * volumeScale, false);
+    ++playCount_;
+    lastPlayed_ = clip.name();
+    AudioSystem* system = audio();
+    if (!system) return;
+    if (oneShotName_ != clip.name()) {
+        oneShotName_ = clip.name();
+        oneShotId_ = system->LoadNamedClip(clip.name());
+    }
+    system->Play(oneShotId_, volume_ * volumeScale, false);
 }
 
 }  // namespace engine

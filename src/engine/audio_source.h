@@ -1,9 +1,8 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "engine/audio_types.h"
 #include "engine/behaviour.h"
@@ -24,20 +23,26 @@ private:
     std::string name_;
 };
 
-// Plays clips through the engine's audio system; silent when there is none (headless, tests).
-// A clip named "hit" is the file <Engine::audioFolder()>/hit.wav. The source follows one voice,
-// the one of its last Play(): Stop(), isPlaying() and volume changes act on it, and disabling the
-// source stops it. PlayOneShot voices are not followed and play to their end. Clip ids are kept
-// per source, so replaying a clip allocates nothing.
+// Plays clips through the engine's audio system. A music source streams its clip as the one music
+// track (looping music resumes by itself when a lost device comes back); any other source plays
+// on a mixer channel.
+//
+// isPlaying() answers for the playback that was asked for: a looping clip counts as playing from
+// Play() until Stop() also where it cannot be heard (no audio system, silent mode, no device), so
+// game code behaves the same everywhere; a clip played once counts as playing only while it is
+// audible.
 class AudioSource : public Behaviour {
 public:
     const AudioClip& clip() const { return clip_; }
-    void SetClip(AudioClip c) { clip_ = std::move(c); }
+    void SetClip(AudioClip c);
     bool loop() const { return loop_; }
     void SetLoop(bool l) { loop_ = l; }
     float volume() const { return volume_; }
     void SetVolume(float v);
+    bool music() const { return music_; }
+    void SetMusic(bool m) { music_ = m; }
 
+    // Starts the clip from its beginning (a clip already playing restarts).
     void Play();
     void Stop();
     bool isPlaying() const;
@@ -45,33 +50,29 @@ public:
 
     // Counts of requests, readable in tests whatever the audio system.
     int playCount() const { return playCount_; }
+    int stopCount() const { return stopCount_; }
     const std::string& lastPlayed() const { return lastPlayed_; }
 
 protected:
     void OnDisable() override { Stop(); }
 
 private:
-    struct CachedClip {
-        std::string name;
-        ClipId id;
-        bool loaded = false;
-    };
-    static constexpr std::size_t kCachedClips = 4;
-
-    // The engine's audio system; when it is another one than before, the voice and the clip ids
-    // of the old one are forgotten.
-    AudioSystem* Audio();
-    ClipId Resolve(AudioSystem& audio, const std::string& name);
-    void Count(const AudioClip& clip);
+    AudioSystem* audio() const;
+    bool OwnsCurrentMusic(const AudioSystem& audio) const;
 
     AudioClip clip_;
     float volume_ = 1;
     bool loop_ = false;
-    AudioSystem* system_ = nullptr;  // the system voice_ and cache_ belong to
+    bool music_ = false;
+    bool requested_ = false;
+    ClipId clipId_;
+    MusicId musicId_;
+    bool idsLoaded_ = false;
     VoiceId voice_;
-    std::array<CachedClip, kCachedClips> cache_;
-    std::size_t nextCacheSlot_ = 0;
+    std::string oneShotName_;
+    ClipId oneShotId_;
     int playCount_ = 0;
+    int stopCount_ = 0;
     std::string lastPlayed_;
 };
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/audio_types.h"
 #include "engine/mixer_asset_bank.h"
@@ -54,11 +56,20 @@ public:
     // Stops every sound effect (not the music).
     void StopAll();
 
+    // Sounds by name: the file <sound folder>/<name>.wav, cached like the loads by path.
+    void SetSoundFolder(std::string folder) { m_soundFolder = std::move(folder); }
+    ClipId LoadNamedClip(std::string_view name) { return LoadClip(NamedPath(name)); }
+    MusicId LoadNamedMusic(std::string_view name) { return LoadMusic(NamedPath(name)); }
+
     // Streamed music, cached by path like clips. One track plays at a time.
     MusicId LoadMusic(const std::string& path);
     void PlayMusic(MusicId music, bool loop, float volume);
     void StopMusic();
     bool IsMusicPlaying() const;
+    // The track last asked to play and not stopped since (also while silent or without a
+    // device, when it cannot be heard); invalid when none.
+    MusicId CurrentMusic() const { return m_currentMusic; }
+    bool CurrentMusicLoops() const { return m_musicLoop; }
     void SetMusicVolume(float volume);
 
     // For SDL_AUDIODEVICEADDED / SDL_AUDIODEVICEREMOVED of output devices. A removal closes
@@ -90,6 +101,9 @@ private:
     void ResumeMusic();
     void StartCurrentMusic();
     void Log(const std::string& message) const { m_log(message); }
+    std::string NamedPath(std::string_view name) const {
+        return m_soundFolder + "/" + std::string(name) + ".wav";
+    }
 
     Mode m_mode = Mode::Uninitialised;
     AudioConfig m_config;
@@ -107,6 +121,7 @@ private:
     bool m_noDeviceReported = false;
     int m_openAttempts = 0;
 
+    std::string m_soundFolder = "sound";
     MusicId m_currentMusic;
     bool m_musicLoop = false;
     float m_musicVolume = 1.0f;

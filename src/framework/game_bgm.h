@@ -3,18 +3,27 @@
 #include "engine/behaviour.h"
 #include "engine/ref.h"
 
+namespace engine {
+class AudioSource;
+}
+
 namespace vf {
 
-// The scene's music player. It follows the music setting of the player data store.
+// The scene's music player. It follows the music setting of the player data store: silent while
+// the setting is off, playing while it is on; music already playing is left running.
 class GameBGM : public engine::Behaviour {
 public:
     static GameBGM* instance() { return s_instance.Get(); }
+
+    // Scene setting: clip, looping and volume of the scene's music.
+    engine::AudioSource* m_AudioSource = nullptr;
 
     // Starts or stops the music to match the music setting.
     virtual void UpdateOnOff();
 
 protected:
     void OnCreate() override;
+    void Start() override;
 
 private:
     static inline engine::Ref<GameBGM> s_instance;

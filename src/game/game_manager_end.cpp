@@ -2,6 +2,9 @@
 #include "game/game_manager.h"
 
 #include "framework/popup_manager.h"
+#include "framework/scene_changer.h"
+#include "framework/start_scenes.h"
+#include "game/game_scene.h"
 
 namespace vf {
 
@@ -34,8 +37,12 @@ void GameManager::RetryPopupRetry() {
 
 void GameManager::OpenScorePopup() { PauseGame(); }
 
-void GameManager::ScorePopupRetryButtonClick() {}
+void GameManager::ScorePopupRetryButtonClick() {
+    if (SceneChanger* changer = SceneChanger::instance()) changer->SceneChange(kGameSceneName);
+}
 
-void GameManager::ScorePopupBackButtonClick() {}
+void GameManager::ScorePopupBackButtonClick() {
+    if (SceneChanger* changer = SceneChanger::instance()) changer->SceneChange(kMainSceneName);
+}
 
 }  // namespace vf

@@ -18,6 +18,7 @@ TEST(LongRun, AnEndlessAutoplayedRunKeepsDescendingWithinItsPools) {
     options.autoplay = true;
     options.endless = true;
     options.seed = 11;
+    options.scene = "GameScene";
     options.assetsDir = VF_BUILD_ASSETS;
     options.dataDir = folder.File("data");
     vf::GameApp app(options);

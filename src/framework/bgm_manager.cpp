@@ -1,0 +1,23 @@
+#include "framework/bgm_manager.h"
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+
+namespace vf {
+
+void BGMManager::OnCreate() {
+    if (BGMManager* first = instance(); first && first != this) {
+        engine().Destroy(&gameObject());
+        return;
+    }
+    s_instance = this;
+    engine().DontDestroyOnLoad(&gameObject());
+}
+
+void BGMManager::PlayBGM(const engine::AudioClip& clip) {
+    if (!m_AudioSource) return;
+    m_AudioSource->SetClip(clip);
+    m_AudioSource->Play();
+}
+
+}  // namespace vf

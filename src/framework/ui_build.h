@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/math.h"
+#include "engine/ui/text_style.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class Engine;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace vf::ui {
+
+// Small steps the scene builders use to lay out their interface objects.
+
+// A canvas on a new object; sorting order as given.
+engine::Canvas* MakeCanvas(engine::Engine& engine, std::string_view name, int sortingOrder,
+                           engine::GameObject* parent = nullptr);
+// A rectangle anchored at `anchor` of its parent (0..1 from left and bottom), its centre at
+// `position` from the anchor, of `size` design pixels.
+engine::GameObject* MakeRect(engine::Engine& engine, engine::GameObject* parent, std::string_view name,
+                             engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+// A rectangle over the whole of its parent.
+engine::GameObject* MakeStretched(engine::Engine& engine, engine::GameObject* parent, std::string_view name);
+engine::Image* AddImage(engine::GameObject& object, std::string_view sprite, engine::Color color = {1, 1, 1, 1});
+engine::Text* AddText(engine::GameObject& object, int fontSize,
+                      engine::HorizontalAlign align = engine::HorizontalAlign::Center,
+                      engine::Color color = {1, 1, 1, 1});
+// The text language of the store's current language (English without a store).
+engine::TextLanguage CurrentTextLanguage();
+// Sets the text of `key` in the store's current language (the key itself without a store), with
+// the face of that language.
+void SetTranslated(engine::Text* text, std::string_view key);
+// An image that is also a button.
+engine::Button* AddButton(engine::GameObject& object, std::string_view sprite);
+
+}  // namespace vf::ui

@@ -1,0 +1,90 @@
+#include "menu/main_base_ui.h"
+
+#include "data/data_manager.h"
+#include "engine/game_object.h"
+#include "engine/ui/image.h"
+#include "framework/scene_changer.h"
+#include "framework/sprite_number.h"
+#include "framework/start_scenes.h"
+#include "framework/ui_build.h"
+#include "game/game_scene.h"
+#include "platform/device.h"
+
+namespace vf {
+
+void MainBaseUI::OnCreate() {
+    s_instance = this;
+    if (DataManager* data = DataManager::instance()) data->RegisterListener(DataListenerRole::HomeScreen, this);
+}
+
+void MainBaseUI::OnDestroy() {
+    if (DataManager* data = DataManager::instance()) data->UnregisterListener(this);
+}
+
+void MainBaseUI::Start() {
+    UpdateLanguage();
+    UpdateGold();
+    UpdateHighScore();
+    UpdateCharacter();
+    UpdateFreeGold();
+}
+
+void MainBaseUI::UpdateGold() {
+    const DataManager* data = DataManager::instance();
+    if (data && m_GoldText) m_GoldText->SetNumber(data->GetGold());
+}
+
+void MainBaseUI::UpdateHighScore() {
+    const DataManager* data = DataManager::instance();
+    if (data && m_HighMeterText) m_HighMeterText->SetNumber(data->GetHighScore());
+}
+
+void MainBaseUI::UpdateCharacter() {
+    const DataManager* data = DataManager::instance();
+    if (!data || !m_CharacterImage || data->characterSkinCount() == 0) return;
+    m_CharacterImage->SetSprite(data->GetCharacterSkinData(data->GetSelectedCharacterSkinIndex()).preview);
+}
+
+void MainBaseUI::UpdateFreeGold() {
+    const DataManager* data = DataManager::instance();
+    if (data && m_FreeGold) m_FreeGold->SetActive(data->isFreeGold());
+}
+
+void MainBaseUI::UpdateLanguage() {
+    ui::SetTranslated(m_CharacterText, "MainBaseUI_CharacterText");
+    ui::SetTranslated(m_ShopText, "MainBaseUI_ShopText");
+    ui::SetTranslated(m_RankText, "MainBaseUI_RankText");
+    ui::SetTranslated(m_HomeText, "MainBaseUI_HomeText");
+    ui::SetTranslated(m_SettingText, "MainBaseUI_SettingText");
+    ui::SetTranslated(m_FreeGoldText, "MainBaseUI_FreeGoldText");
+}
+
+// A change already in progress turns the request into nothing there.
+void MainBaseUI::OnStartButtonClick() {
+    if (SceneChanger* changer = SceneChanger::instance()) changer->SceneChange(kGameSceneName);
+}
+
+void MainBaseUI::OnCharacterSkinButtonClick() {
+    // MainCharacterPopup::instance()->Open() once the characters dialog is in the menu scene.
+}
+
+void MainBaseUI::OnShopButtonClick() {
+    // MainShopPopup::instance()->Open() once the shop dialog is in the menu scene.
+}
+
+void MainBaseUI::OnSettingButtonClick() {
+    // MainSettingPopup::instance()->Open() once the settings dialog is in the menu scene.
+}
+
+void MainBaseUI::OnRankButtonClick() {
+    // With the game services in the static scene:
+    //   PlatformServiceManager::instance()->SetLeaderBoardScore(
+    //       m_LeaderBoardID, DataManager::GetLeaderBoardScore(DataManager::instance()->GetHighScore()));
+    //   PlatformServiceManager::instance()->OpenLeaderBoard(m_LeaderBoardID);
+}
+
+void MainBaseUI::OnFacebookButtonClick() {
+    if (m_Device && !m_SocialPageUrl.empty()) m_Device->OpenUrl(m_SocialPageUrl);
+}
+
+}  // namespace vf

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+#include "data/data_listener.h"
+#include "engine/behaviour.h"
+#include "engine/ref.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+namespace vf::platform {
+class IDevice;
+}
+
+namespace vf {
+
+class SpriteNumber;
+
+// The menu's home screen: gold, high score, the selected character's picture, the free-gold
+// badge and the menu buttons. Every number comes from the player data store when it is shown;
+// the store tells this screen of changes while it is registered as the home-screen listener.
+class MainBaseUI : public engine::Behaviour, public IDataListener {
+public:
+    static MainBaseUI* instance() { return s_instance.Get(); }
+
+    // Scene settings
+    SpriteNumber* m_GoldText = nullptr;
+    SpriteNumber* m_HighMeterText = nullptr;
+    engine::Image* m_CharacterImage = nullptr;
+    engine::GameObject* m_FreeGold = nullptr;
+    engine::Text* m_CharacterText = nullptr;
+    engine::Text* m_ShopText = nullptr;
+    engine::Text* m_RankText = nullptr;
+    engine::Text* m_HomeText = nullptr;
+    engine::Text* m_SettingText = nullptr;
+    engine::Text* m_FreeGoldText = nullptr;
+    std::string m_LeaderBoardID;
+    std::string m_SocialPageUrl;
+    platform::IDevice* m_Device = nullptr;
+
+    void UpdateGold() override;
+    void UpdateHighScore() override;
+    void UpdateCharacter() override;
+    void UpdateFreeGold() override;
+    void UpdateLanguage();
+
+    void OnCharacterSkinButtonClick();
+    void OnStartButtonClick();
+    void OnShopButtonClick();
+    void OnRankButtonClick();
+    void OnFacebookButtonClick();
+    void OnSettingButtonClick();
+
+protected:
+    void OnCreate() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static inline engine::Ref<MainBaseUI> s_instance;
+};
+
+}  // namespace vf

@@ -1,0 +1,93 @@
+#include "menu/main_dialogs.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "framework/ui_build.h"
+#include "menu/main_credit_popup.h"
+#include "menu/main_exit_popup.h"
+#include "menu/main_message_popup.h"
+#include "menu/main_scene.h"
+
+namespace vf {
+
+namespace {
+
+constexpr engine::Color kDialogText{0.2f, 0.13f, 0.06f, 1};
+
+// A popup's canvas with a backdrop that takes the pointers and a frame of `size` in the middle.
+template <class T>
+T* MakePopup(engine::Engine& engine, engine::GameObject* parent, const char* name, engine::Vec2 size) {
+    engine::Canvas* canvas = ui::MakeCanvas(engine, name, 0, parent);
+    engine::GameObject& root = canvas->gameObject();
+    ui::AddImage(*ui::MakeStretched(engine, &root, "Backdrop"), "", {0, 0, 0, 0.55f});
+    engine::GameObject* frame = ui::MakeRect(engine, &root, "Frame", {0.5f, 0.5f}, {0, 0}, size);
+    ui::AddImage(*frame, "dialog_frame");
+    auto* popup = root.AddComponent<T>();
+    popup->m_Canvas = canvas;
+    popup->m_FrameTransform = frame;
+    return popup;
+}
+
+engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, const char* name, engine::Vec2 anchor,
+                        engine::Vec2 pos, engine::Vec2 size, int fontSize) {
+    return ui::AddText(*ui::MakeRect(engine, parent, name, anchor, pos, size), fontSize, engine::HorizontalAlign::Center,
+                       kDialogText);
+}
+
+// A wide button with its label; gives the label.
+template <class Click>
+engine::Text* MakeButton(engine::Engine& engine, engine::GameObject* parent, const char* name, engine::Vec2 pos,
+                         Click click) {
+    engine::GameObject* o = ui::MakeRect(engine, parent, name, {0.5f, 0}, pos, {340, 130});
+    engine::Button* button = ui::AddButton(*o, "btn_wide");
+    button->SetPressedSprite("btn_wide_pressed");
+    button->onClick.AddListener(std::move(click));
+    return ui::AddText(*ui::MakeStretched(engine, o, "Label"), 48, engine::HorizontalAlign::Center);
+}
+
+MainExitPopup* BuildExit(engine::Engine& engine, engine::GameObject* parent, const MainSceneContent& content) {
+    auto* popup = MakePopup<MainExitPopup>(engine, parent, "MainExitPopup", {860, 560});
+    engine::GameObject* frame = popup->m_FrameTransform;
+    popup->m_Device = content.device;
+    popup->m_ExplainText = MakeLabel(engine, frame, "Explain", {0.5f, 1}, {0, -190}, {760, 200}, 52);
+    popup->m_YesText = MakeButton(engine, frame, "Yes", {-190, 120}, [popup] { popup->OnYesButtonClick(); });
+    popup->m_NoText = MakeButton(engine, frame, "No", {190, 120}, [popup] { popup->OnNoButtonClick(); });
+    return popup;
+}
+
+MainCreditPopup* BuildCredit(engine::Engine& engine, engine::GameObject* parent, const MainSceneContent& content) {
+    const int lines = content.creditLineCount;
+    const float lineHeight = 70;
+    auto* popup = MakePopup<MainCreditPopup>(engine, parent, "MainCreditPopup", {940, 420 + lineHeight * static_cast<float>(lines)});
+    engine::GameObject* frame = popup->m_FrameTransform;
+    popup->m_TitleText = MakeLabel(engine, frame, "Title", {0.5f, 1}, {0, -90}, {800, 100}, 60);
+    for (int i = 0; i < lines; ++i) {
+        const std::string name = "CreditText_" + std::to_string(i);
+        popup->m_CreditText.push_back(MakeLabel(engine, frame, name.c_str(), {0.5f, 1},
+                                                {0, -190 - lineHeight * static_cast<float>(i)}, {860, lineHeight}, 36));
+    }
+    engine::GameObject* close = ui::MakeRect(engine, frame, "Close", {1, 1}, {-60, -60}, {100, 100});
+    ui::AddButton(*close, "icon_close")->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
+    return popup;
+}
+
+MainMessagePopup* BuildMessage(engine::Engine& engine, engine::GameObject* parent) {
+    auto* popup = MakePopup<MainMessagePopup>(engine, parent, "MainMessagePopup", {860, 520});
+    engine::GameObject* frame = popup->m_FrameTransform;
+    popup->m_Text = MakeLabel(engine, frame, "Text", {0.5f, 1}, {0, -170}, {760, 220}, 48);
+    popup->m_YesText = MakeButton(engine, frame, "Ok", {0, 120}, [popup] { popup->Close(); });
+    return popup;
+}
+
+}  // namespace
+
+std::vector<Popup*> BuildMainDialogs(engine::Engine& engine, engine::GameObject* parent, const MainSceneContent& content) {
+    return {BuildExit(engine, parent, content), BuildCredit(engine, parent, content), BuildMessage(engine, parent)};
+}
+
+}  // namespace vf
