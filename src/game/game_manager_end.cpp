@@ -1,41 +1,105 @@
 // The end of a run: pause, retire, the continue offer and the results.
-#include "game/game_manager.h"
-
+#include "engine/engine.h"
+#include "engine/scene_manager.h"
 #include "framework/popup_manager.h"
+#include "game/game_manager.h"
+#include "game/game_player.h"
+#include "game/game_scene.h"
+#include "game_ui/game_resume_timer.h"
+#include "game_ui/game_retire_popup.h"
+#include "game_ui/game_retry_popup.h"
+#include "game_ui/game_score_popup.h"
+#include "services/analytics_manager.h"
+#include "services/video_ad_manager.h"
 
 namespace vf {
+namespace {
+
+constexpr const char* kMainSceneName = "MainScene";
+
+void StopResumeCountdown() {
+    if (GameResumeTimer* countdown = GameResumeTimer::instance()) countdown->OnCloseEnd();
+}
+
+}  // namespace
 
 bool GameManager::AnyPopupOpen() const {
     const PopupManager* popups = PopupManager::instance();
     return popups && (popups->isAnyPopupOpened() || popups->EscapeTakenThisFrame());
 }
 
-void GameManager::OpenRetirePopup() { PauseGame(); }
+void GameManager::OpenRetirePopup() {
+    StopResumeCountdown();
+    PauseGame();
+    if (GameRetirePopup* retire = GameRetirePopup::instance()) retire->Open();
+}
 
 void GameManager::RetirePopupYesButtonClickAndClose() { OpenScorePopup(); }
 
-void GameManager::RetirePopupNoButtonClickAndClose() { ResumeGame(); }
+void GameManager::RetirePopupNoButtonClickAndClose() {
+    if (GameResumeTimer* countdown = GameResumeTimer::instance()) countdown->Open();
+    else ResumeGame();
+}
 
 void GameManager::OpenRetryPopup() {
-    // Without the continue offer and the results the run stays paused once its time is out.
-    OpenScorePopup();
+    StopResumeCountdown();
+    const VideoAdManager* ads = VideoAdManager::instance();
+    GameRetryPopup* offer = GameRetryPopup::instance();
+    if (!isRetryed && m_Meter >= valMinRetryMeter && ads && ads->GetAdEnable() && offer) {
+        PauseGame();
+        offer->Open();
+    } else {
+        OpenScorePopup();
+    }
     isRetryed = true;
 }
 
-void GameManager::RetryButtonClick() { OpenScorePopup(); }
+void GameManager::RetryButtonClick() {
+    VideoAdManager* ads = VideoAdManager::instance();
+    engine::Ref<GameManager> self(this);
+    const bool started = ads && ads->OpenRewardedVideoAd(
+                                    [self](VideoAdResult result) {
+                                        if (GameManager* gm = self.Get()) gm->OnRetryAdEnd(result);
+                                    },
+                                    "");
+    if (!started) OpenScorePopup();
+}
 
 void GameManager::RetryPopupTimeover() { OpenScorePopup(); }
+
+void GameManager::OnRetryAdEnd(VideoAdResult result) {
+    if (IsVideoWatched(result)) RetryPopupRetry();
+    else OpenScorePopup();
+}
 
 void GameManager::RetryPopupRetry() {
     m_IsControlEnable = true;
     m_Timer = valRetryTime;
-    ResumeGame();
+    if (m_Player) m_Player->Damaged(valPlayerDamagedJumpPower, valPlayerDamagedGodTime);
+    if (GameRetryPopup* offer = GameRetryPopup::instance()) offer->Close();
+    if (GameResumeTimer* countdown = GameResumeTimer::instance()) countdown->Open();
+    else ResumeGame();
 }
 
-void GameManager::OpenScorePopup() { PauseGame(); }
+void GameManager::OpenScorePopup() {
+    PauseGame();
+    if (GameScorePopup* results = GameScorePopup::instance()) results->Open(m_Meter, m_Gold);
+    if (AnalyticsManager* analytics = AnalyticsManager::instance()) {
+        analytics->CustomEvent("GameEnd", {{"meter", static_cast<double>(m_Meter)}, {"gold", static_cast<std::int64_t>(m_Gold)}});
+    }
+}
 
-void GameManager::ScorePopupRetryButtonClick() {}
+// A fresh game scene: a new run controller, pools and character. (Memory is released as the old
+// scene's objects are destroyed; there is nothing to collect.)
+void GameManager::ScorePopupRetryButtonClick() {
+    engine().scenes().LoadSceneAsync(kGameSceneName, engine::LoadSceneMode::Single);
+}
 
-void GameManager::ScorePopupBackButtonClick() {}
+// Back to the menu, or a fresh run where the menu scene is not part of the build.
+void GameManager::ScorePopupBackButtonClick() {
+    engine::SceneManager& scenes = engine().scenes();
+    scenes.LoadSceneAsync(scenes.IsRegistered(kMainSceneName) ? kMainSceneName : kGameSceneName,
+                          engine::LoadSceneMode::Single);
+}
 
 }  // namespace vf
