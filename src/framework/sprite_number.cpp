@@ -88,11 +88,13 @@ void SpriteNumber::SetNumber(double number) {
         const bool known = digit < m_NumberFont.size();
         if (engine::SpriteRenderer* slot = at < m_NumberPiece.size() ? m_NumberPiece[at].Get() : nullptr) {
             slot->SetEnabled(visible);
-            if (visible && known && slot->spriteName() != m_NumberFont[digit]) slot->SetSprite(m_NumberFont[digit]);
+            if (visible && known && slot->spriteName() != m_NumberFont[digit])
+                slot->SetSprite(m_NumberFont[digit]);
         }
         if (engine::Image* image = at < m_NumberImage.size() ? m_NumberImage[at].Get() : nullptr) {
             image->SetEnabled(visible);
-            if (visible && known && image->sprite() != m_NumberFont[digit]) image->SetSprite(m_NumberFont[digit]);
+            if (visible && known && image->sprite() != m_NumberFont[digit])
+                image->SetSprite(m_NumberFont[digit]);
         }
     }
 }

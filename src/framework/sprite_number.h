@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/behaviour.h"
-#include "engine/ref.h"
 #include "engine/math.h"
+#include "engine/ref.h"
 #include "engine/sprite_renderer.h"
 
 namespace engine {

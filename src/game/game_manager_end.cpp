@@ -34,11 +34,15 @@ void GameManager::OpenRetirePopup() {
     if (GameRetirePopup* retire = GameRetirePopup::instance()) retire->Open();
 }
 
-void GameManager::RetirePopupYesButtonClickAndClose() { OpenScorePopup(); }
+void GameManager::RetirePopupYesButtonClickAndClose() {
+    OpenScorePopup();
+}
 
 void GameManager::RetirePopupNoButtonClickAndClose() {
-    if (GameResumeTimer* countdown = GameResumeTimer::instance()) countdown->Open();
-    else ResumeGame();
+    if (GameResumeTimer* countdown = GameResumeTimer::instance())
+        countdown->Open();
+    else
+        ResumeGame();
 }
 
 void GameManager::OpenRetryPopup() {
@@ -65,11 +69,15 @@ void GameManager::RetryButtonClick() {
     if (!started) OpenScorePopup();
 }
 
-void GameManager::RetryPopupTimeover() { OpenScorePopup(); }
+void GameManager::RetryPopupTimeover() {
+    OpenScorePopup();
+}
 
 void GameManager::OnRetryAdEnd(VideoAdResult result) {
-    if (IsVideoWatched(result)) RetryPopupRetry();
-    else OpenScorePopup();
+    if (IsVideoWatched(result))
+        RetryPopupRetry();
+    else
+        OpenScorePopup();
 }
 
 void GameManager::RetryPopupRetry() {
@@ -77,15 +85,18 @@ void GameManager::RetryPopupRetry() {
     m_Timer = valRetryTime;
     if (m_Player) m_Player->Damaged(valPlayerDamagedJumpPower, valPlayerDamagedGodTime);
     if (GameRetryPopup* offer = GameRetryPopup::instance()) offer->Close();
-    if (GameResumeTimer* countdown = GameResumeTimer::instance()) countdown->Open();
-    else ResumeGame();
+    if (GameResumeTimer* countdown = GameResumeTimer::instance())
+        countdown->Open();
+    else
+        ResumeGame();
 }
 
 void GameManager::OpenScorePopup() {
     PauseGame();
     if (GameScorePopup* results = GameScorePopup::instance()) results->Open(m_Meter, m_Gold);
     if (AnalyticsManager* analytics = AnalyticsManager::instance()) {
-        analytics->CustomEvent("GameEnd", {{"meter", static_cast<double>(m_Meter)}, {"gold", static_cast<std::int64_t>(m_Gold)}});
+        analytics->CustomEvent("GameEnd", {{"meter", static_cast<double>(m_Meter)},
+                                           {"gold", static_cast<std::int64_t>(m_Gold)}});
     }
 }
 

@@ -24,7 +24,8 @@ void BuildGameScene(engine::Engine& engine, const GameSceneContent& content) {
     gm->m_RopePrefab = templates.Load(kRopeTemplate);
     gm->m_ItemGoldPrefab = templates.Load(kItemGoldTemplate);
     gm->m_ItemTimePrefab = templates.Load(kItemTimeTemplate);
-    for (int k = 0; k < kTrapPieceKinds; ++k) gm->m_TrapPiecePrefab[k] = templates.Load(kTrapPieceTemplates[k]);
+    for (int k = 0; k < kTrapPieceKinds; ++k)
+        gm->m_TrapPiecePrefab[k] = templates.Load(kTrapPieceTemplates[k]);
     gm->m_Dificulty = content.difficulty;
 
     // The rig starts where the camera aims at the start, so the first frame adds no depth.

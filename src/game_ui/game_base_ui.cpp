@@ -22,7 +22,9 @@ void ShowSprite(engine::Image* image, const std::string& sprite) {
 
 }  // namespace
 
-void GameBaseUI::OnCreate() { s_instance = this; }
+void GameBaseUI::OnCreate() {
+    s_instance = this;
+}
 
 void GameBaseUI::Start() {
     UpdateTranslation();
@@ -140,7 +142,8 @@ void GameBaseUI::UpdateTutorial(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= m_Tutorial.size()) return;
     const TutorialStruct& page = m_Tutorial[static_cast<size_t>(index)];
     if (page.textObject) page.textObject->SetActive(true);
-    if (page.maskIndex >= 0 && static_cast<size_t>(page.maskIndex) < m_Mask.size() && m_Mask[static_cast<size_t>(page.maskIndex)]) {
+    if (page.maskIndex >= 0 && static_cast<size_t>(page.maskIndex) < m_Mask.size() &&
+        m_Mask[static_cast<size_t>(page.maskIndex)]) {
         m_Mask[static_cast<size_t>(page.maskIndex)]->SetActive(true);
     }
 }
@@ -148,7 +151,8 @@ void GameBaseUI::UpdateTutorial(int32_t index) {
 bool GameBaseUI::NewPressThisFrame() const {
     const engine::Input& in = input();
     const auto& touches = in.touches();
-    return (!touches.empty() && touches.front().phase == engine::TouchPhase::Began) || in.GetMouseButtonDown(0);
+    return (!touches.empty() && touches.front().phase == engine::TouchPhase::Began) ||
+           in.GetMouseButtonDown(0);
 }
 
 // Runs whatever the time scale: a press anywhere turns the page, the last page ends the tutorial.

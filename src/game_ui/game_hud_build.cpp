@@ -26,7 +26,9 @@ constexpr float kDigitSpacing = 50;
 constexpr const char* kTimeOverlay = "TimeWarningOverlay";
 constexpr const char* kDamagedOverlay = "DamagedOverlay";
 
-engine::AnimationCurve Constant(float length, float value) { return engine::AnimationCurve::Linear(0, value, length, value); }
+engine::AnimationCurve Constant(float length, float value) {
+    return engine::AnimationCurve::Linear(0, value, length, value);
+}
 
 // The warning overlays: a looping alpha pulse while time is low, a fading flash on a hit.
 void BuildWarnings(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
@@ -43,8 +45,9 @@ void BuildWarnings(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     auto pulse = std::make_shared<engine::AnimationClip>();
     pulse->name = GameBaseUI::valWarningTimeWarningID;
     pulse->length = 1;
-    pulse->curves.push_back({kTimeOverlay, engine::AnimatedProperty::Alpha,
-                             engine::AnimationCurve({{0, 0.15f, 0, 0}, {0.5f, 0.7f, 0, 0}, {1, 0.15f, 0, 0}})});
+    pulse->curves.push_back(
+        {kTimeOverlay, engine::AnimatedProperty::Alpha,
+         engine::AnimationCurve({{0, 0.15f, 0, 0}, {0.5f, 0.7f, 0, 0}, {1, 0.15f, 0, 0}})});
     pulse->curves.push_back({kDamagedOverlay, engine::AnimatedProperty::Alpha, Constant(1, 0)});
 
     auto flash = std::make_shared<engine::AnimationClip>();
@@ -61,14 +64,16 @@ void BuildWarnings(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     animator->AddState(GameBaseUI::valWarningTimeWarningID, pulse);
     animator->AddState(GameBaseUI::valWarningDamagedID, flash);
     animator->AddTransition("", GameBaseUI::valWarningDamagedID, GameBaseUI::valWarningDamagedID);
-    animator->AddTransition("Idle", GameBaseUI::valWarningTimeWarningID, "", GameBaseUI::valWarningTimeWarningID, true);
-    animator->AddTransition(GameBaseUI::valWarningTimeWarningID, "Idle", "", GameBaseUI::valWarningTimeWarningID, false);
+    animator->AddTransition("Idle", GameBaseUI::valWarningTimeWarningID, "",
+                            GameBaseUI::valWarningTimeWarningID, true);
+    animator->AddTransition(GameBaseUI::valWarningTimeWarningID, "Idle", "",
+                            GameBaseUI::valWarningTimeWarningID, false);
     animator->AddTransition(GameBaseUI::valWarningDamagedID, "Idle", "");
     ui->m_WarningAnimator = animator;
 }
 
-SpriteNumber* BuildDigits(engine::Engine& e, std::string_view name, engine::GameObject* parent, Vec2 anchor, Vec2 slot0,
-                          int slots) {
+SpriteNumber* BuildDigits(engine::Engine& e, std::string_view name, engine::GameObject* parent, Vec2 anchor,
+                          Vec2 slot0, int slots) {
     engine::RectTransform* rect = ui::Rect(e, name, parent, anchor, slot0, kDigitSize);
     auto* number = rect->gameObject().AddComponent<SpriteNumber>();
     number->CreateImageSlots(slots, kDigitSpacing, kDigitSize);
@@ -80,10 +85,12 @@ void BuildTopBar(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     const Vec2 topLeft{0, 1};
     const Vec2 topRight{1, 1};
     ui->m_MeterSpriteNumber = BuildDigits(e, "Meter", hud, topLeft, {40 + 4 * kDigitSpacing + 26, -90}, 5);
-    ui::AddImage(ui::Rect(e, "MeterUnit", hud, topLeft, {40 + 5 * kDigitSpacing + 22, -90}, {44, 72}), "digit_m");
+    ui::AddImage(ui::Rect(e, "MeterUnit", hud, topLeft, {40 + 5 * kDigitSpacing + 22, -90}, {44, 72}),
+                 "digit_m");
 
     ui->m_GoldSpriteNumber = BuildDigits(e, "Gold", hud, topRight, {-210, -90}, 5);
-    ui::AddImage(ui::Rect(e, "GoldCoin", hud, topRight, {-210 - 5 * kDigitSpacing - 20, -90}, {64, 64}), "hud_coin");
+    ui::AddImage(ui::Rect(e, "GoldCoin", hud, topRight, {-210 - 5 * kDigitSpacing - 20, -90}, {64, 64}),
+                 "hud_coin");
 
     engine::RectTransform* pause = ui::Rect(e, kHudPauseButton, hud, topRight, {-90, -90}, {120, 120});
     engine::Button* pauseButton = ui::AddPlainButton(pause, "btn_pause");
@@ -96,8 +103,9 @@ void BuildTopBar(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     ui->m_TimerBar = ui::AddImage(fill, "hud_timebar_fill");
 }
 
-engine::Button* BuildPadButton(engine::Engine& e, const char* name, engine::GameObject* hud, Vec2 posFromBottomLeft,
-                               Vec2 size, std::string_view sprite, Vec2 anchor = {0, 0}) {
+engine::Button* BuildPadButton(engine::Engine& e, const char* name, engine::GameObject* hud,
+                               Vec2 posFromBottomLeft, Vec2 size, std::string_view sprite,
+                               Vec2 anchor = {0, 0}) {
     return ui::AddPlainButton(ui::Rect(e, name, hud, anchor, posFromBottomLeft, size), sprite);
 }
 
@@ -122,7 +130,8 @@ void BuildPad(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     right->onPointerUp.AddListener([ui](const engine::PointerEvent&) { ui->OnRightButtonUp(); });
     ui->m_RightButtonImage = right->gameObject().GetComponent<engine::Image>();
 
-    engine::Button* jump = BuildPadButton(e, kHudJumpGrabButton, hud, {-190, 250}, {280, 280}, "btn_jump", {1, 0});
+    engine::Button* jump =
+        BuildPadButton(e, kHudJumpGrabButton, hud, {-190, 250}, {280, 280}, "btn_jump", {1, 0});
     jump->onPointerDown.AddListener([ui](const engine::PointerEvent&) { ui->OnJumpGrabButtonDown(); });
     jump->onPointerUp.AddListener([ui](const engine::PointerEvent&) { ui->OnJumpGrabButtonUp(); });
     ui->m_JumpGrabButtonImage = jump->gameObject().GetComponent<engine::Image>();
@@ -140,8 +149,8 @@ void BuildTutorial(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     } areas[] = {{520, 1920}, {0, 1660}, {0, 1920}};
     int index = 0;
     for (const MaskArea& a : areas) {
-        engine::RectTransform* mask = ui::Rect(e, "Mask" + std::to_string(index++), &root->gameObject(), {0.5f, 0},
-                                               {0, a.bottom}, {1080, a.top - a.bottom}, {0.5f, 0});
+        engine::RectTransform* mask = ui::Rect(e, "Mask" + std::to_string(index++), &root->gameObject(),
+                                               {0.5f, 0}, {0, a.bottom}, {1080, a.top - a.bottom}, {0.5f, 0});
         ui::AddImage(mask, "")->SetColor(dim);
         ui->m_Mask.push_back(&mask->gameObject());
     }

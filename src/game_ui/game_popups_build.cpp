@@ -63,7 +63,8 @@ GameRetirePopup* BuildRetirePopup(engine::Engine& e) {
     retire->m_ExplainText = ui::AddText(e, "Explain", frame, {0, 110}, {800, 300}, 46);
     engine::Button* no = ui::AddWideButton(e, "NoButton", frame, {-210, -190}, {400, 134}, &retire->m_NoText);
     no->onClick.AddListener([retire] { retire->OnNoButtonClick(); });
-    engine::Button* yes = ui::AddWideButton(e, "YesButton", frame, {210, -190}, {400, 134}, &retire->m_YesText);
+    engine::Button* yes =
+        ui::AddWideButton(e, "YesButton", frame, {210, -190}, {400, 134}, &retire->m_YesText);
     yes->onClick.AddListener([retire] { retire->OnYesButtonClick(); });
     return retire;
 }
@@ -75,15 +76,19 @@ GameRetryPopup* BuildRetryPopup(engine::Engine& e) {
     retry->m_ExplainText = ui::AddText(e, "Explain", frame, {0, 230}, {800, 260}, 46);
     engine::RectTransform* bar = ui::Rect(e, "TimeBar", frame, kCentre, {0, 50}, {700, 56});
     ui::AddImage(bar, "hud_timebar_frame");
-    retry->m_TimeBar = ui::AddImage(ui::Rect(e, "Fill", &bar->gameObject(), kCentre, {0, 0}, {680, 40}), "hud_timebar_fill");
-    engine::Button* watch = ui::AddWideButton(e, "RetryButton", frame, {0, -120}, {620, 140}, &retry->m_ButtonText);
+    retry->m_TimeBar =
+        ui::AddImage(ui::Rect(e, "Fill", &bar->gameObject(), kCentre, {0, 0}, {680, 40}), "hud_timebar_fill");
+    engine::Button* watch =
+        ui::AddWideButton(e, "RetryButton", frame, {0, -120}, {620, 140}, &retry->m_ButtonText);
     watch->onClick.AddListener([retry] { retry->OnRetryButtonClick(); });
-    engine::Button* close = ui::AddWideButton(e, "CloseButton", frame, {0, -300}, {620, 140}, &retry->m_CloseText);
+    engine::Button* close =
+        ui::AddWideButton(e, "CloseButton", frame, {0, -300}, {620, 140}, &retry->m_CloseText);
     close->onClick.AddListener([retry] { retry->OnCloseButtonClick(); });
     return retry;
 }
 
-SpriteNumber* BuildDigits(engine::Engine& e, const char* name, engine::GameObject* parent, Vec2 slot0, int slots) {
+SpriteNumber* BuildDigits(engine::Engine& e, const char* name, engine::GameObject* parent, Vec2 slot0,
+                          int slots) {
     engine::RectTransform* rect = ui::Rect(e, name, parent, kCentre, slot0, kDigitSize);
     auto* number = rect->gameObject().AddComponent<SpriteNumber>();
     number->CreateImageSlots(slots, kDigitSpacing, kDigitSize);
@@ -105,15 +110,20 @@ void BuildScoreHighScore(engine::Engine& e, engine::GameObject* frame, GameScore
 }
 
 void BuildScoreButtons(engine::Engine& e, engine::GameObject* frame, GameScorePopup* score) {
-    score->m_DoubleButton = ui::AddWideButton(e, "DoubleButton", frame, {0, -120}, {700, 140}, &score->m_DoubleText);
+    score->m_DoubleButton =
+        ui::AddWideButton(e, "DoubleButton", frame, {0, -120}, {700, 140}, &score->m_DoubleText);
     score->m_DoubleButton->onClick.AddListener([score] { score->OnDoubleButtonClick(); });
-    score->m_QuadButton = ui::AddWideButton(e, "QuadButton", frame, {0, -120}, {700, 140}, &score->m_QuadText);
+    score->m_QuadButton =
+        ui::AddWideButton(e, "QuadButton", frame, {0, -120}, {700, 140}, &score->m_QuadText);
     score->m_QuadButton->onClick.AddListener([score] { score->OnDoubleButtonClick(); });
-    engine::Button* share = ui::AddWideButton(e, "ShareButton", frame, {0, -290}, {700, 140}, &score->m_ShareButtonText);
+    engine::Button* share =
+        ui::AddWideButton(e, "ShareButton", frame, {0, -290}, {700, 140}, &score->m_ShareButtonText);
     share->onClick.AddListener([score] { score->OnShareButtonClick(); });
-    engine::Button* retry = ui::AddWideButton(e, "RetryButton", frame, {-180, -460}, {340, 140}, &score->m_RetryText);
+    engine::Button* retry =
+        ui::AddWideButton(e, "RetryButton", frame, {-180, -460}, {340, 140}, &score->m_RetryText);
     retry->onClick.AddListener([score] { score->OnRetryButtonClick(); });
-    engine::Button* back = ui::AddWideButton(e, "BackButton", frame, {180, -460}, {340, 140}, &score->m_BackText);
+    engine::Button* back =
+        ui::AddWideButton(e, "BackButton", frame, {180, -460}, {340, 140}, &score->m_BackText);
     back->onClick.AddListener([score] { score->OnBackButtonClick(); });
 }
 
@@ -129,15 +139,20 @@ GameScorePopup* BuildScorePopup(engine::Engine& e) {
     score->m_Meter = BuildDigits(e, "Meter", frame, {120, 210}, 6);
     ui::AddImage(ui::Rect(e, "MeterUnit", frame, kCentre, {120 + 50, 210}, {56, 88}), "digit_m");
     score->m_Gold = BuildDigits(e, "Gold", frame, {120, 150}, 6);
-    ui::AddImage(ui::Rect(e, "GoldCoin", frame, kCentre, {120 - 5 * kDigitSpacing - 80, 150}, {64, 64}), "hud_coin");
+    ui::AddImage(ui::Rect(e, "GoldCoin", frame, kCentre, {120 - 5 * kDigitSpacing - 80, 150}, {64, 64}),
+                 "hud_coin");
     BuildScoreHighScore(e, frame, score);
     BuildScoreButtons(e, frame, score);
     return score;
 }
 
 // Opening: an ease-out that overshoots a little before settling at 1. Closing: an ease-in.
-engine::AnimationCurve OpenCurve() { return engine::AnimationCurve({{0, 0, 0, 3.2f}, {0.7f, 1.08f, 0, 0}, {1, 1, 0, 0}}); }
-engine::AnimationCurve CloseCurve() { return engine::AnimationCurve({{0, 0, 0, 0}, {1, 1, 2, 0}}); }
+engine::AnimationCurve OpenCurve() {
+    return engine::AnimationCurve({{0, 0, 0, 3.2f}, {0.7f, 1.08f, 0, 0}, {1, 1, 0, 0}});
+}
+engine::AnimationCurve CloseCurve() {
+    return engine::AnimationCurve({{0, 0, 0, 0}, {1, 1, 2, 0}});
+}
 
 }  // namespace
 

@@ -12,7 +12,9 @@ void GameResumeTimer::Init(engine::Camera* uiCamera) {
     s_instance = this;
 }
 
-void GameResumeTimer::Open() { Popup::Open(); }
+void GameResumeTimer::Open() {
+    Popup::Open();
+}
 
 void GameResumeTimer::Show(engine::GameObject* digit, bool on) {
     if (digit) digit->SetActive(on);
@@ -52,8 +54,10 @@ engine::Task GameResumeTimer::OpenCoroutine() {
 
 void GameResumeTimer::OnCloseEnd() {
     Popup::OnOpenEnd();  // a countdown cut short never blocks the next Open
-    if (GameManager* gm = GameManager::instance()) gm->ResumeGame();
-    else engine().SetTimeScale(1);
+    if (GameManager* gm = GameManager::instance())
+        gm->ResumeGame();
+    else
+        engine().SetTimeScale(1);
     Popup::OnCloseEnd();
 }
 

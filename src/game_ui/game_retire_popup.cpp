@@ -11,9 +11,13 @@ void GameRetirePopup::Init(engine::Camera* uiCamera) {
     s_instance = this;
 }
 
-void GameRetirePopup::OnYesButtonClick() { CloseAs(CloseTypeEnum::YesButton); }
+void GameRetirePopup::OnYesButtonClick() {
+    CloseAs(CloseTypeEnum::YesButton);
+}
 
-void GameRetirePopup::OnNoButtonClick() { CloseAs(CloseTypeEnum::NoButton); }
+void GameRetirePopup::OnNoButtonClick() {
+    CloseAs(CloseTypeEnum::NoButton);
+}
 
 // A second press while the dialog is already closing (or still opening) changes nothing.
 void GameRetirePopup::CloseAs(CloseTypeEnum type) {
@@ -22,14 +26,18 @@ void GameRetirePopup::CloseAs(CloseTypeEnum type) {
     Close();
 }
 
-void GameRetirePopup::CloseByESC() { OnNoButtonClick(); }
+void GameRetirePopup::CloseByESC() {
+    OnNoButtonClick();
+}
 
 void GameRetirePopup::OnCloseEnd() {
     Popup::OnCloseEnd();
     GameManager* gm = GameManager::instance();
     if (!gm) return;
-    if (m_CloseType == CloseTypeEnum::NoButton) gm->RetirePopupNoButtonClickAndClose();
-    else gm->OpenScorePopup();
+    if (m_CloseType == CloseTypeEnum::NoButton)
+        gm->RetirePopupNoButtonClickAndClose();
+    else
+        gm->OpenScorePopup();
 }
 
 void GameRetirePopup::UpdateLanguage() {

@@ -31,7 +31,9 @@ void GameRetryPopup::OnRetryButtonClick() {
     isRetry = true;
 }
 
-void GameRetryPopup::OnCloseButtonClick() { OnTimeOver(); }
+void GameRetryPopup::OnCloseButtonClick() {
+    OnTimeOver();
+}
 
 void GameRetryPopup::OnTimeOver() {
     if (GameManager* gm = GameManager::instance()) gm->OpenScorePopup();

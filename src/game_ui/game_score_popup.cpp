@@ -42,12 +42,16 @@ void GameScorePopup::Init(engine::Camera* uiCamera) {
 
 std::string GameScorePopup::FormatHighScore(float meter) {
     std::string text = ThreeDecimals(meter);
-    if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-    else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+    if (text.rfind("0.", 0) == 0)
+        text.erase(0, 1);
+    else if (text.rfind("-0.", 0) == 0)
+        text.erase(1, 1);
     return text + "m";
 }
 
-std::string GameScorePopup::FormatShareMeter(float meter) { return ThreeDecimals(meter); }
+std::string GameScorePopup::FormatShareMeter(float meter) {
+    return ThreeDecimals(meter);
+}
 
 void GameScorePopup::Open(float meter, int gold) {
     Popup::Open();
@@ -70,7 +74,8 @@ void GameScorePopup::ShowDieImage() {
     std::string sprite;
     const auto* rect = m_DieImage->gameObject().GetComponent<engine::RectTransform>();
     GameCamera* camera = GameCamera::instance();
-    if (rect && camera && rect->size().x > 0) sprite = camera->GetDieCamSprite(rect->size().y / rect->size().x);
+    if (rect && camera && rect->size().x > 0)
+        sprite = camera->GetDieCamSprite(rect->size().y / rect->size().x);
     m_DieImage->SetSprite(sprite);
 }
 
@@ -91,7 +96,9 @@ void GameScorePopup::RecordHighScore(float meter) {
     if (m_HighscoreMeterText) m_HighscoreMeterText->SetText(FormatHighScore(stored));
 }
 
-bool GameScorePopup::isQuadOffer() const { return m_QuadButton && m_QuadButton->gameObject().activeSelf(); }
+bool GameScorePopup::isQuadOffer() const {
+    return m_QuadButton && m_QuadButton->gameObject().activeSelf();
+}
 
 // --- the reward -------------------------------------------------------------------------------------
 
@@ -152,7 +159,8 @@ void GameScorePopup::OnShareButtonClick() {
     std::string text = m_ShareText[static_cast<size_t>(index)];
     constexpr std::string_view placeholder = "{0}";
     const std::string meter = FormatShareMeter(gameMeter);
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + meter.size())) {
+    for (size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + meter.size())) {
         text.replace(at, placeholder.size(), meter);
     }
     m_LastShareText = text;

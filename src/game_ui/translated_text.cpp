@@ -22,7 +22,8 @@ std::string Translate(std::string_view key) {
 
 void SetTranslatedText(engine::Text* text, std::string_view key) {
     if (!text) return;
-    if (const DataManager* data = DataManager::instance()) text->SetLanguage(LanguageOf(data->settingLanaguage()));
+    if (const DataManager* data = DataManager::instance())
+        text->SetLanguage(LanguageOf(data->settingLanaguage()));
     text->SetText(Translate(key));
 }
 

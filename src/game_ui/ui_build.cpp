@@ -11,8 +11,8 @@
 
 namespace vf::ui {
 
-engine::RectTransform* Rect(engine::Engine& e, std::string_view name, engine::GameObject* parent, engine::Vec2 anchor,
-                            engine::Vec2 pos, engine::Vec2 size, engine::Vec2 pivot) {
+engine::RectTransform* Rect(engine::Engine& e, std::string_view name, engine::GameObject* parent,
+                            engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, engine::Vec2 pivot) {
     engine::GameObject* o = e.CreateObject(std::string(name), parent);
     auto* rect = o->AddComponent<engine::RectTransform>();
     rect->SetAnchors(anchor, anchor);
@@ -43,8 +43,8 @@ engine::Button* AddPlainButton(engine::RectTransform* rect, std::string_view spr
     return button;
 }
 
-engine::Button* AddWideButton(engine::Engine& e, std::string_view name, engine::GameObject* parent, engine::Vec2 pos,
-                              engine::Vec2 size, engine::Text** label) {
+engine::Button* AddWideButton(engine::Engine& e, std::string_view name, engine::GameObject* parent,
+                              engine::Vec2 pos, engine::Vec2 size, engine::Text** label) {
     engine::RectTransform* rect = Rect(e, name, parent, {0.5f, 0.5f}, pos, size);
     AddImage(rect, "btn_wide", true);
     auto* button = rect->gameObject().AddComponent<engine::Button>();

@@ -16,7 +16,9 @@ class PlatformServiceManager final : public engine::Behaviour {
 public:
     static PlatformServiceManager* instance() { return s_instance.Get(); }
 
-    void SetLeaderBoardScore(const std::string& leaderBoardID, int data) { m_Submitted.emplace_back(leaderBoardID, data); }
+    void SetLeaderBoardScore(const std::string& leaderBoardID, int data) {
+        m_Submitted.emplace_back(leaderBoardID, data);
+    }
 
     // Stand-in platform: the scores submitted so far.
     const std::vector<std::pair<std::string, int>>& submittedScores() const { return m_Submitted; }

@@ -45,8 +45,10 @@ public:
 
     // Stand-in service: which placements have an ad loaded, and the end of the ad on screen.
     void SetPlacementReady(std::string_view placement, bool ready) {
-        if (ready) m_Ready.insert(std::string(placement));
-        else m_Ready.erase(std::string(placement));
+        if (ready)
+            m_Ready.insert(std::string(placement));
+        else
+            m_Ready.erase(std::string(placement));
     }
     bool isShowing() const { return m_Showing; }
     int showCount() const { return m_ShowCount; }

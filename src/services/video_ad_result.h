@@ -6,6 +6,8 @@ namespace vf {
 enum class VideoAdResult { Failed, Skipped, Finished };
 
 // Every caller counts a skipped video as watched; only a failure earns nothing.
-constexpr bool IsVideoWatched(VideoAdResult res) { return res != VideoAdResult::Failed; }
+constexpr bool IsVideoWatched(VideoAdResult res) {
+    return res != VideoAdResult::Failed;
+}
 
 }  // namespace vf

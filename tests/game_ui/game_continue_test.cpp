@@ -90,7 +90,8 @@ TEST_F(GameContinue, AWatchedOrSkippedVideoContinuesWithFifteenSecondsAfterTheCo
         ASSERT_TRUE(services.adShowing());
         const float barAtPress = offer()->m_TimeBar->fillAmount();
         StepSeconds(2);
-        EXPECT_FLOAT_EQ(offer()->m_TimeBar->fillAmount(), barAtPress) << "the bar freezes while the video plays";
+        EXPECT_FLOAT_EQ(offer()->m_TimeBar->fillAmount(), barAtPress)
+            << "the bar freezes while the video plays";
         services.EndAd(result);
         EXPECT_FLOAT_EQ(gm->m_Timer, 15);
         EXPECT_TRUE(gm->m_IsControlEnable);

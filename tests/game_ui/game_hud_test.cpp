@@ -19,7 +19,11 @@ protected:
         ui->SetJumpGrabKind(Kind::JumpButton);
     }
     float OverlayAlpha(const char* name) const {
-        return ui->gameObject().Find(std::string("WarningRoot/") + name)->GetComponent<engine::Image>()->color().a;
+        return ui->gameObject()
+            .Find(std::string("WarningRoot/") + name)
+            ->GetComponent<engine::Image>()
+            ->color()
+            .a;
     }
 };
 

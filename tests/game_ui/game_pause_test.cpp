@@ -132,7 +132,8 @@ TEST_F(GamePause, TheRetireDialogIsTranslated) {
     for (int language : {vf::valLanguageKorean, vf::valLanguageJapanese, vf::valLanguageEnglish}) {
         data->settingLanaguage(language);
         vf::PopupManager::instance()->UpdateLanguage();
-        EXPECT_EQ(retire()->m_ExplainText->text(), data->GetCurrentTranslation("GameRetirePopup_ExplainText"));
+        EXPECT_EQ(retire()->m_ExplainText->text(),
+                  data->GetCurrentTranslation("GameRetirePopup_ExplainText"));
         EXPECT_EQ(retire()->m_YesText->text(), data->GetCurrentTranslation("GameRetirePopup_YesText"));
         EXPECT_EQ(retire()->m_NoText->text(), data->GetCurrentTranslation("GameRetirePopup_NoText"));
     }

@@ -25,7 +25,7 @@ protected:
     }
     engine::GameObject* RewardButton() {
         return results()->m_QuadButton->gameObject().activeSelf() ? &results()->m_QuadButton->gameObject()
-                                                                    : &results()->m_DoubleButton->gameObject();
+                                                                  : &results()->m_DoubleButton->gameObject();
     }
 };
 
@@ -146,7 +146,8 @@ TEST_F(GameResults, TheOfferIsQuadrupleAboutOneTimeInThree) {
     constexpr int kRuns = 300;
     for (int i = 0; i < kRuns; ++i) {
         results()->Open(1, 0);
-        EXPECT_NE(results()->m_DoubleButton->gameObject().activeSelf(), results()->m_QuadButton->gameObject().activeSelf());
+        EXPECT_NE(results()->m_DoubleButton->gameObject().activeSelf(),
+                  results()->m_QuadButton->gameObject().activeSelf());
         if (results()->m_QuadButton->gameObject().activeSelf()) ++quad;
         results()->gameObject().SetActive(false);
     }
@@ -184,7 +185,8 @@ TEST_F(GameResults, RetryStartsAFreshRunAndBackGoesToTheMenu) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartRun();
-        if (c.menuRegistered) engine.scenes().Register("MainScene", [](engine::Engine& e) { e.CreateObject("Menu"); });
+        if (c.menuRegistered)
+            engine.scenes().Register("MainScene", [](engine::Engine& e) { e.CreateObject("Menu"); });
         const vf::GameManager* before = gm;
         EndRun(3, 0);
         Tap(InFrame(results(), c.button));

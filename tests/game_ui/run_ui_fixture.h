@@ -69,7 +69,9 @@ protected:
         return popup && popup->gameObject().activeSelf() && !popup->isOpening() && !popup->isClosing();
     }
     // Steps until the popup is fully open (its animation lasts 0.2 s of real time).
-    void WaitOpen(const vf::Popup* popup) { StepUntil([&] { return Shown(popup); }, 1); }
+    void WaitOpen(const vf::Popup* popup) {
+        StepUntil([&] { return Shown(popup); }, 1);
+    }
     bool Paused() const { return gm->m_IsStopped && engine.timeScale() == 0; }
     // Taps a dialog button once its dialog is fully open.
     void Press(const vf::Popup* popup, std::string_view button) {
