@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/sprite_renderer.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 
@@ -138,15 +139,19 @@ void ApplyProperty(GameObject& o, AnimatedProperty p, float v) {
         case AnimatedProperty::ScaleX: scale.x = v; o.SetLocalScale(scale); break;
         case AnimatedProperty::ScaleY: scale.y = v; o.SetLocalScale(scale); break;
         case AnimatedProperty::Active: o.SetActive(v >= 0.5f); break;
-        default:
-            if (auto* sr = o.GetComponent<SpriteRenderer>()) {
-                Color c = sr->color();
-                if (p == AnimatedProperty::ColorR) c.r = v;
-                if (p == AnimatedProperty::ColorG) c.g = v;
-                if (p == AnimatedProperty::ColorB) c.b = v;
-                if (p == AnimatedProperty::Alpha) c.a = v;
-                sr->SetColor(c);
-            }
+        default: {
+            // Colour goes to the object's sprite, or to its UI graphic (an overlay on a canvas).
+            auto* sr = o.GetComponent<SpriteRenderer>();
+            auto* graphic = sr ? nullptr : o.GetComponent<Graphic>();
+            if (!sr && !graphic) break;
+            Color c = sr ? sr->color() : graphic->color();
+            if (p == AnimatedProperty::ColorR) c.r = v;
+            if (p == AnimatedProperty::ColorG) c.g = v;
+            if (p == AnimatedProperty::ColorB) c.b = v;
+            if (p == AnimatedProperty::Alpha) c.a = v;
+            if (sr) sr->SetColor(c);
+            else graphic->SetColor(c);
+        }
     }
 }
 }  // namespace

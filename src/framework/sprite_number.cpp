@@ -8,6 +8,8 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 
 namespace vf {
 namespace {
@@ -36,15 +38,31 @@ void SpriteNumber::CreateSlots(int count, float spacing) {
     }
 }
 
+void SpriteNumber::CreateImageSlots(int count, float spacing, engine::Vec2 size) {
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* slot = engine().CreateObject("Digit" + std::to_string(i), &gameObject());
+        auto* rect = slot->AddComponent<engine::RectTransform>();
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition({-static_cast<float>(i) * spacing, 0});
+        auto* image = slot->AddComponent<engine::Image>();
+        image->SetRaycastTarget(false);
+        m_NumberImage.emplace_back(image);
+    }
+}
+
+int SpriteNumber::slotCount() const {
+    return static_cast<int>(std::max(m_NumberPiece.size(), m_NumberImage.size()));
+}
+
 void SpriteNumber::OnCreate() {
-    m_FontIndex.assign(m_NumberPiece.size(), 0);
+    m_FontIndex.assign(static_cast<size_t>(slotCount()), 0);
     SetNumber(0);
 }
 
 void SpriteNumber::GetFontIndex(double number) {
-    const int slots = static_cast<int>(m_NumberPiece.size());
-    if (m_FontIndex.size() != m_NumberPiece.size())
-        m_FontIndex.assign(m_NumberPiece.size(), 0);  // slots set late
+    const int slots = slotCount();
+    if (m_FontIndex.size() != static_cast<size_t>(slots))
+        m_FontIndex.assign(static_cast<size_t>(slots), 0);  // slots set late
     const int minimumView = std::clamp(m_MinimumView, 0, slots);
 
     const auto factor = static_cast<std::int32_t>(std::pow(10.0f, static_cast<float>(m_DecimalCount)));
@@ -62,15 +80,21 @@ void SpriteNumber::GetFontIndex(double number) {
 void SpriteNumber::SetNumber(double number) {
     GetFontIndex(number);
     assert(m_NumberFont.size() >= 10 && "SpriteNumber needs ten digit sprites");
-    for (size_t i = 0; i < m_NumberPiece.size(); ++i) {
-        engine::SpriteRenderer* slot = m_NumberPiece[i].Get();
-        if (!slot) continue;
-        const int index = static_cast<int>(i);
-        const bool visible = index < m_MinimumView || index < m_FontLength;
-        slot->SetEnabled(visible);
-        const auto digit = static_cast<size_t>(m_FontIndex[i]);
-        if (visible && digit < m_NumberFont.size() && slot->spriteName() != m_NumberFont[digit]) {
-            slot->SetSprite(m_NumberFont[digit]);
+    const int slots = slotCount();
+    for (int i = 0; i < slots; ++i) {
+        const auto at = static_cast<size_t>(i);
+        const bool visible = i < m_MinimumView || i < m_FontLength;
+        const auto digit = static_cast<size_t>(m_FontIndex[at]);
+        const bool known = digit < m_NumberFont.size();
+        if (engine::SpriteRenderer* slot = at < m_NumberPiece.size() ? m_NumberPiece[at].Get() : nullptr) {
+            slot->SetEnabled(visible);
+            if (visible && known && slot->spriteName() != m_NumberFont[digit])
+                slot->SetSprite(m_NumberFont[digit]);
+        }
+        if (engine::Image* image = at < m_NumberImage.size() ? m_NumberImage[at].Get() : nullptr) {
+            image->SetEnabled(visible);
+            if (visible && known && image->sprite() != m_NumberFont[digit])
+                image->SetSprite(m_NumberFont[digit]);
         }
     }
 }

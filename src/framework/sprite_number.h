@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/sprite_renderer.h"
+
+namespace engine {
+class Image;
+}
 
 namespace vf {
 
@@ -15,7 +20,8 @@ namespace vf {
 // `m_DecimalCount` decimal places are shown by scaling the number; a decimal point or unit sign is
 // a fixed sprite the scene places between or after the slots ("digit_dot", "digit_comma",
 // "digit_m"). A slot's sprite is assigned only when its digit changes; nothing is allocated after
-// creation.
+// creation. Slots are sprite renderers in the world (`m_NumberPiece`) or images on a canvas
+// (`m_NumberImage`); slot i of either list shows the same digit.
 class SpriteNumber : public engine::Behaviour {
 public:
     static constexpr std::array<std::string_view, 10> valDigitSprites = {
@@ -28,6 +34,7 @@ public:
     // Scene settings
     std::vector<std::string> m_NumberFont{valDigitSprites.begin(), valDigitSprites.end()};
     std::vector<engine::Ref<engine::SpriteRenderer>> m_NumberPiece;
+    std::vector<engine::Ref<engine::Image>> m_NumberImage;
     int m_DecimalCount = 0;
     int m_MinimumView = 1;
     // Computed
@@ -36,6 +43,9 @@ public:
 
     // Makes `count` slot children, slot i at x = -i * spacing (the lowest digit rightmost).
     void CreateSlots(int count, float spacing);
+    // Makes `count` image slot children of `size` (design pixels), slot i at x = -i * spacing.
+    void CreateImageSlots(int count, float spacing, engine::Vec2 size);
+    int slotCount() const;
 
     virtual void SetNumber(double number);
     virtual void GetFontIndex(double number);

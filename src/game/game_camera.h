@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/behaviour.h"
 #include "engine/math.h"
@@ -29,6 +30,9 @@ public:
     // Lowers the rig to pos.y if that is below it; gives the descent in world units.
     float MovePosition(engine::Vec3 pos);
     void Shake(int count) { m_ShakeCount = count; }
+    // The sprite of the picture of the run's end, cropped to height / width = div; empty when
+    // nothing can be captured.
+    std::string GetDieCamSprite(float div);
 
 protected:
     void OnCreate() override;

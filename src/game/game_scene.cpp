@@ -6,7 +6,7 @@
 #include "engine/physics_system.h"
 #include "game/game_camera.h"
 #include "game/shaft_templates.h"
-#include "game_ui/game_base_ui.h"
+#include "game_ui/game_ui_scene.h"
 
 namespace vf {
 
@@ -42,7 +42,12 @@ void BuildGameScene(engine::Engine& engine, const GameSceneContent& content) {
     gameCamera->m_ShareCamera->SetOffscreenOnly(true);
     gm->m_Camera = gameCamera;
 
-    engine.CreateObject("GameBaseUI")->AddComponent<GameBaseUI>();
+    // The interface: a camera for the canvases, the HUD under every dialog, the run's popups.
+    engine::GameObject* uiView = engine.CreateObject("UICamera");
+    auto* uiCamera = uiView->AddComponent<engine::Camera>();
+    uiCamera->SetDepth(1);
+    BuildGameHud(engine, uiCamera);
+    BuildGamePopups(engine, uiCamera);
 }
 
 }  // namespace vf

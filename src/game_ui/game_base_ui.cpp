@@ -1,10 +1,37 @@
 #include "game_ui/game_base_ui.h"
 
+#include <string>
+
+#include "engine/animator.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/ui/image.h"
+#include "framework/sprite_number.h"
 #include "game/game_manager.h"
+#include "game_ui/translated_text.h"
 
 namespace vf {
+namespace {
 
-void GameBaseUI::OnCreate() { s_instance = this; }
+// The warning animator's resting state: both overlays hidden.
+constexpr const char* kWarningIdleState = "Idle";
+
+void ShowSprite(engine::Image* image, const std::string& sprite) {
+    if (image && image->sprite() != sprite) image->SetSprite(sprite);
+}
+
+}  // namespace
+
+void GameBaseUI::OnCreate() {
+    s_instance = this;
+}
+
+void GameBaseUI::Start() {
+    UpdateTranslation();
+    SetJumpGrabImage();
+    ShowSprite(m_LeftButtonImage, m_LeftButtonUpSprite);
+    ShowSprite(m_RightButtonImage, m_RightButtonUpSprite);
+}
 
 bool GameBaseUI::isJumpButtonClick() {
     const bool clicked = m_IsJumpGrabButtonClick;
@@ -12,32 +39,66 @@ bool GameBaseUI::isJumpButtonClick() {
     return clicked;
 }
 
-void GameBaseUI::SetMeter(double meter) { shownMeter_ = meter; }
-void GameBaseUI::SetGoldCount(int goldCount) { shownGold_ = goldCount; }
+void GameBaseUI::SetMeter(double meter) {
+    shownMeter_ = meter;
+    if (m_MeterSpriteNumber) m_MeterSpriteNumber->SetNumber(meter);
+}
+
+void GameBaseUI::SetGoldCount(int goldCount) {
+    shownGold_ = goldCount;
+    if (m_GoldSpriteNumber) m_GoldSpriteNumber->SetNumber(goldCount);
+}
 
 void GameBaseUI::SetTimer(float amount, bool isTimeWarning) {
     shownTimerFill_ = amount;
     timeWarningOn_ = isTimeWarning;
+    if (m_TimerBar) m_TimerBar->SetFillAmount(amount);
+    if (!m_WarningAnimator) return;
+    m_WarningAnimator->SetBool(valWarningTimeWarningID, isTimeWarning);
+    // The low-time pulse stops at once, not on the animator's next frame.
+    if (!isTimeWarning && m_WarningAnimator->currentState() == valWarningTimeWarningID) {
+        m_WarningAnimator->Play(kWarningIdleState);
+    }
 }
 
-void GameBaseUI::DamagedWarning() { ++damagedWarnings_; }
+void GameBaseUI::DamagedWarning() {
+    ++damagedWarnings_;
+    if (m_WarningAnimator) m_WarningAnimator->SetTrigger(valWarningDamagedID);
+}
 
 void GameBaseUI::SetJumpGrabKind(JumpGrabKind kind) {
     m_JumpGrabKind = kind;
     SetJumpGrabImage();
 }
 
-void GameBaseUI::OpenTutorial() {
-    m_TutorialOn = true;
-    m_TutorialIndex = 0;
+void GameBaseUI::SetJumpGrabImage() {
+    const bool grab = m_JumpGrabKind == JumpGrabKind::GrabButton;
+    const std::string& down = grab ? m_GrabButtonDownSprite : m_JumpButtonDownSprite;
+    const std::string& up = grab ? m_GrabButtonUpSprite : m_JumpButtonUpSprite;
+    ShowSprite(m_JumpGrabButtonImage, m_IsJumpGrabButtonDown ? down : up);
 }
 
-void GameBaseUI::UpdateTranslation() {}
+// --- controls -------------------------------------------------------------------------------------
 
-void GameBaseUI::OnLeftButtonDown() { m_IsLeftButton = true; }
-void GameBaseUI::OnLeftButtonUp() { m_IsLeftButton = false; }
-void GameBaseUI::OnRightButtonDown() { m_IsRightButton = true; }
-void GameBaseUI::OnRightButtonUp() { m_IsRightButton = false; }
+void GameBaseUI::OnLeftButtonDown() {
+    m_IsLeftButton = true;
+    ShowSprite(m_LeftButtonImage, m_LeftButtonDownSprite);
+}
+
+void GameBaseUI::OnLeftButtonUp() {
+    m_IsLeftButton = false;
+    ShowSprite(m_LeftButtonImage, m_LeftButtonUpSprite);
+}
+
+void GameBaseUI::OnRightButtonDown() {
+    m_IsRightButton = true;
+    ShowSprite(m_RightButtonImage, m_RightButtonDownSprite);
+}
+
+void GameBaseUI::OnRightButtonUp() {
+    m_IsRightButton = false;
+    ShowSprite(m_RightButtonImage, m_RightButtonUpSprite);
+}
 
 void GameBaseUI::OnJumpGrabButtonDown() {
     m_IsJumpGrabButtonClick = true;
@@ -45,6 +106,7 @@ void GameBaseUI::OnJumpGrabButtonDown() {
     SetJumpGrabImage();
 }
 
+// The latch stays: a press released before the run controller's next frame still counts once.
 void GameBaseUI::OnJumpGrabButtonUp() {
     m_IsJumpGrabButtonDown = false;
     SetJumpGrabImage();
@@ -54,6 +116,59 @@ void GameBaseUI::OnPauseButtonClick() {
     if (GameManager* gm = GameManager::instance()) gm->OpenRetirePopup();
 }
 
-void GameBaseUI::SetJumpGrabImage() {}
+// --- tutorial -------------------------------------------------------------------------------------
+
+void GameBaseUI::OpenTutorial() {
+    if (m_TutorialRoot) m_TutorialRoot->SetActive(true);
+    m_TutorialOn = true;
+    UpdateTutorial(0);
+}
+
+void GameBaseUI::EndTutorial() {
+    if (m_TutorialRoot) m_TutorialRoot->SetActive(false);
+    m_TutorialOn = false;
+    UpdateTutorial(0);
+}
+
+void GameBaseUI::UpdateTutorial(int32_t index) {
+    for (const TutorialStruct& page : m_Tutorial) {
+        if (page.textObject) page.textObject->SetActive(false);
+    }
+    for (engine::GameObject* mask : m_Mask) {
+        if (mask) mask->SetActive(false);
+    }
+    if (!m_TutorialOn) return;
+    m_TutorialIndex = index;
+    if (index < 0 || static_cast<size_t>(index) >= m_Tutorial.size()) return;
+    const TutorialStruct& page = m_Tutorial[static_cast<size_t>(index)];
+    if (page.textObject) page.textObject->SetActive(true);
+    if (page.maskIndex >= 0 && static_cast<size_t>(page.maskIndex) < m_Mask.size() &&
+        m_Mask[static_cast<size_t>(page.maskIndex)]) {
+        m_Mask[static_cast<size_t>(page.maskIndex)]->SetActive(true);
+    }
+}
+
+bool GameBaseUI::NewPressThisFrame() const {
+    const engine::Input& in = input();
+    const auto& touches = in.touches();
+    return (!touches.empty() && touches.front().phase == engine::TouchPhase::Began) ||
+           in.GetMouseButtonDown(0);
+}
+
+// Runs whatever the time scale: a press anywhere turns the page, the last page ends the tutorial.
+void GameBaseUI::Update() {
+    if (!m_TutorialOn || !NewPressThisFrame()) return;
+    if (static_cast<size_t>(m_TutorialIndex) + 1 < m_Tutorial.size()) {
+        UpdateTutorial(m_TutorialIndex + 1);
+    } else {
+        EndTutorial();
+    }
+}
+
+void GameBaseUI::UpdateTranslation() {
+    for (size_t i = 0; i < m_TutorialText.size(); ++i) {
+        SetTranslatedText(m_TutorialText[i], valTutorialTextKey + std::to_string(i));
+    }
+}
 
 }  // namespace vf

@@ -1,22 +1,59 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/ref.h"
 
+namespace engine {
+class Animator;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
 namespace vf {
 
-// The run's heads-up display and control pad state: the meter, gold and time shown, the held
-// left/right buttons, and the jump/grab latch that the run controller consumes once per frame.
+class SpriteNumber;
+
+// The run's heads-up display and control pad: the meter and gold digits, the time bar, the
+// low-time and damage overlays, the left/right/jump-grab buttons with their held and kind
+// pictures, the jump/grab latch the run controller consumes once per frame, the pause button and
+// the tutorial pages. It decides nothing about the game; the run controller reads and tells it.
 class GameBaseUI : public engine::Behaviour {
 public:
     enum class JumpGrabKind : int32_t { JumpButton = 0, GrabButton = 1 };
 
+    // One tutorial page: its text object and the mask shown with it (pages may share a mask).
+    struct TutorialStruct {
+        engine::GameObject* textObject = nullptr;
+        int32_t maskIndex = 0;
+    };
+
     static constexpr const char* valWarningTimeWarningID = "TimeWarning";
     static constexpr const char* valWarningDamagedID = "Damaged";
+    static constexpr const char* valTutorialTextKey = "GameBaseUI_TutorialText_";
 
     static GameBaseUI* instance() { return s_instance.Get(); }
+
+    // Scene settings (made by the game scene's builder, never written by code).
+    SpriteNumber* m_MeterSpriteNumber = nullptr;
+    SpriteNumber* m_GoldSpriteNumber = nullptr;
+    engine::Image* m_TimerBar = nullptr;
+    engine::Animator* m_WarningAnimator = nullptr;
+    engine::Image* m_LeftButtonImage = nullptr;
+    std::string m_LeftButtonUpSprite, m_LeftButtonDownSprite;
+    engine::Image* m_RightButtonImage = nullptr;
+    std::string m_RightButtonUpSprite, m_RightButtonDownSprite;
+    engine::Image* m_JumpGrabButtonImage = nullptr;
+    std::string m_JumpButtonUpSprite, m_JumpButtonDownSprite;
+    std::string m_GrabButtonUpSprite, m_GrabButtonDownSprite;
+    engine::GameObject* m_TutorialRoot = nullptr;
+    std::vector<engine::GameObject*> m_Mask;
+    std::vector<TutorialStruct> m_Tutorial;
+    std::vector<engine::Text*> m_TutorialText;
 
     bool isLeftButton() const { return m_IsLeftButton; }
     void isLeftButton(bool v) { m_IsLeftButton = v; }
@@ -31,6 +68,7 @@ public:
     void DamagedWarning();
     void SetJumpGrabKind(JumpGrabKind kind);
     void OpenTutorial();
+    void EndTutorial();
     void UpdateTranslation();
 
     void OnLeftButtonDown();
@@ -56,9 +94,13 @@ public:
 
 protected:
     void OnCreate() override;
+    void Start() override;
+    void Update() override;
 
 private:
     void SetJumpGrabImage();
+    void UpdateTutorial(int32_t index);
+    bool NewPressThisFrame() const;
 
     bool m_IsLeftButton = false;
     bool m_IsRightButton = false;

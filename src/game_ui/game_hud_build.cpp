@@ -1,0 +1,183 @@
+// The HUD of a run.
+#include <memory>
+#include <string>
+
+#include "engine/animation_curve.h"
+#include "engine/animator.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "framework/sprite_number.h"
+#include "game_ui/game_base_ui.h"
+#include "game_ui/game_ui_scene.h"
+#include "game_ui/ui_build.h"
+
+namespace vf {
+namespace {
+
+using engine::Vec2;
+
+constexpr Vec2 kDigitSize{52, 72};
+constexpr float kDigitSpacing = 50;
+constexpr const char* kTimeOverlay = "TimeWarningOverlay";
+constexpr const char* kDamagedOverlay = "DamagedOverlay";
+
+engine::AnimationCurve Constant(float length, float value) {
+    return engine::AnimationCurve::Linear(0, value, length, value);
+}
+
+// The warning overlays: a looping alpha pulse while time is low, a fading flash on a hit.
+void BuildWarnings(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
+    engine::RectTransform* warnings = ui::Stretch(e, "WarningRoot", hud);
+    ui::AddImage(ui::Stretch(e, kTimeOverlay, &warnings->gameObject()), "warning_time")->SetAlpha(0);
+    ui::AddImage(ui::Stretch(e, kDamagedOverlay, &warnings->gameObject()), "warning_damaged")->SetAlpha(0);
+
+    auto idle = std::make_shared<engine::AnimationClip>();
+    idle->name = "Idle";
+    idle->length = 0.1f;
+    idle->curves.push_back({kTimeOverlay, engine::AnimatedProperty::Alpha, Constant(0.1f, 0)});
+    idle->curves.push_back({kDamagedOverlay, engine::AnimatedProperty::Alpha, Constant(0.1f, 0)});
+
+    auto pulse = std::make_shared<engine::AnimationClip>();
+    pulse->name = GameBaseUI::valWarningTimeWarningID;
+    pulse->length = 1;
+    pulse->curves.push_back(
+        {kTimeOverlay, engine::AnimatedProperty::Alpha,
+         engine::AnimationCurve({{0, 0.15f, 0, 0}, {0.5f, 0.7f, 0, 0}, {1, 0.15f, 0, 0}})});
+    pulse->curves.push_back({kDamagedOverlay, engine::AnimatedProperty::Alpha, Constant(1, 0)});
+
+    auto flash = std::make_shared<engine::AnimationClip>();
+    flash->name = GameBaseUI::valWarningDamagedID;
+    flash->length = 0.5f;
+    flash->loop = false;
+    flash->curves.push_back({kDamagedOverlay, engine::AnimatedProperty::Alpha,
+                             engine::AnimationCurve({{0, 0.9f, 0, 0}, {0.5f, 0, -1.8f, 0}})});
+    flash->curves.push_back({kTimeOverlay, engine::AnimatedProperty::Alpha, Constant(0.5f, 0)});
+
+    auto* animator = warnings->gameObject().AddComponent<engine::Animator>();
+    animator->SetUnscaledTime(true);
+    animator->AddState("Idle", idle);
+    animator->AddState(GameBaseUI::valWarningTimeWarningID, pulse);
+    animator->AddState(GameBaseUI::valWarningDamagedID, flash);
+    animator->AddTransition("", GameBaseUI::valWarningDamagedID, GameBaseUI::valWarningDamagedID);
+    animator->AddTransition("Idle", GameBaseUI::valWarningTimeWarningID, "",
+                            GameBaseUI::valWarningTimeWarningID, true);
+    animator->AddTransition(GameBaseUI::valWarningTimeWarningID, "Idle", "",
+                            GameBaseUI::valWarningTimeWarningID, false);
+    animator->AddTransition(GameBaseUI::valWarningDamagedID, "Idle", "");
+    ui->m_WarningAnimator = animator;
+}
+
+SpriteNumber* BuildDigits(engine::Engine& e, std::string_view name, engine::GameObject* parent, Vec2 anchor,
+                          Vec2 slot0, int slots) {
+    engine::RectTransform* rect = ui::Rect(e, name, parent, anchor, slot0, kDigitSize);
+    auto* number = rect->gameObject().AddComponent<SpriteNumber>();
+    number->CreateImageSlots(slots, kDigitSpacing, kDigitSize);
+    return number;
+}
+
+// Top row: depth at the left, gold and the pause button at the right; the time bar below.
+void BuildTopBar(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
+    const Vec2 topLeft{0, 1};
+    const Vec2 topRight{1, 1};
+    ui->m_MeterSpriteNumber = BuildDigits(e, "Meter", hud, topLeft, {40 + 4 * kDigitSpacing + 26, -90}, 5);
+    ui::AddImage(ui::Rect(e, "MeterUnit", hud, topLeft, {40 + 5 * kDigitSpacing + 22, -90}, {44, 72}),
+                 "digit_m");
+
+    ui->m_GoldSpriteNumber = BuildDigits(e, "Gold", hud, topRight, {-210, -90}, 5);
+    ui::AddImage(ui::Rect(e, "GoldCoin", hud, topRight, {-210 - 5 * kDigitSpacing - 20, -90}, {64, 64}),
+                 "hud_coin");
+
+    engine::RectTransform* pause = ui::Rect(e, kHudPauseButton, hud, topRight, {-90, -90}, {120, 120});
+    engine::Button* pauseButton = ui::AddPlainButton(pause, "btn_pause");
+    pauseButton->SetTransition(engine::Button::Transition::ColorTint);
+    pauseButton->onClick.AddListener([ui] { ui->OnPauseButtonClick(); });
+
+    engine::RectTransform* frame = ui::Rect(e, "TimeBar", hud, {0.5f, 1}, {0, -200}, {700, 56});
+    ui::AddImage(frame, "hud_timebar_frame");
+    engine::RectTransform* fill = ui::Rect(e, "Fill", &frame->gameObject(), {0.5f, 0.5f}, {0, 0}, {680, 40});
+    ui->m_TimerBar = ui::AddImage(fill, "hud_timebar_fill");
+}
+
+engine::Button* BuildPadButton(engine::Engine& e, const char* name, engine::GameObject* hud,
+                               Vec2 posFromBottomLeft, Vec2 size, std::string_view sprite,
+                               Vec2 anchor = {0, 0}) {
+    return ui::AddPlainButton(ui::Rect(e, name, hud, anchor, posFromBottomLeft, size), sprite);
+}
+
+// Bottom corners, within reach of the thumbs: left and right at the left, jump/grab at the right.
+void BuildPad(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
+    ui->m_LeftButtonUpSprite = "btn_left";
+    ui->m_LeftButtonDownSprite = "btn_left_held";
+    ui->m_RightButtonUpSprite = "btn_right";
+    ui->m_RightButtonDownSprite = "btn_right_held";
+    ui->m_JumpButtonUpSprite = "btn_jump";
+    ui->m_JumpButtonDownSprite = "btn_jump_held";
+    ui->m_GrabButtonUpSprite = "btn_grab";
+    ui->m_GrabButtonDownSprite = "btn_grab_held";
+
+    engine::Button* left = BuildPadButton(e, kHudLeftButton, hud, {170, 230}, {240, 240}, "btn_left");
+    left->onPointerDown.AddListener([ui](const engine::PointerEvent&) { ui->OnLeftButtonDown(); });
+    left->onPointerUp.AddListener([ui](const engine::PointerEvent&) { ui->OnLeftButtonUp(); });
+    ui->m_LeftButtonImage = left->gameObject().GetComponent<engine::Image>();
+
+    engine::Button* right = BuildPadButton(e, kHudRightButton, hud, {430, 230}, {240, 240}, "btn_right");
+    right->onPointerDown.AddListener([ui](const engine::PointerEvent&) { ui->OnRightButtonDown(); });
+    right->onPointerUp.AddListener([ui](const engine::PointerEvent&) { ui->OnRightButtonUp(); });
+    ui->m_RightButtonImage = right->gameObject().GetComponent<engine::Image>();
+
+    engine::Button* jump =
+        BuildPadButton(e, kHudJumpGrabButton, hud, {-190, 250}, {280, 280}, "btn_jump", {1, 0});
+    jump->onPointerDown.AddListener([ui](const engine::PointerEvent&) { ui->OnJumpGrabButtonDown(); });
+    jump->onPointerUp.AddListener([ui](const engine::PointerEvent&) { ui->OnJumpGrabButtonUp(); });
+    ui->m_JumpGrabButtonImage = jump->gameObject().GetComponent<engine::Image>();
+}
+
+// Dimming masks that leave one area of the screen clear, and one text per page. The masks take no
+// pointers: a press anywhere turns the page and still reaches the pad.
+void BuildTutorial(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
+    engine::RectTransform* root = ui::Stretch(e, "Tutorial", hud);
+    ui->m_TutorialRoot = &root->gameObject();
+    const engine::Color dim{0, 0, 0, 0.6f};
+    // 0: the pad clear (bottom 520 px); 1: the top bar clear (top 260 px); 2: everything dimmed.
+    struct MaskArea {
+        float bottom, top;
+    } areas[] = {{520, 1920}, {0, 1660}, {0, 1920}};
+    int index = 0;
+    for (const MaskArea& a : areas) {
+        engine::RectTransform* mask = ui::Rect(e, "Mask" + std::to_string(index++), &root->gameObject(),
+                                               {0.5f, 0}, {0, a.bottom}, {1080, a.top - a.bottom}, {0.5f, 0});
+        ui::AddImage(mask, "")->SetColor(dim);
+        ui->m_Mask.push_back(&mask->gameObject());
+    }
+    const int pageMasks[] = {0, 0, 0, 2, 1, 1};
+    for (int i = 0; i < 6; ++i) {
+        engine::Text* text =
+            ui::AddText(e, "Page" + std::to_string(i), &root->gameObject(), {0, 120}, {940, 360}, 50);
+        text->SetBold(true);
+        ui->m_TutorialText.push_back(text);
+        ui->m_Tutorial.push_back({&text->gameObject(), pageMasks[i]});
+    }
+    root->gameObject().SetActive(false);
+}
+
+}  // namespace
+
+GameBaseUI* BuildGameHud(engine::Engine& e, engine::Camera* uiCamera) {
+    engine::GameObject* hud = e.CreateObject("GameBaseUI");
+    auto* canvas = hud->AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(0);
+    canvas->SetWorldCamera(uiCamera);
+    auto* ui = hud->AddComponent<GameBaseUI>();
+    BuildWarnings(e, hud, ui);
+    BuildTopBar(e, hud, ui);
+    BuildPad(e, hud, ui);
+    BuildTutorial(e, hud, ui);
+    return ui;
+}
+
+}  // namespace vf

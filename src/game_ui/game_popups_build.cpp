@@ -1,0 +1,168 @@
+// The dialogs of a run and their popup manager.
+#include <string>
+
+#include "engine/animation_curve.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "framework/popup_manager.h"
+#include "framework/sprite_number.h"
+#include "game_ui/game_resume_timer.h"
+#include "game_ui/game_retire_popup.h"
+#include "game_ui/game_retry_popup.h"
+#include "game_ui/game_score_popup.h"
+#include "game_ui/game_ui_scene.h"
+#include "game_ui/ui_build.h"
+
+namespace vf {
+namespace {
+
+using engine::Vec2;
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kDigitSize{64, 88};
+constexpr float kDigitSpacing = 60;
+
+// A popup's root: its own canvas, a backdrop that keeps pointers off the HUD (when `blocks`), and
+// the frame that scales; gives the frame.
+template <class T>
+T* MakePopup(engine::Engine& e, const char* name, Vec2 frameSize, bool blocks, engine::GameObject** frame) {
+    engine::GameObject* root = e.CreateObject(name);
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    auto* popup = root->AddComponent<T>();
+    popup->m_Canvas = canvas;
+    if (blocks) ui::AddImage(ui::Stretch(e, "Backdrop", root), "", true)->SetColor({0, 0, 0, 0.55f});
+    engine::RectTransform* rect = ui::Rect(e, "Frame", root, kCentre, {0, 0}, frameSize);
+    if (blocks) ui::AddImage(rect, "dialog_frame", true);
+    popup->m_FrameTransform = &rect->gameObject();
+    *frame = &rect->gameObject();
+    return popup;
+}
+
+GameResumeTimer* BuildResumeTimer(engine::Engine& e) {
+    engine::GameObject* frame = nullptr;
+    auto* timer = MakePopup<GameResumeTimer>(e, "GameResumeTimer", {240, 300}, false, &frame);
+    engine::GameObject** digits[] = {&timer->m_3, &timer->m_2, &timer->m_1};
+    const char* sprites[] = {"count_3", "count_2", "count_1"};
+    for (int i = 0; i < 3; ++i) {
+        engine::RectTransform* digit = ui::Rect(e, sprites[i], frame, kCentre, {0, 0}, {240, 300});
+        ui::AddImage(digit, sprites[i]);
+        *digits[i] = &digit->gameObject();
+    }
+    return timer;
+}
+
+GameRetirePopup* BuildRetirePopup(engine::Engine& e) {
+    engine::GameObject* frame = nullptr;
+    auto* retire = MakePopup<GameRetirePopup>(e, "GameRetirePopup", {900, 640}, true, &frame);
+    retire->m_IsCloseByEscape = true;
+    retire->m_ExplainText = ui::AddText(e, "Explain", frame, {0, 110}, {800, 300}, 46);
+    engine::Button* no = ui::AddWideButton(e, "NoButton", frame, {-210, -190}, {400, 134}, &retire->m_NoText);
+    no->onClick.AddListener([retire] { retire->OnNoButtonClick(); });
+    engine::Button* yes =
+        ui::AddWideButton(e, "YesButton", frame, {210, -190}, {400, 134}, &retire->m_YesText);
+    yes->onClick.AddListener([retire] { retire->OnYesButtonClick(); });
+    return retire;
+}
+
+GameRetryPopup* BuildRetryPopup(engine::Engine& e) {
+    engine::GameObject* frame = nullptr;
+    auto* retry = MakePopup<GameRetryPopup>(e, "GameRetryPopup", {900, 860}, true, &frame);
+    retry->m_IsCloseByEscape = false;  // the offer ends only by its buttons or its time
+    retry->m_ExplainText = ui::AddText(e, "Explain", frame, {0, 230}, {800, 260}, 46);
+    engine::RectTransform* bar = ui::Rect(e, "TimeBar", frame, kCentre, {0, 50}, {700, 56});
+    ui::AddImage(bar, "hud_timebar_frame");
+    retry->m_TimeBar =
+        ui::AddImage(ui::Rect(e, "Fill", &bar->gameObject(), kCentre, {0, 0}, {680, 40}), "hud_timebar_fill");
+    engine::Button* watch =
+        ui::AddWideButton(e, "RetryButton", frame, {0, -120}, {620, 140}, &retry->m_ButtonText);
+    watch->onClick.AddListener([retry] { retry->OnRetryButtonClick(); });
+    engine::Button* close =
+        ui::AddWideButton(e, "CloseButton", frame, {0, -300}, {620, 140}, &retry->m_CloseText);
+    close->onClick.AddListener([retry] { retry->OnCloseButtonClick(); });
+    return retry;
+}
+
+SpriteNumber* BuildDigits(engine::Engine& e, const char* name, engine::GameObject* parent, Vec2 slot0,
+                          int slots) {
+    engine::RectTransform* rect = ui::Rect(e, name, parent, kCentre, slot0, kDigitSize);
+    auto* number = rect->gameObject().AddComponent<SpriteNumber>();
+    number->CreateImageSlots(slots, kDigitSpacing, kDigitSize);
+    return number;
+}
+
+void BuildScoreHighScore(engine::Engine& e, engine::GameObject* frame, GameScorePopup* score) {
+    engine::RectTransform* fresh = ui::Rect(e, "NewHighScore", frame, kCentre, {0, 20}, {800, 80});
+    score->m_NewHighText = ui::AddText(e, "Label", &fresh->gameObject(), {0, 0}, {800, 80}, 52);
+    score->m_NewHighText->SetColor({1, 0.85f, 0.2f, 1});
+    score->m_NewHighScore = &fresh->gameObject();
+
+    engine::RectTransform* stored = ui::Rect(e, "HighScore", frame, kCentre, {0, 20}, {800, 80});
+    score->m_HighText = ui::AddText(e, "Label", &stored->gameObject(), {-200, 0}, {380, 80}, 44,
+                                    engine::HorizontalAlign::Right);
+    score->m_HighscoreMeterText = ui::AddText(e, "Meter", &stored->gameObject(), {200, 0}, {380, 80}, 44,
+                                              engine::HorizontalAlign::Left);
+    score->m_HighScore = &stored->gameObject();
+}
+
+void BuildScoreButtons(engine::Engine& e, engine::GameObject* frame, GameScorePopup* score) {
+    score->m_DoubleButton =
+        ui::AddWideButton(e, "DoubleButton", frame, {0, -120}, {700, 140}, &score->m_DoubleText);
+    score->m_DoubleButton->onClick.AddListener([score] { score->OnDoubleButtonClick(); });
+    score->m_QuadButton =
+        ui::AddWideButton(e, "QuadButton", frame, {0, -120}, {700, 140}, &score->m_QuadText);
+    score->m_QuadButton->onClick.AddListener([score] { score->OnDoubleButtonClick(); });
+    engine::Button* share =
+        ui::AddWideButton(e, "ShareButton", frame, {0, -290}, {700, 140}, &score->m_ShareButtonText);
+    share->onClick.AddListener([score] { score->OnShareButtonClick(); });
+    engine::Button* retry =
+        ui::AddWideButton(e, "RetryButton", frame, {-180, -460}, {340, 140}, &score->m_RetryText);
+    retry->onClick.AddListener([score] { score->OnRetryButtonClick(); });
+    engine::Button* back =
+        ui::AddWideButton(e, "BackButton", frame, {180, -460}, {340, 140}, &score->m_BackText);
+    back->onClick.AddListener([score] { score->OnBackButtonClick(); });
+}
+
+GameScorePopup* BuildScorePopup(engine::Engine& e) {
+    engine::GameObject* frame = nullptr;
+    auto* score = MakePopup<GameScorePopup>(e, "GameScorePopup", {960, 1640}, true, &frame);
+    score->m_IsCloseByEscape = false;  // only retry and back lead on
+    score->m_LeaderBoardID = kLeaderBoardID;
+    engine::RectTransform* picture = ui::Rect(e, "DieImage", frame, kCentre, {0, 520}, {540, 540});
+    score->m_DieImage = ui::AddImage(picture, "");
+    score->m_DieImage->SetColor({0.12f, 0.1f, 0.09f, 1});
+
+    score->m_Meter = BuildDigits(e, "Meter", frame, {120, 210}, 6);
+    ui::AddImage(ui::Rect(e, "MeterUnit", frame, kCentre, {120 + 50, 210}, {56, 88}), "digit_m");
+    score->m_Gold = BuildDigits(e, "Gold", frame, {120, 150}, 6);
+    ui::AddImage(ui::Rect(e, "GoldCoin", frame, kCentre, {120 - 5 * kDigitSpacing - 80, 150}, {64, 64}),
+                 "hud_coin");
+    BuildScoreHighScore(e, frame, score);
+    BuildScoreButtons(e, frame, score);
+    return score;
+}
+
+// Opening: an ease-out that overshoots a little before settling at 1. Closing: an ease-in.
+engine::AnimationCurve OpenCurve() {
+    return engine::AnimationCurve({{0, 0, 0, 3.2f}, {0.7f, 1.08f, 0, 0}, {1, 1, 0, 0}});
+}
+engine::AnimationCurve CloseCurve() {
+    return engine::AnimationCurve({{0, 0, 0, 0}, {1, 1, 2, 0}});
+}
+
+}  // namespace
+
+PopupManager* BuildGamePopups(engine::Engine& e, engine::Camera* uiCamera) {
+    auto* manager = e.CreateObject("PopupManager")->AddComponent<PopupManager>();
+    manager->m_UICamera = uiCamera;
+    manager->m_PopupOpenScaleCurve = OpenCurve();
+    manager->m_PopupCloseScaleCurve = CloseCurve();
+    manager->m_InitPopup = {BuildResumeTimer(e), BuildRetirePopup(e), BuildRetryPopup(e), BuildScorePopup(e)};
+    return manager;
+}
+
+}  // namespace vf

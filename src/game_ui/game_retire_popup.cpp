@@ -1,0 +1,49 @@
+#include "game_ui/game_retire_popup.h"
+
+#include "engine/game_object.h"
+#include "game/game_manager.h"
+#include "game_ui/translated_text.h"
+
+namespace vf {
+
+void GameRetirePopup::Init(engine::Camera* uiCamera) {
+    Popup::Init(uiCamera);
+    s_instance = this;
+}
+
+void GameRetirePopup::OnYesButtonClick() {
+    CloseAs(CloseTypeEnum::YesButton);
+}
+
+void GameRetirePopup::OnNoButtonClick() {
+    CloseAs(CloseTypeEnum::NoButton);
+}
+
+// A second press while the dialog is already closing (or still opening) changes nothing.
+void GameRetirePopup::CloseAs(CloseTypeEnum type) {
+    if (!gameObject().activeSelf() || isOpening() || isClosing()) return;
+    m_CloseType = type;
+    Close();
+}
+
+void GameRetirePopup::CloseByESC() {
+    OnNoButtonClick();
+}
+
+void GameRetirePopup::OnCloseEnd() {
+    Popup::OnCloseEnd();
+    GameManager* gm = GameManager::instance();
+    if (!gm) return;
+    if (m_CloseType == CloseTypeEnum::NoButton)
+        gm->RetirePopupNoButtonClickAndClose();
+    else
+        gm->OpenScorePopup();
+}
+
+void GameRetirePopup::UpdateLanguage() {
+    SetTranslatedText(m_ExplainText, valExplainTextKey);
+    SetTranslatedText(m_YesText, valYesTextKey);
+    SetTranslatedText(m_NoText, valNoTextKey);
+}
+
+}  // namespace vf

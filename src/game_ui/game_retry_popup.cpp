@@ -1,0 +1,53 @@
+#include "game_ui/game_retry_popup.h"
+
+#include "engine/clock.h"
+#include "engine/ui/image.h"
+#include "game/game_manager.h"
+#include "game_ui/translated_text.h"
+
+namespace vf {
+
+void GameRetryPopup::Init(engine::Camera* uiCamera) {
+    Popup::Init(uiCamera);
+    s_instance = this;
+}
+
+void GameRetryPopup::Open() {
+    Popup::Open();
+    timer = valTime;
+    lastedTime = time().realtimeSinceStartup;
+    isRetry = false;
+    if (m_TimeBar) m_TimeBar->SetFillAmount(1);
+}
+
+void GameRetryPopup::UpdateLanguage() {
+    SetTranslatedText(m_ExplainText, valExplainTextKey);
+    SetTranslatedText(m_ButtonText, valButtonTextKey);
+    SetTranslatedText(m_CloseText, valCloseTextKey);
+}
+
+void GameRetryPopup::OnRetryButtonClick() {
+    if (GameManager* gm = GameManager::instance()) gm->RetryButtonClick();
+    isRetry = true;
+}
+
+void GameRetryPopup::OnCloseButtonClick() {
+    OnTimeOver();
+}
+
+void GameRetryPopup::OnTimeOver() {
+    if (GameManager* gm = GameManager::instance()) gm->OpenScorePopup();
+    Close();
+}
+
+// Counts real time, so it runs while the run is paused; a long frame counts in full.
+void GameRetryPopup::Update() {
+    if (isRetry || timer <= 0) return;
+    const double now = time().realtimeSinceStartup;
+    timer -= static_cast<float>(now - lastedTime);
+    lastedTime = now;
+    if (m_TimeBar) m_TimeBar->SetFillAmount(timer * (1 / valTime));
+    if (timer <= 0) OnTimeOver();
+}
+
+}  // namespace vf

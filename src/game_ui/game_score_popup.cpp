@@ -1,0 +1,197 @@
+#include "game_ui/game_score_popup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "data/data_manager.h"
+#include "engine/clock.h"
+#include "engine/game_object.h"
+#include "engine/random.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "framework/sprite_number.h"
+#include "game/game_camera.h"
+#include "game/game_manager.h"
+#include "game_ui/translated_text.h"
+#include "services/platform_service_manager.h"
+#include "services/video_ad_manager.h"
+
+namespace vf {
+namespace {
+
+std::string ThreeDecimals(float value) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.3f", static_cast<double>(value));
+    return buffer;
+}
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void GameScorePopup::Init(engine::Camera* uiCamera) {
+    Popup::Init(uiCamera);
+    s_instance = this;
+}
+
+std::string GameScorePopup::FormatHighScore(float meter) {
+    std::string text = ThreeDecimals(meter);
+    if (text.rfind("0.", 0) == 0)
+        text.erase(0, 1);
+    else if (text.rfind("-0.", 0) == 0)
+        text.erase(1, 1);
+    return text + "m";
+}
+
+std::string GameScorePopup::FormatShareMeter(float meter) {
+    return ThreeDecimals(meter);
+}
+
+void GameScorePopup::Open(float meter, int gold) {
+    Popup::Open();
+    ShowDieImage();
+    gameMeter = meter;
+    gameGold = gold;
+    if (m_Meter) m_Meter->SetNumber(meter);
+    if (m_Gold) m_Gold->SetNumber(gold);
+    RecordHighScore(meter);
+    if (DataManager* data = DataManager::instance()) data->AddGold(gold);
+
+    const bool quad = random().RangeFloatInclusive(0, 100) < valGoldQuadPersent;
+    if (m_DoubleButton) m_DoubleButton->gameObject().SetActive(!quad);
+    if (m_QuadButton) m_QuadButton->gameObject().SetActive(quad);
+}
+
+// The picture of the run's end, fitted to the image's shape; blank when none can be taken.
+void GameScorePopup::ShowDieImage() {
+    if (!m_DieImage) return;
+    std::string sprite;
+    const auto* rect = m_DieImage->gameObject().GetComponent<engine::RectTransform>();
+    GameCamera* camera = GameCamera::instance();
+    if (rect && camera && rect->size().x > 0)
+        sprite = camera->GetDieCamSprite(rect->size().y / rect->size().x);
+    m_DieImage->SetSprite(sprite);
+}
+
+void GameScorePopup::RecordHighScore(float meter) {
+    DataManager* data = DataManager::instance();
+    const float stored = data ? data->GetHighScore() : 0;
+    if (meter > stored) {
+        SetShown(m_NewHighScore, true);
+        SetShown(m_HighScore, false);
+        if (data) data->SetHighScore(meter);
+        if (PlatformServiceManager* services = PlatformServiceManager::instance()) {
+            services->SetLeaderBoardScore(m_LeaderBoardID, DataManager::GetLeaderBoardScore(meter));
+        }
+        return;
+    }
+    SetShown(m_NewHighScore, false);
+    SetShown(m_HighScore, true);
+    if (m_HighscoreMeterText) m_HighscoreMeterText->SetText(FormatHighScore(stored));
+}
+
+bool GameScorePopup::isQuadOffer() const {
+    return m_QuadButton && m_QuadButton->gameObject().activeSelf();
+}
+
+// --- the reward -------------------------------------------------------------------------------------
+
+void GameScorePopup::OnDoubleButtonClick() {
+    VideoAdManager* ads = VideoAdManager::instance();
+    if (!ads) return;
+    engine::Ref<GameScorePopup> self(this);
+    ads->OpenRewardedVideoAd(
+        [self](VideoAdResult result) {
+            if (GameScorePopup* popup = self.Get()) popup->OnDoubleAdEnd(result);
+        },
+        "");
+}
+
+void GameScorePopup::OnDoubleAdEnd(VideoAdResult result) {
+    if (!IsVideoWatched(result)) return;
+    if (DataManager* data = DataManager::instance()) data->AddGold(gameGold * (isQuadOffer() ? 3 : 1));
+    if (m_DoubleButton) m_DoubleButton->SetInteractable(false);
+    if (m_QuadButton) m_QuadButton->SetInteractable(false);
+    m_CountUp = StartTask(CountUpGold());
+}
+
+// On real time: a one-second wait, then the shown gold runs linearly to the target in 0.5 s.
+engine::Task GameScorePopup::CountUpGold() {
+    const double from = gameGold;
+    const double target = static_cast<double>(gameGold) * (isQuadOffer() ? 4 : 2);
+    float timer = 0;
+    bool waiting = true;
+    double last = time().realtimeSinceStartup;
+    for (;;) {
+        const double now = time().realtimeSinceStartup;
+        const auto elapsed = static_cast<float>(now - last);
+        last = now;
+        if (waiting) {
+            timer += elapsed;
+            if (timer >= valGoldAddDelay) {
+                timer = 0;
+                waiting = false;
+            }
+        } else {
+            timer += valGoldAddSpeed * elapsed;
+            const double t = std::clamp(timer, 0.0f, 1.0f);
+            if (m_Gold) m_Gold->SetNumber(from + (target - from) * t);
+            if (timer >= 1) {
+                if (m_Gold) m_Gold->SetNumber(target);
+                co_return;
+            }
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+// --- share, retry, back ---------------------------------------------------------------------------
+
+void GameScorePopup::OnShareButtonClick() {
+    if (m_ShareText.empty()) return;
+    const int index = random().RangeIntExclusive(0, static_cast<int>(m_ShareText.size()));
+    std::string text = m_ShareText[static_cast<size_t>(index)];
+    constexpr std::string_view placeholder = "{0}";
+    const std::string meter = FormatShareMeter(gameMeter);
+    for (size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + meter.size())) {
+        text.replace(at, placeholder.size(), meter);
+    }
+    m_LastShareText = text;
+    // SHARE CALL SITE: BaseUtil has no screenshot-and-share task yet. When it has, start it here on
+    // the BaseUtil instance: SNSScreenshotShareCoroutine("", text, true, valScreenshotFolder).
+}
+
+void GameScorePopup::OnRetryButtonClick() {
+    if (GameManager* gm = GameManager::instance()) gm->ScorePopupRetryButtonClick();
+}
+
+void GameScorePopup::OnBackButtonClick() {
+    if (GameManager* gm = GameManager::instance()) gm->ScorePopupBackButtonClick();
+}
+
+void GameScorePopup::UpdateLanguage() {
+    SetTranslatedText(m_NewHighText, "GameScorePopup_NewHighText");
+    SetTranslatedText(m_HighText, "GameScorePopup_HighText");
+    SetTranslatedText(m_DoubleText, "GameScorePopup_DoubleText");
+    SetTranslatedText(m_QuadText, "GameScorePopup_QuadText");
+    SetTranslatedText(m_ShareButtonText, "GameScorePopup_ShareButtonText");
+    SetTranslatedText(m_RetryText, "GameScorePopup_RetryText");
+    SetTranslatedText(m_BackText, "GameScorePopup_BackText");
+    m_ShareTitle.assign(valShareTitleCount, {});
+    for (int i = 0; i < valShareTitleCount; ++i) {
+        m_ShareTitle[static_cast<size_t>(i)] = Translate("GameScorePopup_ShareTitle_" + std::to_string(i));
+    }
+    m_ShareText.assign(valShareTextCount, {});
+    for (int i = 0; i < valShareTextCount; ++i) {
+        m_ShareText[static_cast<size_t>(i)] = Translate("GameScorePopup_ShareText_" + std::to_string(i));
+    }
+}
+
+}  // namespace vf

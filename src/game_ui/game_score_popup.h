@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ref.h"
+#include "framework/popup.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace vf {
+
+class SpriteNumber;
+enum class VideoAdResult;
+
+// The results of a run: the picture of its end, the meter and the gold, the high score (stored and
+// submitted when beaten), the banked gold, one doubled or quadrupled reward for a video with a
+// count-up, share, retry and back to the menu.
+class GameScorePopup : public Popup {
+public:
+    static constexpr float valGoldQuadPersent = 33.3f;
+    static constexpr int valShareTitleCount = 1;
+    static constexpr int valShareTextCount = 1;
+    static constexpr float valGoldAddDelay = 1;
+    static constexpr float valGoldAddSpeed = 2;
+    static constexpr const char* valScreenshotFolder = "vinefall";
+
+    static GameScorePopup* instance() { return s_instance.Get(); }
+
+    // Scene settings
+    SpriteNumber* m_Meter = nullptr;
+    SpriteNumber* m_Gold = nullptr;
+    engine::GameObject* m_NewHighScore = nullptr;
+    engine::GameObject* m_HighScore = nullptr;
+    engine::Text* m_HighscoreMeterText = nullptr;
+    engine::Button* m_DoubleButton = nullptr;
+    engine::Button* m_QuadButton = nullptr;
+    engine::Image* m_DieImage = nullptr;
+    std::vector<std::string> m_ShareTitle;
+    std::vector<std::string> m_ShareText;
+    engine::Text* m_NewHighText = nullptr;
+    engine::Text* m_HighText = nullptr;
+    // Button labels
+    engine::Text* m_DoubleText = nullptr;
+    engine::Text* m_QuadText = nullptr;
+    engine::Text* m_ShareButtonText = nullptr;
+    engine::Text* m_RetryText = nullptr;
+    engine::Text* m_BackText = nullptr;
+    std::string m_LeaderBoardID;
+
+    float gameMeter = 0;
+    int32_t gameGold = 0;
+
+    void Init(engine::Camera* uiCamera) override;
+    void Open(float meter, int gold);
+    void OnDoubleButtonClick();
+    void OnDoubleAdEnd(VideoAdResult result);
+    void OnShareButtonClick();
+    void OnRetryButtonClick();
+    void OnBackButtonClick();
+    void UpdateLanguage() override;
+
+    // The stored high score as the dialog writes it: three decimals, no digit before the point
+    // below 1 (0.5 -> ".500m").
+    static std::string FormatHighScore(float meter);
+    // A meter for the share text: three decimals, at least one digit before the point ("0.500").
+    static std::string FormatShareMeter(float meter);
+    // The text last handed to the share (empty before the first share).
+    const std::string& lastShareText() const { return m_LastShareText; }
+    bool isCountingUp() const { return IsTaskRunning(m_CountUp); }
+
+private:
+    bool isQuadOffer() const;
+    engine::Task CountUpGold();
+    void ShowDieImage();
+    void RecordHighScore(float meter);
+
+    engine::TaskHandle m_CountUp;
+    std::string m_LastShareText;
+    static inline engine::Ref<GameScorePopup> s_instance;
+};
+
+}  // namespace vf

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace engine {
+class Camera;
+class Engine;
+}  // namespace engine
+
+namespace vf {
+
+class GameBaseUI;
+class PopupManager;
+
+// Names of the run's interface objects, for whoever needs to find them (tests, the runner's
+// scripted input).
+inline constexpr const char* kHudLeftButton = "LeftButton";
+inline constexpr const char* kHudRightButton = "RightButton";
+inline constexpr const char* kHudJumpGrabButton = "JumpGrabButton";
+inline constexpr const char* kHudPauseButton = "PauseButton";
+inline constexpr const char* kLeaderBoardID = "vinefall_depth";
+
+// The HUD canvas (sorting order 0) with its digits, time bar, warning overlays, control pad,
+// pause button and tutorial pages, laid out for thumbs on the 1080 x 1920 design.
+GameBaseUI* BuildGameHud(engine::Engine& engine, engine::Camera* uiCamera);
+// The run's popup manager with its dialogs: the resume countdown, retire, continue offer, results.
+PopupManager* BuildGamePopups(engine::Engine& engine, engine::Camera* uiCamera);
+
+}  // namespace vf

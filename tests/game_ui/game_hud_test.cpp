@@ -1,0 +1,164 @@
+#include <algorithm>
+#include <string>
+
+#include "engine/animator.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game_ui/run_ui_fixture.h"
+
+namespace {
+
+using Kind = vf::GameBaseUI::JumpGrabKind;
+
+class GameHud : public RunUiFixture {
+protected:
+    const std::string& JumpPicture() const { return ui->m_JumpGrabButtonImage->sprite(); }
+    // Puts the character back on its rope: a later jump shows as leaving it again.
+    void Rehang() {
+        player().SetOnRope(true);
+        ui->SetJumpGrabKind(Kind::JumpButton);
+    }
+    float OverlayAlpha(const char* name) const {
+        return ui->gameObject()
+            .Find(std::string("WarningRoot/") + name)
+            ->GetComponent<engine::Image>()
+            ->color()
+            .a;
+    }
+};
+
+TEST_F(GameHud, PressesBeforeTheLoopsFrameGiveOneJump) {
+    struct Case {
+        const char* name;
+        int taps;
+    } cases[] = {{"press and release within one frame", 1}, {"two presses before the frame", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rehang();
+        for (int i = 0; i < c.taps; ++i) TapJump();
+        Step();
+        EXPECT_FALSE(player().isOnRope());
+        EXPECT_TRUE(gm->m_IsStarted);
+        EXPECT_EQ(ui->m_JumpGrabKind, Kind::GrabButton);
+        Rehang();
+        Step();
+        EXPECT_TRUE(player().isOnRope()) << "a second jump came from the same presses";
+    }
+}
+
+TEST_F(GameHud, TheJumpGrabPictureFollowsKindAndHeldStateAndAHitShowsGrab) {
+    EXPECT_EQ(JumpPicture(), "btn_jump");
+    engine::GameObject* button = Hud(vf::kHudJumpGrabButton);
+    Down(button);
+    EXPECT_EQ(JumpPicture(), "btn_jump_held");
+    gm->m_IsControlEnable = false;  // the press stays latched; only the hit changes the kind
+    gm->Trapped();
+    EXPECT_EQ(JumpPicture(), "btn_grab_held");
+    StepFrames(10);
+    EXPECT_EQ(JumpPicture(), "btn_grab_held") << "holding does not change the picture";
+    Up(button);
+    EXPECT_EQ(JumpPicture(), "btn_grab");
+    EXPECT_TRUE(ui->m_IsJumpGrabButtonClick) << "the release leaves the latch for the loop";
+}
+
+TEST_F(GameHud, OneFingerHoldsLeftWhileAnotherTapsJump) {
+    engine::GameObject* left = Hud(vf::kHudLeftButton);
+    Down(left, 1);
+    EXPECT_TRUE(ui->isLeftButton());
+    EXPECT_EQ(ui->m_LeftButtonImage->sprite(), "btn_left_held");
+    Tap(Hud(vf::kHudJumpGrabButton), 2);
+    Step();
+    EXPECT_FALSE(player().isOnRope());
+    Step();
+    EXPECT_FLOAT_EQ(player().m_Rigidbody2D->velocity().x, -3) << "the held left steers the jump";
+    Up(left, 1);
+    EXPECT_FALSE(ui->isLeftButton());
+    EXPECT_EQ(ui->m_LeftButtonImage->sprite(), "btn_left");
+    Down(Hud(vf::kHudRightButton), 3);
+    EXPECT_TRUE(ui->isRightButton());
+    EXPECT_EQ(ui->m_RightButtonImage->sprite(), "btn_right_held");
+}
+
+TEST_F(GameHud, DigitsAndTheTimeBarShowTheRun) {
+    gm->GetItemGold(7);
+    gm->GetItemGold(50);
+    EXPECT_EQ(Digits(ui->m_GoldSpriteNumber), "57");
+    ui->SetMeter(123.9);
+    EXPECT_EQ(Digits(ui->m_MeterSpriteNumber), "123");
+    TapJump();
+    StepSeconds(3);
+    EXPECT_NEAR(ui->m_TimerBar->fillAmount(), 27.0f / 30.0f, 0.01f);
+}
+
+TEST_F(GameHud, WarningOverlaysPulseOnLowTimeAndFlashOnAHitOnRealTime) {
+    engine.SetTimeScale(0);  // the overlays run on real time
+    ui->SetTimer(0.1f, true);
+    StepFrames(2);
+    EXPECT_EQ(ui->m_WarningAnimator->currentState(), "TimeWarning");
+    float low = 1, high = 0;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        low = std::min(low, OverlayAlpha("TimeWarningOverlay"));
+        high = std::max(high, OverlayAlpha("TimeWarningOverlay"));
+    }
+    EXPECT_LT(low, 0.2f);
+    EXPECT_GT(high, 0.6f);
+    ui->SetTimer(0.5f, false);
+    EXPECT_EQ(ui->m_WarningAnimator->currentState(), "Idle") << "the warning stops at once";
+    EXPECT_FLOAT_EQ(OverlayAlpha("TimeWarningOverlay"), 0);
+
+    ui->DamagedWarning();
+    Step();
+    EXPECT_GT(OverlayAlpha("DamagedOverlay"), 0.7f);
+    StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(OverlayAlpha("DamagedOverlay"), 0);
+    EXPECT_EQ(ui->m_WarningAnimator->currentState(), "Idle");
+}
+
+TEST_F(GameHud, TutorialPagesAdvanceOnANewPressAnywhereWhateverTheTimeScale) {
+    ASSERT_EQ(ui->m_Tutorial.size(), 6u);
+    for (size_t i = 0; i < ui->m_TutorialText.size(); ++i) {
+        const std::string key = "GameBaseUI_TutorialText_" + std::to_string(i);
+        EXPECT_EQ(ui->m_TutorialText[i]->text(), data->GetCurrentTranslation(key));
+        EXPECT_NE(ui->m_TutorialText[i]->text(), key);
+    }
+    ui->OpenTutorial();
+    engine.SetTimeScale(0);
+    auto shownPage = [&] {
+        int shown = -1;
+        for (size_t i = 0; i < ui->m_Tutorial.size(); ++i) {
+            if (ui->m_Tutorial[i].textObject->activeInHierarchy()) shown = static_cast<int>(i);
+        }
+        return shown;
+    };
+    auto maskOn = [&](int m) { return ui->m_Mask[static_cast<size_t>(m)]->activeInHierarchy(); };
+    EXPECT_EQ(shownPage(), 0);
+    EXPECT_TRUE(maskOn(ui->m_Tutorial[0].maskIndex));
+    StepSeconds(2);
+    EXPECT_EQ(shownPage(), 0) << "no press, no page turn";
+
+    engine.input().MouseDown(0, {540, 900});
+    Step();
+    EXPECT_EQ(shownPage(), 1);
+    EXPECT_EQ(ui->m_Tutorial[1].maskIndex, ui->m_Tutorial[0].maskIndex);
+    EXPECT_TRUE(maskOn(ui->m_Tutorial[1].maskIndex)) << "pages sharing a mask show the same mask";
+    StepFrames(5);  // the button is still held: holding does not repeat
+    EXPECT_EQ(shownPage(), 1);
+    engine.input().MouseUp(0, {540, 900});
+    Step();
+    for (int page = 2; page < 6; ++page) {
+        engine.input().TouchDown(7, {100, 100});
+        Step();
+        EXPECT_EQ(shownPage(), page);
+        EXPECT_TRUE(maskOn(ui->m_Tutorial[static_cast<size_t>(page)].maskIndex));
+        engine.input().TouchUp(7, {100, 100});
+        Step();
+    }
+    engine.input().MouseDown(0, {540, 900});
+    Step();
+    EXPECT_FALSE(ui->m_TutorialOn);
+    EXPECT_FALSE(ui->m_TutorialRoot->activeSelf());
+    EXPECT_EQ(shownPage(), -1);
+}
+
+}  // namespace
