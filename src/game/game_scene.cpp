@@ -46,6 +46,7 @@ void BuildGameScene(engine::Engine& engine, const GameSceneContent& content) {
     engine::GameObject* uiView = engine.CreateObject("UICamera");
     auto* uiCamera = uiView->AddComponent<engine::Camera>();
     uiCamera->SetDepth(1);
+    uiCamera->SetOffscreenOnly(true);  // canvases are drawn after the world; this camera draws no sprites
     BuildGameHud(engine, uiCamera);
     BuildGamePopups(engine, uiCamera);
 }
