@@ -146,6 +146,14 @@ void GameApp::OnCloseRequest() { MainExitPopup::SaveAndQuit(*engine_, device_.ge
 
 bool GameApp::quitRequested() const { return engine_->quitRequested() || device_->quitRequested(); }
 
+// The window went to the background: keep the record safe and, in a run, pause it behind the
+// retire dialog so nothing happens while the player is away.
+void GameApp::OnFocusLost() {
+    if (DataManager* data = DataManager::instance()) data->Save();
+    GameManager* gm = GameManager::instance();
+    if (gm && !gm->m_IsStopped) gm->OpenRetirePopup();
+}
+
 int GameApp::RunHeadless() {
     for (int frame = 0; frame < options_.frames && !quitRequested(); ++frame) {
         // Only the frame that is saved is drawn.
@@ -168,6 +176,7 @@ int GameApp::RunWindow() {
         events.Pump();
         if (events.quitRequested()) OnCloseRequest();  // the window's close button is the exit's Yes
         if (quitRequested()) break;
+        if (events.focusLost()) OnFocusLost();
         audio_->Update(frameStart);
         engine_->RunFrame();  // clamps a long frame and caps the fixed steps itself
         if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames)

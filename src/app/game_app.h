@@ -30,6 +30,8 @@ public:
     int Run();
     // One headless frame on the fixed frame time, with the bot and the endless timer when asked.
     void StepFrame();
+    // The window lost the focus (sent to the background): save, and pause a run behind its retire dialog.
+    void OnFocusLost();
 
     // The window's close button: the exit dialog's Yes (the record is saved, then the game quits).
     // The window loop calls it on a close request and stops once quitRequested() is true.

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "app/game_app.h"
+#include "engine/engine.h"
+#include "game/game_manager.h"
+#include "game_ui/game_retire_popup.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+TEST(AppFocus, LosingTheFocusInARunOpensTheRetireDialogOverAFrozenRun) {
+    vf::test::TempFolder folder;
+    vf::Options options;
+    options.headless = true;
+    options.scene = "GameScene";
+    options.assetsDir = VF_BUILD_ASSETS;
+    options.dataDir = folder.File("data");
+    vf::GameApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Init(error)) << error;
+    for (int i = 0; i < 10; ++i) app.StepFrame();
+    vf::GameManager* gm = vf::GameManager::instance();
+    ASSERT_NE(gm, nullptr);
+    app.OnFocusLost();
+    for (int i = 0; i < 20; ++i) app.StepFrame();
+    EXPECT_TRUE(gm->m_IsStopped);
+    EXPECT_FLOAT_EQ(app.engine().timeScale(), 0);
+    ASSERT_NE(vf::GameRetirePopup::instance(), nullptr);
+    EXPECT_TRUE(vf::GameRetirePopup::instance()->gameObject().activeSelf());
+    app.OnFocusLost();  // already paused: nothing more opens
+    EXPECT_TRUE(vf::GameRetirePopup::instance()->gameObject().activeSelf());
+}
+
+}  // namespace
