@@ -1,9 +1,12 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "app/save_inspector.h"
+#include "platform/device_local.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,6 +19,11 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::printf("%s", vf::UsageText().c_str());
         return 0;
+    }
+    if (options->decodeSave || options->encodeSave) {
+        vf::platform::LocalDevice device(options->dataDir);
+        const std::string prefs = device.DataFolder() + "/preferences.json";
+        return options->decodeSave ? vf::DecodeSave(prefs, std::cout) : vf::EncodeSave(prefs, std::cin);
     }
     vf::GameApp app(*options);
     if (!app.Init(error)) {
