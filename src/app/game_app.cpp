@@ -57,6 +57,7 @@ bool GameApp::Init(std::string& error) {
         return false;
     }
     preferences_ = std::make_unique<engine::Preferences>(device_->DataFolder() + "/preferences.json");
+    if (options_.language != 0) preferences_->SetInt(DataManager::valDNSettingLanguage, options_.language);
 
     audio_ = std::make_unique<engine::AudioSystem>();
     engine::AudioConfig audioConfig;

@@ -52,6 +52,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--language") {
+            if (!value(v)) return std::nullopt;
+            if (v == "en") o.language = 10;
+            else if (v == "ja") o.language = 22;
+            else if (v == "ko") o.language = 23;
+            else {
+                error = "--language takes en, ja or ko, not \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else {
@@ -73,6 +82,7 @@ std::string UsageText() {
            "  --autoplay          let the bot play the run\n"
            "  --endless           keep the timer from running out\n"
            "  --scene NAME        start in this scene\n"
+           "  --language en|ja|ko choose the language, as the settings dialog would\n"
            "  --assets DIR        read assets from DIR\n"
            "  --decode-save       print the stored player record as JSON\n"
            "  --encode-save       store a player record read as JSON from standard input\n";

@@ -21,6 +21,7 @@ struct Options {
     bool decodeSave = false;
     bool encodeSave = false;
     std::string scene;       // the scene to start in; empty: the game's own start
+    int language = 0;        // 10 English, 22 Japanese, 23 Korean; 0: as stored
     bool help = false;
 };
 
