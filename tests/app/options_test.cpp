@@ -26,7 +26,7 @@ TEST(Options, BadArgumentsAreRefusedWithAMessageNamingThem) {
     for (const auto& args : cases) {
         std::string error;
         EXPECT_FALSE(vf::ParseOptions(args, error)) << args[0];
-        EXPECT_NE(error.find(args[0].substr(0, 4) == "--fl" ? "--fly" : args[0]), std::string::npos) << error;
+        EXPECT_NE(error.find(args[0]), std::string::npos) << error;
     }
 }
 
