@@ -1,55 +1,96 @@
-// Steady-state frames of a run in the headless runner, with heap allocations per frame.
+// Steady-state frames of the game's scenes in the headless runner, with heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/engine.h"
+#include "engine/ui/text_cache.h"
+#include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "menu/main_manager.h"
 #include "support/alloc_counter.h"
 
 namespace {
 
-vf::Options BenchOptions(bool autoplay) {
+struct RunSetup {
+    const char* scene;  // nullptr: the game's own start, through the logo to the menu
+    bool autoplay;
+    bool rendered;      // draws every frame with the offscreen software renderer
+    int warmupFrames;
+};
+
+vf::Options BenchOptions(const RunSetup& setup) {
     vf::Options o;
     o.headless = true;
-    o.autoplay = autoplay;
+    o.autoplay = setup.autoplay;
     o.endless = true;
     o.seed = 7;
     o.assetsDir = VF_BUILD_ASSETS;
     o.dataDir = "/tmp/vinefall-bench";
-    o.scene = "GameScene";
+    if (setup.scene) o.scene = setup.scene;
+    if (setup.rendered) o.screenshot = "/tmp/vinefall-bench/unused.png";
     return o;
 }
 
-// Runs a warm-up, then measures frames; reports allocations per measured frame and the meter.
-void RunFrames(benchmark::State& state, bool autoplay, int warmupFrames) {
-    vf::GameApp app(BenchOptions(autoplay));
+// Runs a warm-up, then measures frames; reports allocations per measured frame, the objects made
+// while measuring (pools fill on the first use of each slot) and the texts rendered again.
+void RunFrames(benchmark::State& state, const RunSetup& setup) {
+    vf::GameApp app(BenchOptions(setup));
     std::string error;
     if (!app.Init(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    for (int i = 0; i < warmupFrames; ++i) app.StepFrame();
-    const uint64_t before = bench::AllocationCount();
+    for (int i = 0; i < setup.warmupFrames; ++i) app.StepFrame();
+    const uint64_t allocationsBefore = bench::AllocationCount();
     const size_t objectsBefore = app.engine().objectCount();
+    const uint64_t textsBefore = app.engine().ui().texts().renderCount();
     int64_t frames = 0;
     for (auto _ : state) {
         app.StepFrame();
         ++frames;
     }
-    const uint64_t allocations = bench::AllocationCount() - before;
+    const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-    // Pools fill on first use of each slot; objects made while measuring explain allocations.
     state.counters["objects_made"] = static_cast<double>(app.engine().objectCount() - objectsBefore);
+    state.counters["texts_rendered"] = static_cast<double>(app.engine().ui().texts().renderCount() - textsBefore);
     if (vf::GameManager* gm = vf::GameManager::instance()) state.counters["meter"] = gm->m_Meter;
 }
 
-void BM_RunFrameHanging(benchmark::State& state) { RunFrames(state, false, 120); }
-void BM_RunFrameAutoplayShallow(benchmark::State& state) { RunFrames(state, true, 600); }
-void BM_RunFrameAutoplayDeep(benchmark::State& state) { RunFrames(state, true, 20000); }
+void BM_RunFrameHanging(benchmark::State& s) { RunFrames(s, {"GameScene", false, false, 120}); }
+void BM_RunFrameShallow(benchmark::State& s) { RunFrames(s, {"GameScene", true, false, 600}); }
+void BM_RunFrameDeep(benchmark::State& s) { RunFrames(s, {"GameScene", true, false, 20000}); }
+void BM_RunFrameRenderedShallow(benchmark::State& s) { RunFrames(s, {"GameScene", true, true, 600}); }
+void BM_RunFrameRenderedDeep(benchmark::State& s) { RunFrames(s, {"GameScene", true, true, 20000}); }
+void BM_MenuFrame(benchmark::State& s) { RunFrames(s, {nullptr, false, false, 600}); }
+void BM_MenuFrameRendered(benchmark::State& s) { RunFrames(s, {nullptr, false, true, 600}); }
+
+// From nothing to the first frame of the menu: content, scenes and the frames of the logo and the
+// scene change, whose waits pass on the headless runner's fixed frame time without sleeping.
+void BM_ColdStartToMenu(benchmark::State& state) {
+    for (auto _ : state) {
+        vf::GameApp app(BenchOptions({nullptr, false, false, 0}));
+        std::string error;
+        if (!app.Init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        int frames = 0;
+        while (!vf::MainManager::instance() && frames < 2000) {
+            app.StepFrame();
+            ++frames;
+        }
+        state.counters["frames_to_menu"] = frames;
+    }
+}
 
 }  // namespace
 
 BENCHMARK(BM_RunFrameHanging)->Iterations(2000);
-BENCHMARK(BM_RunFrameAutoplayShallow)->Iterations(2000);
-BENCHMARK(BM_RunFrameAutoplayDeep)->Iterations(2000);
+BENCHMARK(BM_RunFrameShallow)->Iterations(2000);
+BENCHMARK(BM_RunFrameDeep)->Iterations(2000);
+BENCHMARK(BM_RunFrameRenderedShallow)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameRenderedDeep)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrame)->Iterations(2000);
+BENCHMARK(BM_MenuFrameRendered)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartToMenu)->Iterations(3)->Unit(benchmark::kMillisecond);
