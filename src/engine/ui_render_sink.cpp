@@ -96,6 +96,10 @@ void UiRenderSink::ReleaseText(uint32_t textId) {
     slot = {};
 }
 
+TextureId UiRenderSink::TextTextureOf(uint32_t textId) const {
+    return textId == 0 || textId > texts_.size() ? TextureId{} : texts_[textId - 1].texture;
+}
+
 size_t UiRenderSink::liveTextTextures() const {
     return static_cast<size_t>(
         std::count_if(texts_.begin(), texts_.end(), [](const TextSlot& s) { return s.texture.IsValid(); }));

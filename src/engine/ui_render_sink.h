@@ -37,6 +37,8 @@ public:
     // Texture uploads of text renderings so far, and the text textures alive now.
     uint64_t textUploads() const { return textUploads_; }
     size_t liveTextTextures() const;
+    // The texture kept for a text id (invalid when none).
+    TextureId TextTextureOf(uint32_t textId) const;
 
 private:
     struct TextSlot {
