@@ -4,8 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 #include "engine/utf8.h"
@@ -79,6 +81,7 @@ std::string ParseEvent(std::string_view line, ScriptedInputEvent& e) {
         if (phase != "down" && phase != "up") return "key needs down or up, not \"" + std::string(phase) + "\"";
         e.kind = phase == "down" ? Kind::KeyDown : Kind::KeyUp;
         const std::string_view name = NextWord(rest);
+        if (name.empty()) return "key " + std::string(phase) + " needs a key name";
         e.key = KeyFromName(name);
         if (e.key == Key::Unknown) return "unknown key \"" + std::string(name) + "\"";
     } else if (what == "pointer") {
@@ -137,10 +140,12 @@ InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
 }
 
 InputScript LoadInputScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    if (!in.is_open() || in.bad()) {
         InputScript script;
         script.errors.push_back(path + ": cannot read the input script");
         return script;
