@@ -171,7 +171,10 @@ void GameApp::LoadAtlases() {
 int GameApp::Run() { return options_.headless ? RunHeadless() : RunWindow(); }
 
 void GameApp::StepFrame() {
-    if (script_) script_->Feed(static_cast<int>(engine_->time().frameCount + 1), engine_->input(), *uiEvents_);
+    if (script_) {
+        const auto frame = static_cast<int>(engine_->time().frameCount + 1);  // the frame about to run
+        script_->Feed(frame, engine_->input(), *uiEvents_);
+    }
     if (options_.autoplay) {
         if (!bot_) bot_ = std::make_unique<Autoplayer>();
         bot_->Feed(*engine_);
@@ -208,7 +211,8 @@ int GameApp::RunHeadless() {
 }
 
 int GameApp::RunWindow() {
-    if (!options_.inputFile.empty()) std::fprintf(stderr, "vinefall: --input is read by headless runs only\n");
+    if (!options_.inputFile.empty())
+        std::fprintf(stderr, "vinefall: --input is read by headless runs only\n");
     engine::SdlEventPump events(engine_->input(), renderer_.get());
     events.AddListener(*uiEvents_);
     events.SetAudioDeviceCallback([this](engine::AudioDeviceEvent e) { audio_->OnDeviceEvent(e); });

@@ -23,19 +23,29 @@ struct KeyName {
     Key key;
 };
 constexpr std::array<KeyName, 17> kKeyNames{{
-    {"Left", Key::Left},       {"Right", Key::Right},
-    {"Up", Key::Up},           {"Down", Key::Down},
-    {"Space", Key::Space},     {"Escape", Key::Escape},
-    {"Enter", Key::Enter},     {"Backspace", Key::Backspace},
-    {"Tab", Key::Tab},         {"F11", Key::F11},
-    {"LeftAlt", Key::LeftAlt}, {"RightAlt", Key::RightAlt},
-    {"A", Key::A},             {"D", Key::D},
-    {"W", Key::W},             {"S", Key::S},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
+    {"Space", Key::Space},
+    {"Escape", Key::Escape},
+    {"Enter", Key::Enter},
+    {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},
+    {"F11", Key::F11},
+    {"LeftAlt", Key::LeftAlt},
+    {"RightAlt", Key::RightAlt},
+    {"A", Key::A},
+    {"D", Key::D},
+    {"W", Key::W},
+    {"S", Key::S},
     {"Pause", Key::Pause},
 }};
 static_assert(kKeyNames.size() + 1 == static_cast<size_t>(Key::Count), "every key but Unknown has a name");
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Splits off the next word of `rest` (words are separated by spaces or tabs).
 std::string_view NextWord(std::string_view& rest) {
@@ -78,25 +88,32 @@ std::string ParseEvent(std::string_view line, ScriptedInputEvent& e) {
     }
     const std::string_view phase = NextWord(rest);
     if (what == "key") {
-        if (phase != "down" && phase != "up") return "key needs down or up, not \"" + std::string(phase) + "\"";
+        if (phase != "down" && phase != "up")
+            return "key needs down or up, not \"" + std::string(phase) + "\"";
         e.kind = phase == "down" ? Kind::KeyDown : Kind::KeyUp;
         const std::string_view name = NextWord(rest);
         if (name.empty()) return "key " + std::string(phase) + " needs a key name";
         e.key = KeyFromName(name);
         if (e.key == Key::Unknown) return "unknown key \"" + std::string(name) + "\"";
     } else if (what == "pointer") {
-        if (phase == "down") e.kind = Kind::PointerDown;
-        else if (phase == "up") e.kind = Kind::PointerUp;
-        else if (phase == "move") e.kind = Kind::PointerMove;
-        else return "pointer needs down, up or move, not \"" + std::string(phase) + "\"";
+        if (phase == "down")
+            e.kind = Kind::PointerDown;
+        else if (phase == "up")
+            e.kind = Kind::PointerUp;
+        else if (phase == "move")
+            e.kind = Kind::PointerMove;
+        else
+            return "pointer needs down, up or move, not \"" + std::string(phase) + "\"";
         const std::string_view id = NextWord(rest);
         if (!ParseNumber(id, e.pointerId) || e.pointerId < engine::kMousePointerId)
-            return "the pointer id must be -1 (the mouse) or a finger number, not \"" + std::string(id) + "\"";
+            return "the pointer id must be -1 (the mouse) or a finger number, not \"" + std::string(id) +
+                   "\"";
         const std::string_view x = NextWord(rest);
         const std::string_view y = NextWord(rest);
         if (y.empty()) return "the pointer needs an id, an x and a y in design pixels";
         if (!ParseCoordinate(x, e.position.x) || !ParseCoordinate(y, e.position.y))
-            return "the pointer's x and y must be numbers, not \"" + std::string(x) + " " + std::string(y) + "\"";
+            return "the pointer's x and y must be numbers, not \"" + std::string(x) + " " + std::string(y) +
+                   "\"";
     } else {
         return "expected key, pointer or text after the frame, not \"" + std::string(what) + "\"";
     }
@@ -131,11 +148,13 @@ InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
         if (problem.empty()) {
             script.events.push_back(std::move(e));
         } else {
-            script.errors.push_back(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + problem);
+            script.errors.push_back(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " +
+                                    problem);
         }
     }
-    std::stable_sort(script.events.begin(), script.events.end(),
-                     [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        script.events.begin(), script.events.end(),
+        [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });
     return script;
 }
 
@@ -171,19 +190,25 @@ void ScriptedInput::Feed(int frame, engine::Input& input, engine::PlatformEventL
                 break;
             }
             case Kind::PointerDown:
-                if (mouse) input.MouseDown(0, e.position);
-                else input.TouchDown(e.pointerId, e.position);
+                if (mouse)
+                    input.MouseDown(0, e.position);
+                else
+                    input.TouchDown(e.pointerId, e.position);
                 listener.OnPointer(pointer);
                 break;
             case Kind::PointerUp:
-                if (mouse) input.MouseUp(0, e.position);
-                else input.TouchUp(e.pointerId, e.position);
+                if (mouse)
+                    input.MouseUp(0, e.position);
+                else
+                    input.TouchUp(e.pointerId, e.position);
                 pointer.phase = engine::PointerPhase::Up;
                 listener.OnPointer(pointer);
                 break;
             case Kind::PointerMove:
-                if (mouse) input.MouseMove(e.position);
-                else input.TouchMove(e.pointerId, e.position);
+                if (mouse)
+                    input.MouseMove(e.position);
+                else
+                    input.TouchMove(e.pointerId, e.position);
                 pointer.phase = engine::PointerPhase::Move;
                 pointer.button = mouse ? -1 : 0;
                 listener.OnPointer(pointer);

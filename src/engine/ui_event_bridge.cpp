@@ -27,7 +27,8 @@ void UiEventBridge::OnPointer(const PlatformPointerEvent& event) {
     const bool mouse = event.id == kMousePointerId;
     switch (event.phase) {
         case PointerPhase::Down:
-            if (!mouse || event.button == 0) ui_.pointers().Feed(PointerEvent::Down(event.id, event.position));
+            if (!mouse || event.button == 0)
+                ui_.pointers().Feed(PointerEvent::Down(event.id, event.position));
             break;
         case PointerPhase::Up:
             if (!mouse || event.button == 0) ui_.pointers().Feed(PointerEvent::Up(event.id, event.position));

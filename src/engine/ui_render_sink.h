@@ -31,7 +31,8 @@ public:
     void BeginCanvas(const Canvas& canvas) override;
     void DrawSprite(const UiSpriteDraw& draw) override;
     void DrawRect(const UiRect& rect, Color color) override;
-    void DrawText(const TextTexture& texture, const UiRect& rect, Color color, bool flipX, bool flipY) override;
+    void DrawText(const TextTexture& texture, const UiRect& rect, Color color, bool flipX,
+                  bool flipY) override;
     void ReleaseText(uint32_t textId) override;
 
     // Texture uploads of text renderings so far, and the text textures alive now.

@@ -19,13 +19,14 @@ public:
     void OnPointer(const engine::PlatformPointerEvent& e) override {
         const char* phase = e.phase == engine::PointerPhase::Down ? "down"
                             : e.phase == engine::PointerPhase::Up ? "up"
-                                                                   : "move";
+                                                                  : "move";
         lines.push_back("pointer " + std::string(phase) + " " + std::to_string(e.id) + " button " +
-                        std::to_string(e.button) + " at " + std::to_string(static_cast<int>(e.position.x)) + "," +
-                        std::to_string(static_cast<int>(e.position.y)));
+                        std::to_string(e.button) + " at " + std::to_string(static_cast<int>(e.position.x)) +
+                        "," + std::to_string(static_cast<int>(e.position.y)));
     }
     void OnKey(const engine::KeyEvent& e) override {
-        lines.push_back(std::string("key ") + (e.down ? "down " : "up ") + std::to_string(static_cast<int>(e.key)));
+        lines.push_back(std::string("key ") + (e.down ? "down " : "up ") +
+                        std::to_string(static_cast<int>(e.key)));
     }
     void OnTextInput(std::string_view utf8) override { lines.push_back("text " + std::string(utf8)); }
 };
@@ -91,7 +92,8 @@ TEST(InputScript, EveryBadLineIsReportedWithItsFileAndLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const std::string file = std::string("# a comment\n\n1 key down Space\n") + c.line + "\n2 key up Space\n";
+        const std::string file =
+            std::string("# a comment\n\n1 key down Space\n") + c.line + "\n2 key up Space\n";
         const InputScript script = ParseInputScript(file, "runs/start.txt");
         ASSERT_EQ(script.errors.size(), 1u);
         EXPECT_EQ(script.errors[0], std::string("runs/start.txt:4: ") + c.message);
@@ -101,7 +103,8 @@ TEST(InputScript, EveryBadLineIsReportedWithItsFileAndLine) {
 
 TEST(InputScript, EventsAreOrderedByFrameKeepingTheFileOrderWithinOne) {
     const InputScript script = ParseInputScript(
-        "  # comment\n5 key down Left\n2 pointer down 1 0 0\n5 key up Left\n2 text a\n\n1 key down Right", "f");
+        "  # comment\n5 key down Left\n2 pointer down 1 0 0\n5 key up Left\n2 text a\n\n1 key down Right",
+        "f");
     ASSERT_TRUE(script.ok());
     std::vector<int> lines;
     for (const ScriptedInputEvent& e : script.events) lines.push_back(e.line);

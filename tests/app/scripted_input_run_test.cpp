@@ -31,9 +31,9 @@ TEST(ScriptedInputRun, ASpacePressStartsTheRunAndTheFrameIsSaved) {
         const std::string script = folder.File("input.txt");
         const std::string png = folder.File("frame.png");
         test::WriteTextFile(script, c.script);
-        const test::GameRun run = test::RunHeadlessGame("--data-dir " + folder.File("data") +
-                                                        " --scene GameScene --input " + script +
-                                                        " --frames 20 --screenshot " + png);
+        const test::GameRun run =
+            test::RunHeadlessGame("--data-dir " + folder.File("data") + " --scene GameScene --input " +
+                                  script + " --frames 20 --screenshot " + png);
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("\"frames\": 20"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(c.started), std::string::npos) << run.output;

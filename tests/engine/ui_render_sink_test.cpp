@@ -25,8 +25,9 @@ constexpr engine::Color kClear{0.2f, 0.2f, 0.2f, 1};
     const Rgba got = image.PixelAt(x, y);
     for (int i = 0; i < 4; ++i) {
         if (std::abs(got[i] - want[i]) > 2) {
-            return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << int(got[0]) << ","
-                                                 << int(got[1]) << "," << int(got[2]) << "," << int(got[3]);
+            return ::testing::AssertionFailure()
+                   << "pixel (" << x << "," << y << ") is " << int(got[0]) << "," << int(got[1]) << ","
+                   << int(got[2]) << "," << int(got[3]);
         }
     }
     return ::testing::AssertionSuccess();
@@ -51,8 +52,8 @@ protected:
         renderer.EndFrame();
         return renderer.CaptureFrame();
     }
-    engine::Image* MakeImage(const char* name, engine::GameObject* canvas, engine::Vec2 pos, engine::Vec2 size,
-                             const char* sprite) {
+    engine::Image* MakeImage(const char* name, engine::GameObject* canvas, engine::Vec2 pos,
+                             engine::Vec2 size, const char* sprite) {
         auto* image = MakeRect(name, canvas, pos, size)->gameObject().AddComponent<engine::Image>();
         if (sprite) image->SetSprite(sprite);
         return image;
@@ -76,8 +77,8 @@ TEST_F(UiRenderSinkTest, FillAmountDrawsTheLeftPartOfTheSpriteIntoTheLeftPartOfT
     };
     const Case cases[] = {
         {"whole", 1, false, kRed, kRed, kBlue, kBlue},
-        {"half: only the red half of the sprite, stretched over half the rect", 0.5f, false, kRed, kRed, kGrey,
-         kGrey},
+        {"half: only the red half of the sprite, stretched over half the rect", 0.5f, false, kRed, kRed,
+         kGrey, kGrey},
         {"a quarter", 0.25f, false, kRed, kGrey, kGrey, kGrey},
         {"half, mirrored: the kept part sits at the right", 0.5f, true, kGrey, kGrey, kRed, kRed},
     };
