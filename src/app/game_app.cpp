@@ -11,6 +11,7 @@
 
 #include "app/autoplayer.h"
 #include "app/content.h"
+#include "app/input_script.h"
 #include "app/run_report.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
@@ -19,6 +20,11 @@
 #include "engine/renderer.h"
 #include "engine/sdl_events.h"
 #include "engine/sprite_render_system.h"
+#include "engine/ui/sdl_text_input.h"
+#include "engine/ui/ttf_text_rasteriser.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui_event_bridge.h"
+#include "engine/ui_render_sink.h"
 #include "game/game_manager.h"
 #include "menu/main_exit_popup.h"
 #include "platform/device_local.h"
@@ -31,12 +37,29 @@ constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 // would spin; an accelerated one waits for vsync, and the cap only guards against it being off.
 constexpr double kSoftwareMinFrame = 1.0 / 60.0;
 constexpr double kAcceleratedMinFrame = 1.0 / 240.0;
+
+// A design rectangle in window pixels, for the IME's candidate window. The renderer's mapping from
+// the window to design space is a scale and an offset per axis, turned around here.
+engine::UiRect DesignToWindowRect(const engine::UiRect& design, void* context) {
+    const auto& renderer = *static_cast<const engine::Renderer*>(context);
+    constexpr float kSpan = 1000;
+    const engine::Vec2 origin = renderer.WindowToDesignPoint({0, 0});
+    const engine::Vec2 far = renderer.WindowToDesignPoint({kSpan, kSpan});
+    const float sx = (far.x - origin.x) / kSpan;
+    const float sy = (far.y - origin.y) / kSpan;
+    if (sx <= 0 || sy <= 0) return design;
+    return {(design.x - origin.x) / sx, (design.y - origin.y) / sy, design.width / sx, design.height / sy};
+}
 }  // namespace
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
-    if (engine_) engine_->Shutdown();
+    if (engine_) {
+        engine_->Shutdown();
+        engine_->ui().texts().SetRasteriser(nullptr);
+        engine_->ui().textInput().SetBackend(nullptr);
+    }
     if (preferences_) preferences_->Flush();
 }
 
@@ -68,6 +91,7 @@ bool GameApp::Init(std::string& error) {
     engine_ = std::make_unique<engine::Engine>(clock, options_.seed);
     engine_->SetPreferences(preferences_.get());
     engine_->SetAudio(audio_.get());
+    uiEvents_ = std::make_unique<engine::UiEventBridge>(engine_->ui());
     if (!InitRendering(error)) return false;
 
     audio_->SetSoundFolder(AssetsDir() + "/sound");
@@ -105,6 +129,22 @@ bool GameApp::InitRendering(std::string& error) {
     }
     LoadAtlases();
     renderSystem_ = std::make_unique<engine::SpriteRenderSystem>(*engine_, *renderer_);
+    // The canvases over the world.
+    uiSink_ = std::make_unique<engine::UiRenderSink>(*renderer_);
+    renderSystem_->AddOverlay([this](engine::Renderer&, int32_t sortBase) {
+        uiSink_->Draw(engine_->ui(), sortBase, engine::SpriteRenderSystem::kOverlaySortSpan);
+    });
+    textRasteriser_ = std::make_unique<engine::TtfTextRasteriser>();
+    if (textRasteriser_->ok()) {
+        engine_->ui().texts().SetRasteriser(textRasteriser_.get());
+    } else {
+        std::fprintf(stderr, "content: cannot open the fonts %s and %s; texts are not drawn\n",
+                     engine::TtfTextRasteriser::kRegularPath, engine::TtfTextRasteriser::kBoldPath);
+    }
+    if (window) {
+        textInput_ = std::make_unique<engine::SdlTextInput>(&DesignToWindowRect, renderer_.get());
+        engine_->ui().textInput().SetBackend(textInput_.get());
+    }
     return true;
 }
 
@@ -132,6 +172,10 @@ void GameApp::LoadAtlases() {
 int GameApp::Run() { return options_.headless ? RunHeadless() : RunWindow(); }
 
 void GameApp::StepFrame() {
+    if (script_) {
+        const auto frame = static_cast<int>(engine_->time().frameCount + 1);  // the frame about to run
+        script_->Feed(frame, engine_->input(), *uiEvents_);
+    }
     if (options_.autoplay) {
         if (!bot_) bot_ = std::make_unique<Autoplayer>();
         bot_->Feed(*engine_);
@@ -155,7 +199,16 @@ void GameApp::OnFocusLost() {
     if (gm && !gm->m_IsStopped) gm->OpenRetirePopup();
 }
 
+bool GameApp::LoadScript() {
+    InputScript script = LoadInputScript(options_.inputFile);
+    for (const std::string& problem : script.errors) std::fprintf(stderr, "vinefall: %s\n", problem.c_str());
+    if (!script.ok()) return false;
+    script_ = std::make_unique<ScriptedInput>(std::move(script.events));
+    return true;
+}
+
 int GameApp::RunHeadless() {
+    if (!options_.inputFile.empty() && !LoadScript()) return 2;  // before any frame runs
     for (int frame = 0; frame < options_.frames && !quitRequested(); ++frame) {
         // Only the frame that is saved is drawn.
         if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
@@ -167,7 +220,10 @@ int GameApp::RunHeadless() {
 }
 
 int GameApp::RunWindow() {
+    if (!options_.inputFile.empty())
+        std::fprintf(stderr, "vinefall: --input is read by headless runs only\n");
     engine::SdlEventPump events(engine_->input(), renderer_.get());
+    events.AddListener(*uiEvents_);
     events.SetAudioDeviceCallback([this](engine::AudioDeviceEvent e) { audio_->OnDeviceEvent(e); });
     const double minFrame =
         renderer_->Kind() == engine::RendererKind::Software ? kSoftwareMinFrame : kAcceleratedMinFrame;

@@ -11,7 +11,11 @@ class AudioSystem;
 class Engine;
 class Preferences;
 class Renderer;
+class SdlTextInput;
 class SpriteRenderSystem;
+class TtfTextRasteriser;
+class UiEventBridge;
+class UiRenderSink;
 }  // namespace engine
 
 namespace vf {
@@ -28,7 +32,8 @@ public:
     // Sets everything up; false with a message when the game cannot start.
     bool Init(std::string& error);
     int Run();
-    // One headless frame on the fixed frame time, with the bot and the endless timer when asked.
+    // One headless frame on the fixed frame time, with the scripted input of the frame, the bot and
+    // the endless timer when asked.
     void StepFrame();
     // The window lost the focus (sent to the background): save, and pause a run behind its retire dialog.
     void OnFocusLost();
@@ -42,6 +47,8 @@ public:
 
 private:
     int RunHeadless();
+    // The --input script; false with the messages printed when it is unreadable or has bad lines.
+    bool LoadScript();
     int RunWindow();
     // The window (or, headless, the offscreen picture when a screenshot is asked) with every
     // atlas of <assets>/art; before any scene is built, so that every sprite finds the renderer.
@@ -59,8 +66,13 @@ private:
     std::unique_ptr<engine::Preferences> preferences_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::UiEventBridge> uiEvents_;
+    std::unique_ptr<class ScriptedInput> script_;
     // Declared after the engine, so they go before it; the render system unsets itself.
     std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::TtfTextRasteriser> textRasteriser_;
+    std::unique_ptr<engine::SdlTextInput> textInput_;
+    std::unique_ptr<engine::UiRenderSink> uiSink_;  // goes before the renderer it draws with
     std::unique_ptr<engine::SpriteRenderSystem> renderSystem_;
 };
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/math.h"
+#include "engine/platform_events.h"
+
+namespace vf {
+
+// Scripted input for the headless runner, one event per line:
+//   <frame> key down|up <KeyName>            Left, Right, Up, Down, Space, Escape, Enter, ...
+//   <frame> pointer down|up|move <id> <x> <y>  design pixels, y down; id -1 is the mouse
+//   <frame> text <utf8>                       committed text, the rest of the line as it stands
+// Blank lines and lines starting with '#' are skipped. Frames count from 1; the events of frame N
+// are fed right before frame N runs, in file order.
+struct ScriptedInputEvent {
+    enum class Kind : uint8_t { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, Text };
+    int frame = 1;
+    Kind kind = Kind::KeyDown;
+    engine::Key key = engine::Key::Unknown;
+    int64_t pointerId = engine::kMousePointerId;
+    engine::Vec2 position;
+    std::string text;
+    int line = 0;  // where it stands in its file
+};
+
+struct InputScript {
+    std::vector<ScriptedInputEvent> events;  // by frame, file order within a frame
+    std::vector<std::string> errors;         // "<file>:<line>: <problem>", one per bad line
+    bool ok() const { return errors.empty(); }
+};
+
+// `fileName` only names the file in the messages.
+InputScript ParseInputScript(std::string_view text, std::string_view fileName);
+// Reads and parses a file; an unreadable file is an error naming it.
+InputScript LoadInputScript(const std::string& path);
+
+// The engine's key of a script's key name ("Space", "Left", ...); Unknown for other names.
+engine::Key KeyFromName(std::string_view name);
+
+// Feeds a script frame by frame: each event goes into the frame's input state as the platform's
+// event pump would put it (keys; the mouse's left button or a finger) and to `listener` as the
+// matching platform event, which is how the UI hears of it.
+class ScriptedInput {
+public:
+    explicit ScriptedInput(std::vector<ScriptedInputEvent> events) : events_(std::move(events)) {}
+
+    // Feeds the events of `frame` (and any of earlier frames not fed yet).
+    void Feed(int frame, engine::Input& input, engine::PlatformEventListener& listener);
+    bool finished() const { return next_ >= events_.size(); }
+
+private:
+    std::vector<ScriptedInputEvent> events_;
+    size_t next_ = 0;
+};
+
+}  // namespace vf

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/bitmap.h"
+#include "engine/render_types.h"
+#include "engine/ui/ui_draw_sink.h"
+
+namespace engine {
+
+class Renderer;
+class UiSystem;
+
+// Draws the UI pass through the renderer as quads over the world. Each canvas takes the next sort
+// key above the overlay's base, so canvases stack by sorting order whatever else shares the frame;
+// within a canvas the draws keep their order. Text renderings become textures, uploaded only when
+// their version is new for their id and destroyed when the text is released. Allocates nothing
+// per frame once every texture of an unchanged UI is uploaded.
+class UiRenderSink : public UiDrawSink {
+public:
+    explicit UiRenderSink(Renderer& renderer);
+    ~UiRenderSink() override;
+    UiRenderSink(const UiRenderSink&) = delete;
+    UiRenderSink& operator=(const UiRenderSink&) = delete;
+
+    // One UI pass with keys in [sortBase, sortBase + sortSpan): the overlay call of the sprite
+    // render system. Canvases beyond the span share its last key.
+    void Draw(UiSystem& ui, int32_t sortBase, int32_t sortSpan);
+
+    void BeginCanvas(const Canvas& canvas) override;
+    void DrawSprite(const UiSpriteDraw& draw) override;
+    void DrawRect(const UiRect& rect, Color color) override;
+    void DrawText(const TextTexture& texture, const UiRect& rect, Color color, bool flipX,
+                  bool flipY) override;
+    void ReleaseText(uint32_t textId) override;
+
+    // Texture uploads of text renderings so far, and the text textures alive now.
+    uint64_t textUploads() const { return textUploads_; }
+    size_t liveTextTextures() const;
+    // The texture kept for a text id (invalid when none).
+    TextureId TextTextureOf(uint32_t textId) const;
+
+private:
+    struct TextSlot {
+        TextureId texture;
+        uint32_t version = 0;
+    };
+    const TextureId* Upload(const TextTexture& texture);
+
+    Renderer& renderer_;
+    std::vector<TextSlot> texts_;  // by text id - 1
+    Bitmap scratch_;               // reused for each upload
+    uint64_t textUploads_ = 0;
+    int32_t sortLast_ = 0;
+    int32_t key_ = 0;
+    bool firstCanvas_ = true;
+};
+
+}  // namespace engine

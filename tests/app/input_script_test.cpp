@@ -1,0 +1,177 @@
+#include "app/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace vf {
+namespace {
+
+using Kind = ScriptedInputEvent::Kind;
+
+// Writes each platform event it hears as one line.
+class RecordingListener : public engine::PlatformEventListener {
+public:
+    std::vector<std::string> lines;
+    void OnPointer(const engine::PlatformPointerEvent& e) override {
+        const char* phase = e.phase == engine::PointerPhase::Down ? "down"
+                            : e.phase == engine::PointerPhase::Up ? "up"
+                                                                  : "move";
+        lines.push_back("pointer " + std::string(phase) + " " + std::to_string(e.id) + " button " +
+                        std::to_string(e.button) + " at " + std::to_string(static_cast<int>(e.position.x)) +
+                        "," + std::to_string(static_cast<int>(e.position.y)));
+    }
+    void OnKey(const engine::KeyEvent& e) override {
+        lines.push_back(std::string("key ") + (e.down ? "down " : "up ") +
+                        std::to_string(static_cast<int>(e.key)));
+    }
+    void OnTextInput(std::string_view utf8) override { lines.push_back("text " + std::string(utf8)); }
+};
+
+TEST(InputScript, ParsesEachKindOfLine) {
+    struct Case {
+        const char* line;
+        int frame;
+        Kind kind;
+        engine::Key key;
+        int64_t pointer;
+        engine::Vec2 at;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"1 key down Space", 1, Kind::KeyDown, engine::Key::Space, -1, {}, ""},
+        {"  12\tkey   up\tLeft  ", 12, Kind::KeyUp, engine::Key::Left, -1, {}, ""},
+        {"3 key down Pause", 3, Kind::KeyDown, engine::Key::Pause, -1, {}, ""},
+        {"4 pointer down -1 540 1700.5", 4, Kind::PointerDown, engine::Key::Unknown, -1, {540, 1700.5f}, ""},
+        {"5 pointer move 3 -20 2000", 5, Kind::PointerMove, engine::Key::Unknown, 3, {-20, 2000}, ""},
+        {"6 pointer up 3 1e2 0", 6, Kind::PointerUp, engine::Key::Unknown, 3, {100, 0}, ""},
+        {"7 text 이름 # kept", 7, Kind::Text, engine::Key::Unknown, -1, {}, "이름 # kept"},
+        {"8 text  two spaces", 8, Kind::Text, engine::Key::Unknown, -1, {}, " two spaces"},
+        {"9 key up Escape\r", 9, Kind::KeyUp, engine::Key::Escape, -1, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const InputScript script = ParseInputScript(c.line, "case.txt");
+        ASSERT_TRUE(script.ok()) << script.errors.front();
+        ASSERT_EQ(script.events.size(), 1u);
+        const ScriptedInputEvent& e = script.events[0];
+        EXPECT_EQ(e.frame, c.frame);
+        EXPECT_EQ(e.kind, c.kind);
+        EXPECT_EQ(e.key, c.key);
+        EXPECT_EQ(e.pointerId, c.pointer);
+        EXPECT_EQ(e.position, c.at);
+        EXPECT_EQ(e.text, c.text);
+    }
+}
+
+TEST(InputScript, EveryBadLineIsReportedWithItsFileAndLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0 key down Space", "the frame must be a whole number of at least 1, not \"0\""},
+        {"x key down Space", "the frame must be a whole number of at least 1, not \"x\""},
+        {"1.5 key down Space", "the frame must be a whole number of at least 1, not \"1.5\""},
+        {"2 key press Space", "key needs down or up, not \"press\""},
+        {"2 key down space", "unknown key \"space\""},
+        {"2 key down", "key down needs a key name"},
+        {"2 key down Space Left", "unexpected \"Left\" at the end"},
+        {"3 pointer tap -1 1 2", "pointer needs down, up or move, not \"tap\""},
+        {"3 pointer down -1 1", "the pointer needs an id, an x and a y in design pixels"},
+        {"3 pointer down -2 1 2", "the pointer id must be -1 (the mouse) or a finger number, not \"-2\""},
+        {"3 pointer down one 1 2", "the pointer id must be -1 (the mouse) or a finger number, not \"one\""},
+        {"3 pointer down 1 a 2", "the pointer's x and y must be numbers, not \"a 2\""},
+        {"3 pointer down 1 nan 2", "the pointer's x and y must be numbers, not \"nan 2\""},
+        {"4 text", "text needs something to type"},
+        {"4 text \xff\xfe", "the text is not valid UTF-8"},
+        {"5 click 1 2", "expected key, pointer or text after the frame, not \"click\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string file =
+            std::string("# a comment\n\n1 key down Space\n") + c.line + "\n2 key up Space\n";
+        const InputScript script = ParseInputScript(file, "runs/start.txt");
+        ASSERT_EQ(script.errors.size(), 1u);
+        EXPECT_EQ(script.errors[0], std::string("runs/start.txt:4: ") + c.message);
+        EXPECT_EQ(script.events.size(), 2u) << "the good lines are kept";
+    }
+}
+
+TEST(InputScript, EventsAreOrderedByFrameKeepingTheFileOrderWithinOne) {
+    const InputScript script = ParseInputScript(
+        "  # comment\n5 key down Left\n2 pointer down 1 0 0\n5 key up Left\n2 text a\n\n1 key down Right",
+        "f");
+    ASSERT_TRUE(script.ok());
+    std::vector<int> lines;
+    for (const ScriptedInputEvent& e : script.events) lines.push_back(e.line);
+    EXPECT_EQ(lines, (std::vector<int>{7, 3, 5, 2, 4}));
+}
+
+TEST(InputScript, AFileThatCannotBeReadIsAnErrorNamingIt) {
+    test::TempFolder folder;
+    for (const std::string& path : {folder.File("missing.txt"), folder.path().string()}) {
+        const InputScript script = LoadInputScript(path);
+        ASSERT_EQ(script.errors.size(), 1u);
+        EXPECT_EQ(script.errors[0], path + ": cannot read the input script");
+    }
+}
+
+TEST(InputScript, FeedsEachFrameIntoTheInputStateAndTheListener) {
+    InputScript script = ParseInputScript(
+        "1 key down Space\n"
+        "1 pointer down -1 100 200\n"
+        "1 pointer down 4 300 400\n"
+        "2 key up Space\n"
+        "2 pointer move -1 110 210\n"
+        "2 pointer move 4 310 410\n"
+        "2 text hi\n"
+        "4 pointer up -1 120 220\n"
+        "4 pointer up 4 320 420\n",
+        "f");
+    ASSERT_TRUE(script.ok());
+    ScriptedInput feeder(std::move(script.events));
+    engine::Input input;
+    RecordingListener listener;
+
+    feeder.Feed(1, input, listener);
+    EXPECT_TRUE(input.GetKeyDown(engine::Key::Space));
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_EQ(input.mousePosition(), (engine::Vec2{100, 200}));
+    ASSERT_EQ(input.touches().size(), 1u);
+    EXPECT_EQ(input.touches()[0].id, 4);
+    EXPECT_EQ(input.touches()[0].phase, engine::TouchPhase::Began);
+    const int space = static_cast<int>(engine::Key::Space);
+    EXPECT_EQ(listener.lines, (std::vector<std::string>{"key down " + std::to_string(space),
+                                                        "pointer down -1 button 0 at 100,200",
+                                                        "pointer down 4 button 0 at 300,400"}));
+
+    input.BeginFrame();
+    listener.lines.clear();
+    feeder.Feed(2, input, listener);
+    EXPECT_TRUE(input.GetKeyUp(engine::Key::Space));
+    EXPECT_TRUE(input.GetMouseButton(0));
+    EXPECT_EQ(input.mousePosition(), (engine::Vec2{110, 210}));
+    EXPECT_EQ(input.touches()[0].phase, engine::TouchPhase::Moved);
+    EXPECT_EQ(listener.lines, (std::vector<std::string>{"key up " + std::to_string(space),
+                                                        "pointer move -1 button -1 at 110,210",
+                                                        "pointer move 4 button 0 at 310,410", "text hi"}));
+
+    input.BeginFrame();
+    listener.lines.clear();
+    feeder.Feed(3, input, listener);
+    EXPECT_TRUE(listener.lines.empty()) << "nothing for frame 3";
+    EXPECT_FALSE(feeder.finished());
+
+    feeder.Feed(4, input, listener);
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    EXPECT_EQ(input.touches()[0].phase, engine::TouchPhase::Ended);
+    EXPECT_EQ(listener.lines.size(), 2u);
+    EXPECT_TRUE(feeder.finished());
+}
+
+}  // namespace
+}  // namespace vf

@@ -1,0 +1,182 @@
+// The UI drawn through the headless renderer, checked on the captured pixels.
+
+#include "engine/ui_render_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "engine/renderer.h"
+#include "engine/sprite_render_system.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+using Rgba = std::array<uint8_t, 4>;
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kGrey{51, 51, 51, 255};
+constexpr engine::Color kClear{0.2f, 0.2f, 0.2f, 1};
+
+::testing::AssertionResult PixelIs(const engine::Bitmap& image, int x, int y, Rgba want) {
+    const Rgba got = image.PixelAt(x, y);
+    for (int i = 0; i < 4; ++i) {
+        if (std::abs(got[i] - want[i]) > 2) {
+            return ::testing::AssertionFailure()
+                   << "pixel (" << x << "," << y << ") is " << int(got[0]) << "," << int(got[1]) << ","
+                   << int(got[2]) << "," << int(got[3]);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class UiRenderSinkTest : public UiFixture {
+protected:
+    void SetUp() override {
+        engine::RendererConfig config;
+        config.mode = engine::RenderMode::Headless;
+        ASSERT_TRUE(renderer.Init(config)) << renderer.LastError();
+        // "halves" is red on its left half and blue on its right.
+        ASSERT_TRUE(renderer.LoadAtlas(std::string(VF_TEST_FIXTURES) + "/render/tiny_atlas.json").IsValid());
+        engine.ui().texts().SetRasteriser(&rasteriser);
+    }
+    void TearDown() override { engine.ui().texts().SetRasteriser(nullptr); }
+
+    // One frame of the UI alone, read back.
+    engine::Bitmap Frame() {
+        renderer.BeginFrame(kClear);
+        sink.Draw(engine.ui(), 0, engine::SpriteRenderSystem::kOverlaySortSpan);
+        renderer.EndFrame();
+        return renderer.CaptureFrame();
+    }
+    engine::Image* MakeImage(const char* name, engine::GameObject* canvas, engine::Vec2 pos,
+                             engine::Vec2 size, const char* sprite) {
+        auto* image = MakeRect(name, canvas, pos, size)->gameObject().AddComponent<engine::Image>();
+        if (sprite) image->SetSprite(sprite);
+        return image;
+    }
+
+    FakeRasteriser rasteriser;
+    engine::Renderer renderer;
+    engine::UiRenderSink sink{renderer};
+};
+
+}  // namespace
+
+TEST_F(UiRenderSinkTest, FillAmountDrawsTheLeftPartOfTheSpriteIntoTheLeftPartOfTheRect) {
+    engine::GameObject* canvas = MakeCanvas("c", 0);
+    engine::Image* bar = MakeImage("bar", canvas, {0, 0}, {400, 200}, "halves");  // x 340..740, y 860..1060
+    struct Case {
+        const char* what;
+        float fill;
+        bool mirrored;
+        Rgba firstQuarter, secondQuarter, thirdQuarter, lastQuarter;
+    };
+    const Case cases[] = {
+        {"whole", 1, false, kRed, kRed, kBlue, kBlue},
+        {"half: only the red half of the sprite, stretched over half the rect", 0.5f, false, kRed, kRed,
+         kGrey, kGrey},
+        {"a quarter", 0.25f, false, kRed, kGrey, kGrey, kGrey},
+        {"half, mirrored: the kept part sits at the right", 0.5f, true, kGrey, kGrey, kRed, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->SetFillAmount(c.fill);
+        bar->gameObject().SetLocalScale({c.mirrored ? -1.0f : 1.0f, 1, 1});
+        const engine::Bitmap image = Frame();
+        ASSERT_TRUE(image.IsValid());
+        EXPECT_TRUE(PixelIs(image, 390, 960, c.firstQuarter));
+        EXPECT_TRUE(PixelIs(image, 490, 960, c.secondQuarter));
+        EXPECT_TRUE(PixelIs(image, 590, 960, c.thirdQuarter));
+        EXPECT_TRUE(PixelIs(image, 690, 960, c.lastQuarter));
+        EXPECT_TRUE(PixelIs(image, 540, 850, kGrey)) << "nothing above the rect";
+    }
+}
+
+TEST_F(UiRenderSinkTest, PreservedAspectFitsTheSpriteInsideTheRect) {
+    engine::GameObject* canvas = MakeCanvas("c", 0);
+    // "halves" is drawn 200 x 100; a 400 x 400 rect fits it as 400 x 200 in the middle.
+    engine::Image* image = MakeImage("pic", canvas, {0, 0}, {400, 400}, "halves");  // y 760..1160
+    image->SetPreserveAspect(true);
+    const engine::Bitmap frame = Frame();
+    EXPECT_TRUE(PixelIs(frame, 440, 800, kGrey));
+    EXPECT_TRUE(PixelIs(frame, 440, 960, kRed));
+    EXPECT_TRUE(PixelIs(frame, 640, 960, kBlue));
+    EXPECT_TRUE(PixelIs(frame, 640, 1120, kGrey));
+}
+
+TEST_F(UiRenderSinkTest, CanvasesStackBySortingOrderAboveTheWorld) {
+    // Made in the opposite order to their sorting order.
+    engine::GameObject* top = MakeCanvas("top", 5);
+    engine::GameObject* bottom = MakeCanvas("bottom", 1);
+    MakeImage("red", top, {0, 0}, {200, 200}, nullptr)->SetColor({1, 0, 0, 1});          // 440..640
+    MakeImage("blue", bottom, {-100, 0}, {200, 200}, nullptr)->SetColor({0, 0, 1, 1});   // 340..540
+    MakeImage("green", bottom, {-150, 0}, {100, 100}, nullptr)->SetColor({0, 1, 0, 1});  // 340..440, later
+
+    renderer.BeginFrame(kClear);
+    sink.Draw(engine.ui(), engine::SpriteRenderSystem::OverlaySortBase(0),
+              engine::SpriteRenderSystem::kOverlaySortSpan);
+    // A world sprite with the highest order, submitted after the UI, still lies below it.
+    const std::array<engine::Vec2, 4> all = {engine::Vec2{0, 0}, {1080, 0}, {1080, 1920}, {0, 1920}};
+    renderer.DrawRect(all, {1, 1, 1, 1}, engine::SpriteRenderSystem::WorldSortKey(0, 30000));
+    renderer.EndFrame();
+    const engine::Bitmap image = renderer.CaptureFrame();
+
+    EXPECT_TRUE(PixelIs(image, 500, 960, kRed)) << "the higher canvas is on top where they overlap";
+    EXPECT_TRUE(PixelIs(image, 460, 960, kRed));
+    EXPECT_TRUE(PixelIs(image, 400, 960, kGreen)) << "within a canvas, later draws are on top";
+    EXPECT_TRUE(PixelIs(image, 400, 1040, kBlue));
+    EXPECT_TRUE(PixelIs(image, 600, 960, kRed));
+    EXPECT_TRUE(PixelIs(image, 100, 100, {255, 255, 255, 255}));
+}
+
+TEST_F(UiRenderSinkTest, ATextIsUploadedOncePerRenderingAndTinted) {
+    engine::GameObject* canvas = MakeCanvas("c", 0);
+    auto* text = MakeRect("label", canvas, {0, 0}, {400, 200})->gameObject().AddComponent<engine::Text>();
+    text->SetText("abcd");  // the fake renders it as a white 64 x 32 box at the rect's top-left (340, 860)
+    text->SetColor({0, 1, 0, 1});
+
+    engine::Bitmap image;
+    for (int i = 0; i < 3; ++i) image = Frame();
+    EXPECT_EQ(sink.textUploads(), 1u);
+    EXPECT_TRUE(PixelIs(image, 370, 875, kGreen));
+    EXPECT_TRUE(PixelIs(image, 420, 875, kGrey)) << "the texture is the rendering's size";
+
+    text->SetColor({1, 0, 0, 1});  // a tint, no new rendering
+    image = Frame();
+    EXPECT_EQ(sink.textUploads(), 1u);
+    EXPECT_TRUE(PixelIs(image, 370, 875, kRed));
+
+    text->SetText("abcdefgh");  // 128 wide now
+    image = Frame();
+    Frame();
+    EXPECT_EQ(sink.textUploads(), 2u);
+    EXPECT_EQ(sink.liveTextTextures(), 1u) << "the old texture is replaced, not kept";
+    EXPECT_TRUE(PixelIs(image, 420, 875, kRed));
+}
+
+TEST_F(UiRenderSinkTest, AReleasedTextLosesItsTexture) {
+    engine::GameObject* canvas = MakeCanvas("c", 0);
+    engine::GameObject* label = &MakeRect("label", canvas, {0, 0}, {400, 200})->gameObject();
+    label->AddComponent<engine::Text>()->SetText("gone soon");
+    auto* kept = MakeRect("kept", canvas, {0, 300}, {400, 200})->gameObject().AddComponent<engine::Text>();
+    kept->SetText("stays");
+    Frame();
+    ASSERT_EQ(sink.liveTextTextures(), 2u);
+    const engine::TextureId gone = sink.TextTextureOf(1);  // the first text drawn takes the first id
+    ASSERT_TRUE(gone.IsValid());
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(renderer.TextureSize(gone, w, h));
+
+    engine.Destroy(label);
+    Step();
+    Frame();
+    EXPECT_EQ(sink.liveTextTextures(), 1u);
+    EXPECT_FALSE(sink.TextTextureOf(1).IsValid());
+    EXPECT_FALSE(renderer.TextureSize(gone, w, h)) << "the renderer's texture is destroyed";
+    EXPECT_EQ(sink.textUploads(), 2u) << "the text that stays is not uploaded again";
+}
