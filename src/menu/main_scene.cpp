@@ -77,7 +77,7 @@ engine::SpriteRenderer* DigitSlot(engine::Engine& engine, engine::GameObject* pa
 // Digits ride on the view camera, in pixels from its centre, so they stay put while it descends.
 SpriteNumber* MakeGoldDigits(engine::Engine& engine, engine::GameObject* camera) {
     engine::GameObject* o = engine.CreateObject("GoldDigits", camera);
-    o->SetLocalPosition({440, 830, 0});
+    o->SetLocalPosition({380, 830, 0});
     auto* number = o->AddComponent<SpriteNumber>();
     for (int i = 0; i < 9; ++i) number->m_NumberPiece.emplace_back(DigitSlot(engine, o, "Digit" + std::to_string(i), -kDigitSpacing * static_cast<float>(i)));
     return number;
@@ -86,7 +86,7 @@ SpriteNumber* MakeGoldDigits(engine::Engine& engine, engine::GameObject* camera)
 // Meters with one decimal: tenths, the point, the whole meters, then the unit sign.
 SpriteNumber* MakeMeterDigits(engine::Engine& engine, engine::GameObject* camera) {
     engine::GameObject* o = engine.CreateObject("HighMeterDigits", camera);
-    o->SetLocalPosition({380, 710, 0});
+    o->SetLocalPosition({320, 720, 0});
     auto* number = o->AddComponent<SpriteNumber>();
     number->m_DecimalCount = 1;
     number->m_MinimumView = 2;
@@ -102,11 +102,11 @@ SpriteNumber* MakeMeterDigits(engine::Engine& engine, engine::GameObject* camera
 
 engine::Text* MakeMenuButton(engine::Engine& engine, engine::GameObject* parent, const char* name, float x,
                              const char* icon, std::function<void()> click) {
-    engine::GameObject* o = ui::MakeRect(engine, parent, name, {0.5f, 0}, {x, 170}, {190, 190});
+    engine::GameObject* o = ui::MakeRect(engine, parent, name, {0.5f, 0}, {x, 250}, {180, 180});
     engine::Button* button = ui::AddButton(*o, icon);
     button->onClick.AddListener(std::move(click));
-    engine::GameObject* label = ui::MakeRect(engine, o, "Label", {0.5f, 0}, {0, -30}, {210, 60});
-    return ui::AddText(*label, 34);
+    engine::GameObject* label = ui::MakeRect(engine, o, "Label", {0.5f, 0}, {0, -36}, {210, 56});
+    return ui::AddText(*label, 32);
 }
 
 MainBaseUI* BuildHome(engine::Engine& engine, engine::GameObject* camera, const MainSceneContent& content) {
@@ -118,7 +118,10 @@ MainBaseUI* BuildHome(engine::Engine& engine, engine::GameObject* camera, const 
     home->m_Device = content.device;
     home->m_GoldText = MakeGoldDigits(engine, camera);
     home->m_HighMeterText = MakeMeterDigits(engine, camera);
-    ui::AddImage(*ui::MakeRect(engine, &root, "GoldIcon", {0, 1}, {120, -130}, {90, 90}), "hud_coin");
+    ui::AddImage(*ui::MakeRect(engine, &root, "GoldIcon", {1, 1}, {-80, -130}, {84, 84}), "hud_coin");
+    // A dark band under the menu buttons keeps their labels readable over the shaft.
+    ui::AddImage(*ui::MakeRect(engine, &root, "ButtonBand", {0.5f, 0}, {0, 175}, {1080, 350}), "", {0.05f, 0.04f, 0.03f, 0.55f})
+        ->SetRaycastTarget(false);
 
     ui::AddImage(*ui::MakeRect(engine, &root, "Logo", {0.5f, 1}, {0, -420}, {640, 300}), "logo")->SetPreserveAspect(true);
     home->m_CharacterImage = ui::AddImage(*ui::MakeRect(engine, &root, "Character", {0.5f, 0.5f}, {0, 60}, {420, 420}), "");
@@ -138,9 +141,13 @@ MainBaseUI* BuildHome(engine::Engine& engine, engine::GameObject* camera, const 
                                          [home] { home->OnSettingButtonClick(); });
 
     engine::GameObject* shopButton = root.FindChild("ShopButton");
-    home->m_FreeGold = ui::MakeRect(engine, shopButton, "FreeGold", {0.5f, 1}, {0, 40}, {220, 80});
-    ui::AddImage(*home->m_FreeGold, "badge_free_gold")->SetRaycastTarget(false);
-    home->m_FreeGoldText = ui::AddText(*ui::MakeStretched(engine, home->m_FreeGold, "Label"), 30);
+    // The free-gold badge: a coin badge on the shop button's corner and its label above the button.
+    home->m_FreeGold = ui::MakeStretched(engine, shopButton, "FreeGold");
+    ui::AddImage(*ui::MakeRect(engine, home->m_FreeGold, "Badge", {1, 1}, {-14, -14}, {76, 76}), "badge_free_gold")
+        ->SetRaycastTarget(false);
+    engine::GameObject* pill = ui::MakeRect(engine, home->m_FreeGold, "Pill", {0.5f, 1}, {0, 36}, {200, 50});
+    ui::AddImage(*pill, "", {0.75f, 0.12f, 0.1f, 0.9f})->SetRaycastTarget(false);
+    home->m_FreeGoldText = ui::AddText(*ui::MakeStretched(engine, pill, "Label"), 28);
     return home;
 }
 
