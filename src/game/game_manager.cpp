@@ -73,12 +73,7 @@ void GameManager::SpawnSkin() {
 }
 
 engine::GameObject* GameManager::SpawnObject(engine::GameObject* parent, const engine::Prefab& prefab) {
-    engine::GameObject* copy = engine().Instantiate(prefab, parent);
-    if (!copy) return nullptr;
-    copy->SetLocalPosition({0, 0, 0});
-    copy->SetLocalScale({1, 1, 1});
-    copy->SetLocalRotation(0);
-    return copy;
+    return SpawnUnder(engine(), parent, prefab);
 }
 
 // --- placement ----------------------------------------------------------------------------------

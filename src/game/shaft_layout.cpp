@@ -35,13 +35,17 @@ void ShaftLayout::Begin(engine::Engine& engine, const Settings& settings) {
     m_LastedSpawnTrapIndex = -1;
 }
 
-engine::GameObject* ShaftLayout::SpawnObject(engine::GameObject* parent, const engine::Prefab& prefab) {
-    engine::GameObject* copy = engine_->Instantiate(prefab, parent);
+engine::GameObject* SpawnUnder(engine::Engine& engine, engine::GameObject* parent, const engine::Prefab& prefab) {
+    engine::GameObject* copy = engine.Instantiate(prefab, parent);
     if (!copy) return nullptr;
     copy->SetLocalPosition({0, 0, 0});
     copy->SetLocalScale({1, 1, 1});
     copy->SetLocalRotation(0);
     return copy;
+}
+
+engine::GameObject* ShaftLayout::SpawnObject(engine::GameObject* parent, const engine::Prefab& prefab) {
+    return SpawnUnder(*engine_, parent, prefab);
 }
 
 GameRope* ShaftLayout::SpawnRope(int ropeIndex, float posY, float height) {

@@ -17,6 +17,10 @@ class GameObject;
 
 namespace vf {
 
+// Makes a copy of a template under parent at local zero, scale one, no rotation; none for an empty
+// template. Both shaft owners place everything they make this way.
+engine::GameObject* SpawnUnder(engine::Engine& engine, engine::GameObject* parent, const engine::Prefab& prefab);
+
 // The layout rules of the shaft, shared by the run controller and the menu's attract mode: the
 // rope, item and trap piece pools, the five rope columns and the item lines. Each owner gives its
 // own roots and templates and keeps its own names and operations on top.
@@ -63,7 +67,6 @@ public:
     // One item line: at most one coin and one time item, never in the same column.
     void ItemLineStep();
 
-    // Makes a copy of a template under parent at local zero, scale one, no rotation.
     engine::GameObject* SpawnObject(engine::GameObject* parent, const engine::Prefab& prefab);
 
 private:

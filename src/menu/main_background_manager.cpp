@@ -12,18 +12,6 @@ namespace vf {
 
 using GM = GameManager;
 
-namespace {
-// A copy of a template under parent at local zero, scale one, no rotation.
-engine::GameObject* SpawnUnder(engine::Engine& engine, engine::GameObject* parent, const engine::Prefab& prefab) {
-    engine::GameObject* copy = engine.Instantiate(prefab, parent);
-    if (!copy) return nullptr;
-    copy->SetLocalPosition({0, 0, 0});
-    copy->SetLocalScale({1, 1, 1});
-    copy->SetLocalRotation(0);
-    return copy;
-}
-}  // namespace
-
 void MainBackgroundManager::OnCreate() { s_instance = this; }
 
 void MainBackgroundManager::Init() {
