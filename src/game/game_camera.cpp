@@ -31,6 +31,11 @@ float GameCamera::MovePosition(engine::Vec3 pos) {
     return worldYBefore - rig.WorldPosition().y;
 }
 
+CapturedSprite GameCamera::GetDieCamSprite(float div) {
+    BaseUtil* util = BaseUtil::instance();
+    return util ? util->GetCapturedSprite(m_ShareCamera, m_ShareRenderTexture, div) : CapturedSprite{};
+}
+
 engine::Task GameCamera::ShakeTask() {
     const auto place = [this](float x) {
         if (m_Camera) m_Camera->gameObject().SetLocalPosition({x, 0, 0});
