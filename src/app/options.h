@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/video_ad_service.h"
+
 namespace vf {
 
 // The command line of the game binary.
@@ -21,6 +23,8 @@ struct Options {
     bool decodeSave = false;
     bool encodeSave = false;
     std::string scene;       // the scene to start in; empty: the game's own start
+    platform::VideoAdSettings videoAds;  // --ads-never-ready=..., --ads-fail, --ads-load-delay=S
+    bool servicesSignInFails = false;    // --services-sign-in-fails
     bool help = false;
 };
 
