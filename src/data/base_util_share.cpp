@@ -59,7 +59,8 @@ engine::RectI BaseUtil::CenteredCrop(int width, int height, float heiDivWid) {
     return crop;
 }
 
-CapturedTexture BaseUtil::GetCapturedTexture(const engine::Camera* cam, const engine::RenderTexture& renderTexture) {
+CapturedTexture BaseUtil::GetCapturedTexture(const engine::Camera* cam,
+                                             const engine::RenderTexture& renderTexture) {
     engine::RenderSystem* render = engine().render();
     if (!render || !cam || !renderTexture.IsValid()) return {};
     engine::Bitmap image = render->RenderCameraToImage(*cam, renderTexture.width, renderTexture.height);
@@ -69,7 +70,8 @@ CapturedTexture BaseUtil::GetCapturedTexture(const engine::Camera* cam, const en
     if (!texture.IsValid()) return {};
 
     if (m_CapturedSlots.size() < static_cast<std::size_t>(valCapturedSlots)) {
-        m_CapturedSlots.push_back({{}, std::string(valCapturedSpritePrefix) + std::to_string(m_CapturedSlots.size())});
+        m_CapturedSlots.push_back(
+            {{}, std::string(valCapturedSpritePrefix) + std::to_string(m_CapturedSlots.size())});
     }
     CapturedSlot& slot = m_CapturedSlots[static_cast<std::size_t>(m_NextCapturedSlot)];
     m_NextCapturedSlot = (m_NextCapturedSlot + 1) % valCapturedSlots;
@@ -88,8 +90,8 @@ CapturedTexture BaseUtil::GetCapturedTexture(const engine::Camera* cam, const en
     return {texture, image.width, image.height, slot.spriteName};
 }
 
-CapturedSprite BaseUtil::GetCapturedSprite(const engine::Camera* cam, const engine::RenderTexture& renderTexture,
-                                           float heiDivWid) {
+CapturedSprite BaseUtil::GetCapturedSprite(const engine::Camera* cam,
+                                           const engine::RenderTexture& renderTexture, float heiDivWid) {
     if (!std::isfinite(heiDivWid) || heiDivWid <= 0) return {};
     CapturedTexture texture = GetCapturedTexture(cam, renderTexture);
     if (!texture.IsValid()) return {};
@@ -115,7 +117,8 @@ std::string BaseUtil::ScreenshotFileName(const platform::LocalDateTime& now) {
 }
 
 void BaseUtil::SNSScreenshotShare(std::string title, std::string text, std::string screenshotFolder) {
-    StartTask(SNSScreenshotShareCoroutine(std::move(title), std::move(text), true, std::move(screenshotFolder)));
+    StartTask(
+        SNSScreenshotShareCoroutine(std::move(title), std::move(text), true, std::move(screenshotFolder)));
 }
 
 void BaseUtil::SNSTextShare(std::string title, std::string text) {

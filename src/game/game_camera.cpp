@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/base_util.h"
 #include "engine/camera.h"
 #include "engine/clock.h"
 #include "engine/engine.h"

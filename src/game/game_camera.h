@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "data/base_util.h"
 #include "engine/behaviour.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -13,6 +12,8 @@ class Camera;
 }
 
 namespace vf {
+
+struct CapturedSprite;
 
 // The camera rig of a scene that shows the shaft: descends with the character (never rises), holds
 // the view camera that can shake sideways, and the camera that takes the results picture.

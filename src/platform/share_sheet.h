@@ -9,7 +9,7 @@ namespace vf::platform {
 struct ShareRequest {
     std::string title;
     std::string text;
-    std::string picturePath;          // absolute path of a PNG; empty for a text share
+    std::string picturePath;           // absolute path of a PNG; empty for a text share
     std::string mimeType = "image/*";  // what the share declares, with or without a picture
 };
 

@@ -52,8 +52,8 @@ bool LocalShareSheet::Share(const ShareRequest& request) {
         if (SDL_OpenURL(FileUrl(request.picturePath).c_str()) == 0) {
             taken = true;
         } else {
-            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "share: cannot open %s: %s", request.picturePath.c_str(),
-                        SDL_GetError());
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "share: cannot open %s: %s",
+                        request.picturePath.c_str(), SDL_GetError());
         }
     }
     return taken;

@@ -103,17 +103,18 @@ VideoAdOverlay* BuildVideoAdOverlay(engine::Engine& engine, platform::IVideoAdSe
 
     engine::GameObject* skip = ui::MakeRect(engine, &screen, "SkipButton", {1, 0}, {-250, 160}, {420, 140});
     overlay->m_SkipButton = ui::AddButton(*skip, "btn_wide");
-    overlay->m_SkipText = ui::AddText(*ui::MakeStretched(engine, skip, "Text"), 52, engine::HorizontalAlign::Center,
-                                      {0.2f, 0.12f, 0.05f, 1});
+    overlay->m_SkipText = ui::AddText(*ui::MakeStretched(engine, skip, "Text"), 52,
+                                      engine::HorizontalAlign::Center, {0.2f, 0.12f, 0.05f, 1});
 
     engine::GameObject* endCard = ui::MakeRect(engine, &screen, "EndCard", {0.5f, 0.5f}, {0, 0}, {900, 300});
     ui::AddImage(*endCard, "", {0, 0, 0, 0.6f});
     overlay->m_EndCardText = ui::AddText(*ui::MakeStretched(engine, endCard, "Text"), 64);
 
-    engine::GameObject* close = ui::MakeRect(engine, &screen, "CloseButton", {0.5f, 0.5f}, {0, -320}, {420, 140});
+    engine::GameObject* close =
+        ui::MakeRect(engine, &screen, "CloseButton", {0.5f, 0.5f}, {0, -320}, {420, 140});
     overlay->m_CloseButton = ui::AddButton(*close, "btn_wide");
-    overlay->m_CloseText = ui::AddText(*ui::MakeStretched(engine, close, "Text"), 52, engine::HorizontalAlign::Center,
-                                       {0.2f, 0.12f, 0.05f, 1});
+    overlay->m_CloseText = ui::AddText(*ui::MakeStretched(engine, close, "Text"), 52,
+                                       engine::HorizontalAlign::Center, {0.2f, 0.12f, 0.05f, 1});
     return overlay;
 }
 

@@ -10,8 +10,8 @@ namespace {
 
 TEST(OptionsServiceFlags, FillTheVideoAdSettingsAndTheSignIn) {
     std::string error;
-    const auto o = ParseOptions({"--ads-never-ready=video,rewardedVideo", "--ads-fail", "--ads-load-delay=0.5",
-                                 "--services-sign-in-fails", "--headless"},
+    const auto o = ParseOptions({"--ads-never-ready=video,rewardedVideo", "--ads-fail",
+                                 "--ads-load-delay=0.5", "--services-sign-in-fails", "--headless"},
                                 error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->videoAds.neverReady, (std::vector<std::string>{"video", "rewardedVideo"}));

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 #include <limits>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "data/base_util.h"
 #include "engine/camera.h"
@@ -57,7 +57,9 @@ protected:
         engine.Shutdown();
         engine.SetRender(nullptr);
     }
-    std::string SharedPath() const { return (folder.path() / "Pictures" / "vinefall" / "screenshot_202635947.png").string(); }
+    std::string SharedPath() const {
+        return (folder.path() / "Pictures" / "vinefall" / "screenshot_202635947.png").string();
+    }
 };
 
 struct CropCase {
@@ -181,7 +183,8 @@ struct ShareFailure {
     bool pictureFolderIsAFile;
 };
 
-class ScreenshotShareFailure : public BaseUtilPictureTest, public ::testing::WithParamInterface<ShareFailure> {};
+class ScreenshotShareFailure : public BaseUtilPictureTest,
+                               public ::testing::WithParamInterface<ShareFailure> {};
 
 TEST_P(ScreenshotShareFailure, EndsWithoutSharingOrWriting) {
     const ShareFailure f = GetParam();

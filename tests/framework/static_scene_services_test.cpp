@@ -28,8 +28,11 @@ protected:
     void LoadStaticScene() {
         if (!prefs) OpenPrefs();
         StaticSceneSettings settings;
-        settings.data = {.preferences = prefs.get(), .device = &device, .assetFolder = VF_SOURCE_ASSETS,
-                         .leaderboard = nullptr, .leaderBoardID = "board"};
+        settings.data = {.preferences = prefs.get(),
+                         .device = &device,
+                         .assetFolder = VF_SOURCE_ASSETS,
+                         .leaderboard = nullptr,
+                         .leaderBoardID = "board"};
         settings.services = {&games, &ads, &analytics, &sheet};
         settings.cloudSaveFileName = "record";
         engine.scenes().Register(kStaticLoadSceneName,
@@ -49,9 +52,10 @@ TEST_F(StaticSceneServicesTest, MakesTheThreeManagersAndTheOverlayOnTheirService
     ASSERT_NE(videoAds, nullptr);
     ASSERT_NE(analyticsManager, nullptr);
     ASSERT_NE(VideoAdOverlay::instance(), nullptr);
-    for (engine::Behaviour* b : {static_cast<engine::Behaviour*>(platform), static_cast<engine::Behaviour*>(videoAds),
-                                 static_cast<engine::Behaviour*>(analyticsManager),
-                                 static_cast<engine::Behaviour*>(VideoAdOverlay::instance())}) {
+    for (engine::Behaviour* b :
+         {static_cast<engine::Behaviour*>(platform), static_cast<engine::Behaviour*>(videoAds),
+          static_cast<engine::Behaviour*>(analyticsManager),
+          static_cast<engine::Behaviour*>(VideoAdOverlay::instance())}) {
         EXPECT_EQ(b->gameObject().scene(), engine::SceneManager::kPersistentScene);
     }
 

@@ -59,7 +59,8 @@ TEST_F(VideoAdOverlayTest, ShowsOverEverythingWhileTheFakeAdPlaysAndGoesWhenItCl
     ASSERT_TRUE(Open());
     Step();
     EXPECT_TRUE(Shown());
-    EXPECT_EQ(overlay->m_Screen->GetComponent<engine::Canvas>()->sortingOrder(), VideoAdOverlay::valSortingOrder);
+    EXPECT_EQ(overlay->m_Screen->GetComponent<engine::Canvas>()->sortingOrder(),
+              VideoAdOverlay::valSortingOrder);
     EXPECT_EQ(overlay->m_SkipText->text(), "Skip");
     EXPECT_FALSE(CloseShown());
 

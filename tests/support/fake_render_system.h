@@ -40,7 +40,8 @@ public:
         return {static_cast<int32_t>(live.size() - 1)};
     }
     void DestroyTexture(engine::TextureId texture) override {
-        if (texture.IsValid() && static_cast<size_t>(texture.index) < live.size()) live[texture.index] = false;
+        if (texture.IsValid() && static_cast<size_t>(texture.index) < live.size())
+            live[texture.index] = false;
     }
     bool SetSprite(std::string_view name, const engine::SpriteFrame& frame) override {
         sprites[std::string(name)] = frame;
