@@ -45,6 +45,7 @@ std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& 
     statics.data.device = services.device;
     statics.data.assetFolder = assetsDir;
     statics.data.leaderBoardID = menu.leaderBoardID;
+    statics.services = {services.gameServices, services.videoAds, services.analytics, services.shareSheet};
 
     GameSceneContent game;
     game.difficulty = DifficultyTable(engine.templates(), shaft);

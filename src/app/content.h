@@ -8,16 +8,25 @@ class Engine;
 class Preferences;
 }  // namespace engine
 namespace vf::platform {
+class IAnalyticsService;
 class IDevice;
-}
+class IGameServices;
+class IShareSheet;
+class IVideoAdService;
+}  // namespace vf::platform
 
 namespace vf {
 
-// What the scenes take from the application: the preferences store and the device. Both may be
-// left out in tests (the store then uses the engine's preferences).
+// What the scenes take from the application: the preferences store, the device and the outside
+// services of the static scene's managers. Any may be left out in tests (the store then uses the
+// engine's preferences; a manager without its service does nothing).
 struct ContentServices {
     engine::Preferences* preferences = nullptr;
     platform::IDevice* device = nullptr;
+    platform::IGameServices* gameServices = nullptr;
+    platform::IVideoAdService* videoAds = nullptr;
+    platform::IAnalyticsService* analytics = nullptr;
+    platform::IShareSheet* shareSheet = nullptr;
 };
 
 // Registers every template and scene of the game from the data files under assetsDir. Problems in

@@ -27,7 +27,11 @@
 #include "engine/ui_render_sink.h"
 #include "game/game_manager.h"
 #include "menu/main_exit_popup.h"
+#include "platform/analytics_service_local.h"
 #include "platform/device_local.h"
+#include "platform/game_services_local.h"
+#include "platform/share_sheet_local.h"
+#include "platform/video_ad_service_local.h"
 
 namespace vf {
 
@@ -81,6 +85,7 @@ bool GameApp::Init(std::string& error) {
     }
     preferences_ = std::make_unique<engine::Preferences>(device_->DataFolder() + "/preferences.json");
     if (options_.language != 0) preferences_->SetInt(DataManager::valDNSettingLanguage, options_.language);
+    InitServices();
 
     audio_ = std::make_unique<engine::AudioSystem>();
     engine::AudioConfig audioConfig;
@@ -96,7 +101,8 @@ bool GameApp::Init(std::string& error) {
 
     audio_->SetSoundFolder(AssetsDir() + "/sound");
 
-    const ContentServices services{preferences_.get(), device_.get()};
+    const ContentServices services{preferences_.get(), device_.get(), gameServices_.get(),
+                                   videoAds_.get(),    analytics_.get(), shareSheet_.get()};
     for (const std::string& problem : LoadContent(*engine_, AssetsDir(), services)) {
         std::fprintf(stderr, "content: %s\n", problem.c_str());
     }
@@ -111,6 +117,19 @@ bool GameApp::Init(std::string& error) {
     }
     engine_->CompleteSceneLoadsNow();
     return true;
+}
+
+void GameApp::InitServices() {
+    const std::string dataFolder = device_->DataFolder();
+    platform::LocalGameServicesSettings services;
+    services.dataFolder = dataFolder;
+    services.signInFails = options_.servicesSignInFails;
+    gameServices_ = std::make_unique<platform::LocalGameServices>(services);
+    videoAds_ = std::make_unique<platform::LocalVideoAdService>(options_.videoAds);
+    platform::LocalAnalyticsSettings analytics;
+    analytics.filePath = dataFolder + "/analytics.jsonl";
+    analytics_ = std::make_unique<platform::LocalAnalyticsService>(analytics);
+    shareSheet_ = std::make_unique<platform::LocalShareSheet>();
 }
 
 bool GameApp::InitRendering(std::string& error) {

@@ -20,8 +20,12 @@ class UiRenderSink;
 
 namespace vf {
 namespace platform {
+class LocalAnalyticsService;
 class LocalDevice;
-}
+class LocalGameServices;
+class LocalShareSheet;
+class LocalVideoAdService;
+}  // namespace platform
 
 // The game process: services, content, the engine and its frame loop.
 class GameApp {
@@ -53,6 +57,8 @@ private:
     // The window (or, headless, the offscreen picture when a screenshot is asked) with every
     // atlas of <assets>/art; before any scene is built, so that every sprite finds the renderer.
     bool InitRendering(std::string& error);
+    // The desktop's game services, video ads, analytics and share sheet, from the options.
+    void InitServices();
     void LoadAtlases();
     // 0 when the picture was written, else a message and 1.
     int SaveScreenshot();
@@ -64,6 +70,10 @@ private:
     engine::SystemClock systemClock_;
     std::unique_ptr<platform::LocalDevice> device_;
     std::unique_ptr<engine::Preferences> preferences_;
+    std::unique_ptr<platform::LocalGameServices> gameServices_;
+    std::unique_ptr<platform::LocalVideoAdService> videoAds_;
+    std::unique_ptr<platform::LocalAnalyticsService> analytics_;
+    std::unique_ptr<platform::LocalShareSheet> shareSheet_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::UiEventBridge> uiEvents_;

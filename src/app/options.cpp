@@ -26,7 +26,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
+        const platform::FlagResult ad = platform::ApplyVideoAdFlag(a, o.videoAds);
+        if (ad == platform::FlagResult::Invalid) {
+            error = "bad value in \"" + a +
+                    "\" (placements: video, rewardedVideo; the delay: seconds of at least 0)";
+            return std::nullopt;
+        }
+        if (ad == platform::FlagResult::Applied) continue;
         if (a == "--headless") o.headless = true;
+        else if (a == "--services-sign-in-fails") o.servicesSignInFails = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--endless") o.endless = true;
         else if (a == "--decode-save") o.decodeSave = true;
@@ -84,6 +92,12 @@ std::string UsageText() {
            "  --scene NAME        start in this scene\n"
            "  --language en|ja|ko choose the language, as the settings dialog would\n"
            "  --assets DIR        read assets from DIR\n"
+           "  --ads-never-ready=video,rewardedVideo\n"
+           "                      these ad placements never load\n"
+           "  --ads-fail          every ad shown reports a failure\n"
+           "  --ads-load-delay=S  seconds an ad takes to load (default 3)\n"
+           "  --services-sign-in-fails\n"
+           "                      the game services refuse the sign-in\n"
            "  --decode-save       print the stored player record as JSON\n"
            "  --encode-save       store a player record read as JSON from standard input\n";
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/video_ad_service.h"
+
 namespace vf {
 
 // The command line of the game binary.
@@ -22,6 +24,8 @@ struct Options {
     bool encodeSave = false;
     std::string scene;       // the scene to start in; empty: the game's own start
     int language = 0;        // 10 English, 22 Japanese, 23 Korean; 0: as stored
+    platform::VideoAdSettings videoAds;  // --ads-never-ready=..., --ads-fail, --ads-load-delay=S
+    bool servicesSignInFails = false;    // --services-sign-in-fails
     bool help = false;
 };
 

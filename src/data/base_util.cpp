@@ -5,6 +5,7 @@
 #include "data/save_cipher_settings.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/render_system.h"
 
 namespace vf {
 
@@ -16,6 +17,13 @@ void BaseUtil::OnCreate() {
     s_instance = this;
     engine().DontDestroyOnLoad(&gameObject());
     AESSecureInit();
+}
+
+void BaseUtil::OnDestroy() {
+    engine::RenderSystem* render = engine().render();
+    if (!render) return;
+    for (CapturedSlot& slot : m_CapturedSlots) render->DestroyTexture(slot.texture);
+    m_CapturedSlots.clear();
 }
 
 void BaseUtil::AESSecureInit() {

@@ -11,22 +11,75 @@
 #include "data/save_cipher_settings.h"
 #include "data/xor_mask.h"
 #include "engine/behaviour.h"
+#include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/render_types.h"
 
 namespace engine {
+struct Bitmap;
+class Camera;
 class GameObject;
-}
+}  // namespace engine
+namespace vf::platform {
+class IDevice;
+class IShareSheet;
+struct LocalDateTime;
+}  // namespace vf::platform
 
 namespace vf {
 
 class HighSecureInt;
 class HighSecureString;
 
-// The persistent utility object: the save cipher and the masked-value helpers. One lives from
-// start-up to shutdown; a later copy destroys itself when created. The cipher calls work before
-// the object's own start-up too: each derives the key material first when it is missing.
+// A fresh picture of a camera, held as a texture of the render system.
+struct CapturedTexture {
+    engine::TextureId texture;
+    int width = 0;
+    int height = 0;
+    // The sprite name that shows the whole texture (GetCapturedSprite narrows it to its cut).
+    std::string spriteName;
+    bool IsValid() const { return texture.IsValid(); }
+};
+
+// A centred cut of a captured texture. Show it by name: engine::Image::SetSprite(name) or
+// engine::SpriteRenderer::SetSprite(name).
+struct CapturedSprite {
+    std::string name;
+    engine::RectI rect;  // pixels of the texture, top-left origin
+    engine::Vec2 pivot{0.5f, 0.5f};
+    CapturedTexture texture;
+    bool IsValid() const { return !name.empty(); }
+};
+
+// The persistent utility object: the save cipher, the masked-value helpers, camera pictures and
+// the screenshot share. One lives from start-up to shutdown; a later copy destroys itself when
+// created. The cipher calls work before the object's own start-up too: each derives the key
+// material first when it is missing.
+//
+// Pictures: each capture becomes a texture of the render system, shown through a sprite name of
+// BaseUtil's own. The last valCapturedSlots captures are kept; the next one takes the place (and
+// the name) of the oldest. Without a render system that draws, captures give nothing.
+//
+// Share: a timed task on this object. At the end of the frame it reads the whole screen, writes
+// it as <picture folder>/<sub-folder>/screenshot_<date digits>.png (the folder made when missing,
+// a file of that name replaced), waits for the end of the next frame and hands the title, the
+// text and the picture's path to the share sheet. A text share writes nothing and attaches no
+// picture. A screen that cannot be read or a file that cannot be written ends the share there:
+// nothing is shared and shareStatus() reads Failed.
 class BaseUtil : public engine::Behaviour {
 public:
+    enum class ShareStatus { Idle, Running, Shared, Failed };
+    // Set by the scene builder before the object is created.
+    struct ShareServices {
+        platform::IDevice* device = nullptr;  // the local date and time, and the picture folder
+        platform::IShareSheet* shareSheet = nullptr;
+    };
+
+    static constexpr std::string_view valScreenshotPrefix = "screenshot_";
+    static constexpr std::string_view valScreenshotSuffix = ".png";
+    static constexpr std::string_view valCapturedSpritePrefix = "BaseUtil/Captured_";
+    static constexpr int valCapturedSlots = 4;
+
     static constexpr std::int32_t valDefaultSecureIntKey = vf::valDefaultSecureIntKey;
     static constexpr char16_t valDefaultSecureStringKey = vf::valDefaultSecureStringKey;
 
@@ -47,11 +100,49 @@ public:
     HighSecureInt* SpawnHighSecureInt(engine::GameObject* parent = nullptr);
     HighSecureString* SpawnHighSecureString(engine::GameObject* parent = nullptr);
 
+    void SetShareServices(const ShareServices& services) { m_ShareServices = services; }
+
+    // One fresh rendering of `cam` into a picture of `renderTexture`'s size (the camera's full
+    // height, see SpriteRenderSystem::RenderCameraToImage), opaque, as a new texture.
+    CapturedTexture GetCapturedTexture(const engine::Camera* cam, const engine::RenderTexture& renderTexture);
+    // A centred cut of GetCapturedTexture(cam, renderTexture) whose height divided by its width is
+    // `heiDivWid`, pivot at its centre. Nothing for a ratio that is not a positive number.
+    CapturedSprite GetCapturedSprite(const engine::Camera* cam, const engine::RenderTexture& renderTexture,
+                                     float heiDivWid);
+    // The cut of a width x height texture for `heiDivWid`: the full width when the ratio is at
+    // most 1, else the full height, centred; a cut that would not fit is kept inside the texture.
+    // Empty for a ratio that is not a positive number.
+    static engine::RectI CenteredCrop(int width, int height, float heiDivWid);
+
+    void SNSScreenshotShare(std::string title, std::string text, std::string screenshotFolder);
+    void SNSTextShare(std::string title, std::string text);
+    // The share task itself, for a caller that starts it on this object.
+    engine::Task SNSScreenshotShareCoroutine(std::string title, std::string text, bool isCapture,
+                                             std::string screenshotFolder);
+    ShareStatus shareStatus() const { return m_ShareStatus; }
+    // "screenshot_" + year, month, day, hour, minute and second in decimal without leading zeros
+    // or separators + ".png".
+    static std::string ScreenshotFileName(const platform::LocalDateTime& now);
+
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
+    struct CapturedSlot {
+        engine::TextureId texture;
+        std::string spriteName;
+    };
+
+    // Writes the screen as a PNG at `path` (making its folder); false when it could not.
+    bool WriteScreenshot(const std::string& path);
+    bool HandToShareSheet(std::string title, std::string text, const std::string& picturePath);
+
     static inline engine::Ref<BaseUtil> s_instance;
+    ShareServices m_ShareServices;
+    ShareStatus m_ShareStatus = ShareStatus::Idle;
+    std::vector<CapturedSlot> m_CapturedSlots;
+    int m_NextCapturedSlot = 0;
 
     SaveCipher m_Cipher{SaveCipherSettings::Default()};
 };

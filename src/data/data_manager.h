@@ -75,6 +75,7 @@ public:
     void Configure(DataManagerSettings settings);
     // Used on the first frame; the owner clears it (nullptr) before it goes away.
     void SetLeaderboard(ILeaderboard* leaderboard) { m_Leaderboard = leaderboard; }
+    ILeaderboard* leaderboard() const { return m_Leaderboard; }
     // `listener` gets the calls of `role` until it is replaced or removed.
     void RegisterListener(DataListenerRole role, IDataListener* listener);
     // Removes `listener` from every role it holds.

@@ -2,13 +2,14 @@
 
 #include <string_view>
 
+#include "engine/bitmap.h"
 #include "engine/math.h"
+#include "engine/render_types.h"
 
 namespace engine {
 
 class Camera;
 class SpriteRenderer;
-struct SpriteFrame;
 
 // Draws the frame: world cameras, then canvases by sorting order.
 //
@@ -24,6 +25,17 @@ public:
     virtual const SpriteFrame* FindSprite(std::string_view name) const = 0;
     // The size a frame is drawn at, in design pixels.
     virtual Vec2 DrawSize(const SpriteFrame& frame) const = 0;
+
+    // Pictures on request, for render systems that draw (the others give nothing):
+    // what `camera` sees drawn into a width x height picture; the last frame drawn, at design size.
+    virtual Bitmap RenderCameraToImage(const Camera& /*camera*/, int /*width*/, int /*height*/) { return {}; }
+    virtual Bitmap CaptureFrame() { return {}; }
+    // A picture made a texture (invalid when it cannot be), and given back.
+    virtual TextureId CreateTexture(const Bitmap& /*image*/) { return {}; }
+    virtual void DestroyTexture(TextureId /*texture*/) {}
+    // Names a frame of a made texture so that sprites and images show it by name; a later call
+    // with the same name replaces the frame in place. False for a name an atlas already uses.
+    virtual bool SetSprite(std::string_view /*name*/, const SpriteFrame& /*frame*/) { return false; }
 
     virtual void AddSprite(SpriteRenderer& /*sprite*/) {}
     virtual void RemoveSprite(SpriteRenderer& /*sprite*/) {}

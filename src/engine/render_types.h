@@ -40,6 +40,13 @@ struct SpriteFrame {
     Vec2 drawSize;         // size to draw in design pixels
 };
 
+// The size of the picture a camera is rendered into on request (a capture's target).
+struct RenderTexture {
+    int width = 0;
+    int height = 0;
+    bool IsValid() const { return width > 0 && height > 0; }
+};
+
 // Maps design space onto an output: out = design * scale + offset, per axis.
 struct ViewTransform {
     float scaleX = 1, scaleY = 1;

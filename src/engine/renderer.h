@@ -51,6 +51,10 @@ public:
     // Looks through every loaded atlas; nullptr if no atlas has the name. The pointer
     // stays valid while the renderer lives.
     const SpriteFrame* FindSprite(std::string_view name) const;
+    // Adds a frame under `name`, or replaces in place the frame an earlier call gave that name, so
+    // pointers from FindSprite stay valid and show the new frame. A name that a loaded atlas
+    // defines is refused (false), as is a frame of a texture that does not exist.
+    bool SetSprite(std::string_view name, const SpriteFrame& frame);
     TextureId CreateTexture(const Bitmap& image);
     void DestroyTexture(TextureId texture);
     bool TextureSize(TextureId texture, int& width, int& height) const;

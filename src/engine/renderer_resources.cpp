@@ -128,6 +128,25 @@ const SpriteFrame* Renderer::FindSprite(std::string_view name) const {
     return it == m_state->sprites.end() ? nullptr : &it->second;
 }
 
+bool Renderer::SetSprite(std::string_view name, const SpriteFrame& frame) {
+    detail::RendererState& s = *m_state;
+    if (name.empty() || s.TextureAt(frame.texture.index) == nullptr) return false;
+    const auto it = s.sprites.find(name);
+    if (it == s.sprites.end()) {
+        s.sprites.emplace(std::string(name), frame);
+        return true;
+    }
+    // Atlas frames belong to textures loaded from a file; only made ones may be replaced.
+    const int32_t owner = it->second.texture.index;
+    if (s.TextureAt(owner) != nullptr && !s.textures[static_cast<std::size_t>(owner)].path.empty()) {
+        detail::ReportError(s, "renderer: sprite \"%.*s\" belongs to an atlas; not replaced",
+                            static_cast<int>(name.size()), name.data());
+        return false;
+    }
+    it->second = frame;
+    return true;
+}
+
 TextureId Renderer::CreateTexture(const Bitmap& image) {
     detail::RendererState& s = *m_state;
     if (s.renderer == nullptr || !image.IsValid()) return {};

@@ -258,4 +258,20 @@ Bitmap SpriteRenderSystem::RenderCameraToImage(const Camera& camera, int width, 
     return renderer_.ReadPixels(target_);
 }
 
+Bitmap SpriteRenderSystem::CaptureFrame() {
+    return renderer_.CaptureFrame();
+}
+
+TextureId SpriteRenderSystem::CreateTexture(const Bitmap& image) {
+    return renderer_.CreateTexture(image);
+}
+
+void SpriteRenderSystem::DestroyTexture(TextureId texture) {
+    renderer_.DestroyTexture(texture);
+}
+
+bool SpriteRenderSystem::SetSprite(std::string_view name, const SpriteFrame& frame) {
+    return renderer_.SetSprite(name, frame);
+}
+
 }  // namespace engine

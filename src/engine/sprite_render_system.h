@@ -64,7 +64,11 @@ public:
     // What the camera sees, drawn into a width x height picture (also an offscreen-only camera).
     // The picture is the camera's full height; its width follows the picture's aspect. Clears to
     // the camera's clear colour, or transparent when it does not clear. Invalid on failure.
-    Bitmap RenderCameraToImage(const Camera& camera, int width, int height);
+    Bitmap RenderCameraToImage(const Camera& camera, int width, int height) override;
+    Bitmap CaptureFrame() override;
+    TextureId CreateTexture(const Bitmap& image) override;
+    void DestroyTexture(TextureId texture) override;
+    bool SetSprite(std::string_view name, const SpriteFrame& frame) override;
 
     // Sort key of a world sprite drawn by the camera of the given rank (0 = lowest depth).
     // Every world key is below every overlay key.

@@ -13,6 +13,10 @@
 #include "framework/scene_changer.h"
 #include "framework/tip_scene_change_ani.h"
 #include "framework/ui_build.h"
+#include "services/analytics_manager.h"
+#include "services/platform_service_manager.h"
+#include "services/video_ad_manager.h"
+#include "services/video_ad_overlay.h"
 
 namespace vf {
 
@@ -85,12 +89,20 @@ void BuildLogoScene(engine::Engine& engine) {
 }
 
 void BuildStaticLoadScene(engine::Engine& engine, const StaticSceneSettings& settings) {
+    const StaticSceneServices& services = settings.services;
     engine::GameObject* util = engine.CreateObject("BaseUtil");
     auto* baseUtil = util->AddComponent<BaseUtil>();
+    baseUtil->SetShareServices({settings.data.device, services.shareSheet});
+
+    auto* platform = engine.CreateObject("PlatformServiceManager")->AddComponent<PlatformServiceManager>();
+    platform->SetServices({services.gameServices, settings.data.device});
+    platform->m_IsCloudSaveEnable = settings.cloudSaveEnable;
+    platform->m_CloudSaveFileName = settings.cloudSaveFileName;
 
     auto* data = engine.CreateObject("DataManager")->AddComponent<DataManager>();
     data->Configure(settings.data);
     data->m_BaseUtil = baseUtil;
+    if (!settings.data.leaderboard) data->SetLeaderboard(platform);
 
     engine::GameObject* changerObject = engine.CreateObject("SceneChanger");
     auto* changer = changerObject->AddComponent<SceneChanger>();
@@ -103,8 +115,12 @@ void BuildStaticLoadScene(engine::Engine& engine, const StaticSceneSettings& set
     bgm->m_AudioSource = music->AddComponent<engine::AudioSource>();
     bgm->m_AudioSource->SetLoop(true);
 
-    // Game services: PlatformServiceManager, VideoAdManager and AnalyticsManager join the static
-    // scene here, each keeping the first instance like the objects above.
+    auto* ads = engine.CreateObject("VideoAdManager")->AddComponent<VideoAdManager>();
+    ads->SetService(services.videoAds);
+    ads->m_IsVideoAdsEnable = settings.videoAdsEnable;
+    BuildVideoAdOverlay(engine, services.videoAds);
+
+    engine.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>()->SetService(services.analytics);
 }
 
 }  // namespace vf

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/base_util.h"
 #include "engine/camera.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
@@ -29,6 +30,11 @@ float GameCamera::MovePosition(engine::Vec3 pos) {
     const float worldYBefore = rig.WorldPosition().y;
     rig.SetLocalPosition({local.x, pos.y, local.z});
     return worldYBefore - rig.WorldPosition().y;
+}
+
+CapturedSprite GameCamera::GetDieCamSprite(float div) {
+    BaseUtil* util = BaseUtil::instance();
+    return util ? util->GetCapturedSprite(m_ShareCamera, m_ShareRenderTexture, div) : CapturedSprite{};
 }
 
 engine::Task GameCamera::ShakeTask() {

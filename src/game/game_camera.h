@@ -6,12 +6,15 @@
 #include "engine/behaviour.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/render_types.h"
 
 namespace engine {
 class Camera;
 }
 
 namespace vf {
+
+struct CapturedSprite;
 
 // The camera rig of a scene that shows the shaft: descends with the character (never rises), holds
 // the view camera that can shake sideways, and the camera that takes the results picture.
@@ -24,15 +27,16 @@ public:
 
     engine::Camera* m_Camera = nullptr;       // the view camera, a child of the rig
     engine::Camera* m_ShareCamera = nullptr;  // renders the picture for the results dialog
+    engine::RenderTexture m_ShareRenderTexture{720, 1280};  // the picture m_ShareCamera renders into
     int32_t m_ShakeCount = 0;
 
     engine::Camera* gameCamera() const { return m_Camera; }
     // Lowers the rig to pos.y if that is below it; gives the descent in world units.
     float MovePosition(engine::Vec3 pos);
     void Shake(int count) { m_ShakeCount = count; }
-    // The sprite of the picture of the run's end, cropped to height / width = div; empty when
-    // nothing can be captured.
-    std::string GetDieCamSprite(float div);
+    // The picture for the results dialog, `div` being the height-to-width ratio of the frame it is
+    // shown in; nothing without a BaseUtil or a render system that draws.
+    CapturedSprite GetDieCamSprite(float div);
 
 protected:
     void OnCreate() override;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/base_util.h"
 #include "data/data_manager.h"
 #include "engine/clock.h"
 #include "engine/game_object.h"
@@ -75,7 +76,7 @@ void GameScorePopup::ShowDieImage() {
     const auto* rect = m_DieImage->gameObject().GetComponent<engine::RectTransform>();
     GameCamera* camera = GameCamera::instance();
     if (rect && camera && rect->size().x > 0)
-        sprite = camera->GetDieCamSprite(rect->size().y / rect->size().x);
+        sprite = camera->GetDieCamSprite(rect->size().y / rect->size().x).name;
     m_DieImage->SetSprite(sprite);
 }
 
@@ -164,8 +165,7 @@ void GameScorePopup::OnShareButtonClick() {
         text.replace(at, placeholder.size(), meter);
     }
     m_LastShareText = text;
-    // SHARE CALL SITE: BaseUtil has no screenshot-and-share task yet. When it has, start it here on
-    // the BaseUtil instance: SNSScreenshotShareCoroutine("", text, true, valScreenshotFolder).
+    if (BaseUtil* util = BaseUtil::instance()) util->SNSScreenshotShare("", text, valScreenshotFolder);
 }
 
 void GameScorePopup::OnRetryButtonClick() {

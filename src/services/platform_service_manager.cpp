@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/data_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "platform/device.h"
@@ -21,6 +22,11 @@ void PlatformServiceManager::OnCreate() {
     engine().DontDestroyOnLoad(&gameObject());
     Init();
     Login();
+}
+
+void PlatformServiceManager::OnDestroy() {
+    // The store keeps a plain pointer to its leaderboard; it must not outlive this object.
+    if (DataManager* data = DataManager::instance(); data && data->leaderboard() == this) data->SetLeaderboard(nullptr);
 }
 
 void PlatformServiceManager::Update() {

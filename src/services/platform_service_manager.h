@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "data/leaderboard.h"
 #include "engine/behaviour.h"
 #include "engine/ref.h"
 
@@ -24,7 +25,9 @@ struct SavedGame;
 // events follows, frames later on the main thread: save opens the saved game
 // m_CloudSaveFileName (cache or network, the base version kept on a conflict) and commits the
 // text with the local date and time as its description; load opens it the same way and reads it.
-class PlatformServiceManager final : public engine::Behaviour {
+//
+// It is the player data store's leaderboard: the store's start-up submission comes here.
+class PlatformServiceManager final : public engine::Behaviour, public ILeaderboard {
 public:
     using CloudNormalEvent = std::function<void()>;
     using CloudStringAndMetaEvent = std::function<void(const std::string& data, const std::string& meta)>;
@@ -55,7 +58,7 @@ public:
     void Logout();
     void OpenLeaderBoard();
     void OpenLeaderBoard(const std::string& leaderBoardID);
-    void SetLeaderBoardScore(const std::string& leaderBoardID, int data);
+    void SetLeaderBoardScore(const std::string& leaderBoardID, int data) override;
     void OpenAchievement();
     void SetAchievement(const std::string& achieveID);
     void AddProgressAchievement(const std::string& achieveID, float progress);
@@ -65,6 +68,7 @@ public:
 protected:
     void OnCreate() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void OpenCloudSaveFile(std::function<void(bool opened, const platform::SavedGame&)> then);

@@ -96,6 +96,36 @@ TEST_F(RendererTest, AtlasFramesAreFoundByName) {
     EXPECT_EQ(renderer.FindSprite("halves"), halves);
 }
 
+TEST_F(RendererTest, SpritesOfMadeTexturesAreNamedAndReplacedInPlaceButAtlasNamesAreKept) {
+    Bitmap image;
+    image.width = 6;
+    image.height = 4;
+    image.rgba.assign(6 * 4 * 4, 255);
+    const TextureId first = renderer.CreateTexture(image);
+    const TextureId second = renderer.CreateTexture(image);
+    ASSERT_TRUE(first.IsValid());
+
+    ASSERT_TRUE(renderer.SetSprite("picture", {first, {0, 1, 6, 2}, {.5f, .5f}, {6, 2}}));
+    const SpriteFrame* shown = renderer.FindSprite("picture");
+    ASSERT_NE(shown, nullptr);
+    // Replaced in place: whoever holds the frame sees the new one.
+    ASSERT_TRUE(renderer.SetSprite("picture", {second, {1, 0, 4, 4}, {.5f, .5f}, {4, 4}}));
+    EXPECT_EQ(renderer.FindSprite("picture"), shown);
+    EXPECT_EQ(shown->texture, second);
+    EXPECT_EQ(shown->source.w, 4);
+
+    const SpriteFrame* halves = renderer.FindSprite("halves");
+    const SpriteFrame before = *halves;
+    EXPECT_FALSE(renderer.SetSprite("halves", {first, {0, 0, 6, 4}, {.5f, .5f}, {6, 4}}));
+    EXPECT_EQ(halves->texture, before.texture);
+    EXPECT_EQ(halves->source.w, before.source.w);
+
+    renderer.DestroyTexture(first);
+    EXPECT_FALSE(renderer.SetSprite("gone", {first, {0, 0, 6, 4}, {.5f, .5f}, {6, 4}}));
+    EXPECT_FALSE(renderer.SetSprite("", {second, {0, 0, 6, 4}, {.5f, .5f}, {6, 4}}));
+    EXPECT_EQ(renderer.FindSprite("gone"), nullptr);
+}
+
 // "halves" is red on its left half and blue on its right; "rows" is green on top and yellow below.
 struct QuadCase {
     const char* name;
