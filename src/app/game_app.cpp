@@ -200,7 +200,9 @@ void GameApp::StepFrame() {
         bot_->Feed(*engine_);
     }
     if (options_.endless) {
-        if (GameManager* gm = GameManager::instance()) gm->m_Timer = GameManager::valGameTime;
+        GameManager* gm = GameManager::instance();
+        const bool topUp = options_.endlessUntilMeter <= 0 || (gm && gm->m_Meter < options_.endlessUntilMeter);
+        if (gm && topUp) gm->m_Timer = GameManager::valGameTime;
     }
     fakeClock_.Advance(kHeadlessFrameTime);
     engine_->RunFrame();

@@ -37,6 +37,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--services-sign-in-fails") o.servicesSignInFails = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--endless") o.endless = true;
+        else if (a.rfind("--endless=", 0) == 0) {
+            if (!ParseNumber(a.substr(10), o.endlessUntilMeter) || !(o.endlessUntilMeter > 0)) {
+                error = "--endless= needs a meter above 0, not \"" + a.substr(10) + "\"";
+                return std::nullopt;
+            }
+            o.endless = true;
+        }
         else if (a == "--decode-save") o.decodeSave = true;
         else if (a == "--encode-save") o.encodeSave = true;
         else if (a == "--help" || a == "-h") o.help = true;
@@ -89,6 +96,7 @@ std::string UsageText() {
            "  --input FILE        scripted input for the headless runner\n"
            "  --autoplay          let the bot play the run\n"
            "  --endless           keep the timer from running out\n"
+           "  --endless=M         the same until the meter reaches M, then the timer runs\n"
            "  --scene NAME        start in this scene\n"
            "  --language en|ja|ko choose the language, as the settings dialog would\n"
            "  --assets DIR        read assets from DIR\n"

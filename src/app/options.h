@@ -20,6 +20,7 @@ struct Options {
     std::string inputFile;   // scripted input for the headless runner
     bool autoplay = false;
     bool endless = false;
+    float endlessUntilMeter = 0;  // with --endless=M: the timer runs normally from meter M on; 0: always
     bool decodeSave = false;
     bool encodeSave = false;
     std::string scene;       // the scene to start in; empty: the game's own start

@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "framework/popup.h"
+#include "framework/popup_manager.h"
 #include "game/game_item_gold.h"
 #include "game/game_item_time.h"
 #include "game/game_manager.h"
@@ -17,6 +19,14 @@ nlohmann::json RunReport(engine::Engine& engine) {
     nlohmann::json report;
     report["frames"] = engine.time().frameCount;
     report["timeScale"] = engine.timeScale();
+    nlohmann::json popups = nlohmann::json::array();
+    if (const PopupManager* pm = PopupManager::instance()) {
+        for (int i = 0; i < pm->openPopupCount(); ++i) popups.push_back(pm->m_OpenPopup[i]->gameObject().name());
+    }
+    report["openPopups"] = popups;
+    const auto& scenes = engine.scenes().loadedScenes();
+    report["scenes"] = nlohmann::json::array();
+    for (const auto& scene : scenes) report["scenes"].push_back(scene.name);
     GameManager* gm = GameManager::instance();
     if (!gm) {
         report["scene"] = nullptr;

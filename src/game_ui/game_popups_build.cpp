@@ -19,6 +19,11 @@
 #include "game_ui/ui_build.h"
 
 namespace vf {
+
+namespace {
+// Body texts of the dialogs are drawn in the frame's ink on its light panel.
+constexpr engine::Color kDialogInk{0.23f, 0.15f, 0.09f, 1};
+}  // namespace
 namespace {
 
 using engine::Vec2;
@@ -61,6 +66,7 @@ GameRetirePopup* BuildRetirePopup(engine::Engine& e) {
     auto* retire = MakePopup<GameRetirePopup>(e, "GameRetirePopup", {900, 640}, true, &frame);
     retire->m_IsCloseByEscape = true;
     retire->m_ExplainText = ui::AddText(e, "Explain", frame, {0, 110}, {800, 300}, 46);
+    retire->m_ExplainText->SetColor(kDialogInk);
     engine::Button* no = ui::AddWideButton(e, "NoButton", frame, {-210, -190}, {400, 134}, &retire->m_NoText);
     no->onClick.AddListener([retire] { retire->OnNoButtonClick(); });
     engine::Button* yes =
@@ -74,6 +80,7 @@ GameRetryPopup* BuildRetryPopup(engine::Engine& e) {
     auto* retry = MakePopup<GameRetryPopup>(e, "GameRetryPopup", {900, 860}, true, &frame);
     retry->m_IsCloseByEscape = false;  // the offer ends only by its buttons or its time
     retry->m_ExplainText = ui::AddText(e, "Explain", frame, {0, 230}, {800, 260}, 46);
+    retry->m_ExplainText->SetColor(kDialogInk);
     engine::RectTransform* bar = ui::Rect(e, "TimeBar", frame, kCentre, {0, 50}, {700, 56});
     ui::AddImage(bar, "hud_timebar_frame");
     retry->m_TimeBar =
@@ -98,14 +105,17 @@ SpriteNumber* BuildDigits(engine::Engine& e, const char* name, engine::GameObjec
 void BuildScoreHighScore(engine::Engine& e, engine::GameObject* frame, GameScorePopup* score) {
     engine::RectTransform* fresh = ui::Rect(e, "NewHighScore", frame, kCentre, {0, 20}, {800, 80});
     score->m_NewHighText = ui::AddText(e, "Label", &fresh->gameObject(), {0, 0}, {800, 80}, 52);
+    score->m_NewHighText->SetColor(kDialogInk);
     score->m_NewHighText->SetColor({1, 0.85f, 0.2f, 1});
     score->m_NewHighScore = &fresh->gameObject();
 
     engine::RectTransform* stored = ui::Rect(e, "HighScore", frame, kCentre, {0, 20}, {800, 80});
     score->m_HighText = ui::AddText(e, "Label", &stored->gameObject(), {-200, 0}, {380, 80}, 44,
                                     engine::HorizontalAlign::Right);
+    score->m_HighText->SetColor(kDialogInk);
     score->m_HighscoreMeterText = ui::AddText(e, "Meter", &stored->gameObject(), {200, 0}, {380, 80}, 44,
                                               engine::HorizontalAlign::Left);
+    score->m_HighscoreMeterText->SetColor(kDialogInk);
     score->m_HighScore = &stored->gameObject();
 }
 
