@@ -60,7 +60,8 @@ void VideoAdOverlay::LateUpdate() {
     }
     if (!m_Open) Open();
     if (m_CountdownText) m_CountdownText->gameObject().SetActive(state.playing);
-    if (m_EndCardText) m_EndCardText->gameObject().SetActive(!state.playing);
+    // The end card is the text's panel: shown, with its text, once the video is over.
+    if (m_EndCardText) m_EndCardText->gameObject().parent()->SetActive(!state.playing);
     if (m_SkipButton) m_SkipButton->gameObject().SetActive(state.playing && state.skipAvailable);
     if (m_CloseButton) m_CloseButton->gameObject().SetActive(state.closeAvailable);
     if (state.playing) ShowSecondsLeft(static_cast<int>(std::ceil(state.secondsLeft)));
