@@ -1,6 +1,8 @@
 // Steady-state frames of the game's scenes in the headless runner, with heap allocations per frame.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/engine.h"
@@ -26,7 +28,7 @@ vf::Options BenchOptions(const RunSetup& setup) {
     o.endless = true;
     o.seed = 7;
     o.assetsDir = VF_BUILD_ASSETS;
-    o.dataDir = "/tmp/vinefall-bench";
+    o.dataDir = "/tmp/vinefall-bench/" + std::string(setup.scene ? setup.scene : "start") + (setup.rendered ? "-drawn" : "");
     if (setup.scene) o.scene = setup.scene;
     if (setup.rendered) o.screenshot = "/tmp/vinefall-bench/unused.png";
     return o;
@@ -41,7 +43,9 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
         state.SkipWithError(error.c_str());
         return;
     }
+    app.SetDrawing(false);
     for (int i = 0; i < setup.warmupFrames; ++i) app.StepFrame();
+    app.SetDrawing(true);
     const uint64_t allocationsBefore = bench::AllocationCount();
     const size_t objectsBefore = app.engine().objectCount();
     const uint64_t textsBefore = app.engine().ui().texts().renderCount();

@@ -190,6 +190,10 @@ void GameApp::LoadAtlases() {
 
 int GameApp::Run() { return options_.headless ? RunHeadless() : RunWindow(); }
 
+void GameApp::SetDrawing(bool on) {
+    if (renderSystem_) renderSystem_->SetSuspended(!on);
+}
+
 void GameApp::StepFrame() {
     if (script_) {
         const auto frame = static_cast<int>(engine_->time().frameCount + 1);  // the frame about to run

@@ -39,6 +39,8 @@ public:
     // One headless frame on the fixed frame time, with the scripted input of the frame, the bot and
     // the endless timer when asked.
     void StepFrame();
+    // Turns drawing off and on (benchmarks warm up without it); nothing without a renderer.
+    void SetDrawing(bool on);
     // The window lost the focus (sent to the background): save, and pause a run behind its retire dialog.
     void OnFocusLost();
 
