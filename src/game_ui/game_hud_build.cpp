@@ -92,7 +92,7 @@ void BuildTopBar(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     // the two stay together whatever the number's width.
     const float coinX = -200;
     ui::AddImage(ui::Rect(e, "GoldCoin", hud, topRight, {coinX, -90}, {64, 64}), "hud_coin");
-    ui->m_GoldSpriteNumber = BuildDigits(e, "Gold", hud, topRight, {coinX - 32 - 8 - kDigitSpacing / 2, -90}, 5);
+    ui->m_GoldSpriteNumber = BuildDigits(e, "Gold", hud, topRight, {coinX - 32 - 14 - kDigitSpacing / 2, -90}, 5);
 
     engine::RectTransform* pause = ui::Rect(e, kHudPauseButton, hud, topRight, {-90, -90}, {120, 120});
     engine::Button* pauseButton = ui::AddPlainButton(pause, "btn_pause");
