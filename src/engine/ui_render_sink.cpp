@@ -26,6 +26,63 @@ SpriteFrame CutFromLeft(const SpriteFrame& frame, float fill) {
     return cut;
 }
 
+// One axis of a nine-slice: the source spans (texture pixels) and drawn spans (design pixels) of the
+// low edge, the middle and the high edge, in drawing order (mirrored when flipped).
+struct SliceAxis {
+    std::array<int, 3> sourceStart{}, sourceSize{};
+    std::array<float, 3> drawSize{};
+};
+
+// `lowBorder`/`highBorder` are in the frame's design pixels (its drawSize), `sourceLength` the frame's
+// texture pixels and `drawLength` its drawSize along the axis. Edges wider together than the drawn
+// `length` shrink in proportion, so a small rect still shows whole corners.
+SliceAxis SplitAxis(int sourceLength, float drawLength, float lowBorder, float highBorder, float length,
+                    bool flip) {
+    const float perPixel = drawLength > 0 ? static_cast<float>(sourceLength) / drawLength : 1;
+    int low = std::clamp(static_cast<int>(std::lround(lowBorder * perPixel)), 0, sourceLength);
+    int high = std::clamp(static_cast<int>(std::lround(highBorder * perPixel)), 0, sourceLength - low);
+    const float drawLow = static_cast<float>(low) / perPixel;
+    const float drawHigh = static_cast<float>(high) / perPixel;
+    const float edges = drawLow + drawHigh;
+    const float shrink = edges > length && edges > 0 ? length / edges : 1;
+    SliceAxis axis;
+    axis.sourceStart = {0, low, sourceLength - high};
+    axis.sourceSize = {low, sourceLength - low - high, high};
+    axis.drawSize = {drawLow * shrink, std::max(length - edges * shrink, 0.0f), drawHigh * shrink};
+    if (flip) {
+        std::swap(axis.sourceStart[0], axis.sourceStart[2]);
+        std::swap(axis.sourceSize[0], axis.sourceSize[2]);
+        std::swap(axis.drawSize[0], axis.drawSize[2]);
+    }
+    return axis;
+}
+
+// The frame as nine quads over `rect`: corners at the frame's design scale, edges stretched along
+// their side, the centre both ways. Each quad mirrors its own slice when flipped.
+void DrawSliced(Renderer& renderer, const SpriteFrame& frame, const UiSpriteDraw& draw, int32_t key) {
+    const UiSliceBorder& b = draw.border;
+    const SliceAxis xs =
+        SplitAxis(frame.source.w, frame.drawSize.x, b.left, b.right, draw.rect.width, draw.flipX);
+    const SliceAxis ys =
+        SplitAxis(frame.source.h, frame.drawSize.y, b.top, b.bottom, draw.rect.height, draw.flipY);
+    float y = draw.rect.y;
+    for (size_t row = 0; row < 3; ++row) {
+        float x = draw.rect.x;
+        for (size_t col = 0; col < 3; ++col) {
+            const UiRect cell{x, y, xs.drawSize[col], ys.drawSize[row]};
+            x += cell.width;
+            if (cell.width <= 0 || cell.height <= 0 || xs.sourceSize[col] <= 0 || ys.sourceSize[row] <= 0)
+                continue;
+            SpriteFrame slice = frame;
+            slice.source = {frame.source.x + xs.sourceStart[col], frame.source.y + ys.sourceStart[row],
+                            xs.sourceSize[col], ys.sourceSize[row]};
+            slice.drawSize = {cell.width, cell.height};
+            renderer.DrawQuad(slice, Corners(cell), draw.color, draw.flipX, draw.flipY, key);
+        }
+        y += ys.drawSize[row];
+    }
+}
+
 }  // namespace
 
 UiRenderSink::UiRenderSink(Renderer& renderer) : renderer_(renderer) {
@@ -54,6 +111,10 @@ void UiRenderSink::BeginCanvas(const Canvas&) {
 void UiRenderSink::DrawSprite(const UiSpriteDraw& draw) {
     const SpriteFrame* frame = renderer_.FindSprite(draw.sprite);
     if (!frame) return;  // a name no atlas has draws nothing, like a world sprite
+    if (!draw.border.IsEmpty()) {
+        DrawSliced(renderer_, *frame, draw, key_);
+        return;
+    }
     const SpriteFrame cut = CutFromLeft(*frame, draw.fillAmount);
     const UiRect rect = draw.preserveAspect ? FitPreservingAspect(draw.rect, cut.drawSize) : draw.rect;
     renderer_.DrawQuad(cut, Corners(rect), draw.color, draw.flipX, draw.flipY, key_);

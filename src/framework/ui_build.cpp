@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/ui_slices.h"
 
 namespace vf::ui {
 
@@ -41,6 +42,8 @@ engine::Image* AddImage(engine::GameObject& object, std::string_view sprite, eng
     auto* image = object.AddComponent<engine::Image>();
     image->SetSprite(sprite);
     image->SetColor(color);
+    const engine::UiSliceBorder border = SliceBorderOf(sprite);
+    image->SetSliceBorder(border.left, border.right, border.top, border.bottom);
     return image;
 }
 

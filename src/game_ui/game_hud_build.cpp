@@ -80,7 +80,7 @@ SpriteNumber* BuildDigits(engine::Engine& e, std::string_view name, engine::Game
     return number;
 }
 
-// Top row: depth at the left, gold and the pause button at the right; the time bar below.
+// Top row: depth at the left, gold, its coin and the pause button at the right; the time bar below.
 void BuildTopBar(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     const Vec2 topLeft{0, 1};
     const Vec2 topRight{1, 1};
@@ -88,9 +88,11 @@ void BuildTopBar(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     ui::AddImage(ui::Rect(e, "MeterUnit", hud, topLeft, {40 + 5 * kDigitSpacing + 22, -90}, {44, 72}),
                  "digit_m");
 
-    ui->m_GoldSpriteNumber = BuildDigits(e, "Gold", hud, topRight, {-210, -90}, 5);
-    ui::AddImage(ui::Rect(e, "GoldCoin", hud, topRight, {-210 - 5 * kDigitSpacing - 20, -90}, {64, 64}),
-                 "hud_coin");
+    // The coin sits just left of the pause button and the gold grows to the left of the coin, so
+    // the two stay together whatever the number's width.
+    const float coinX = -200;
+    ui::AddImage(ui::Rect(e, "GoldCoin", hud, topRight, {coinX, -90}, {64, 64}), "hud_coin");
+    ui->m_GoldSpriteNumber = BuildDigits(e, "Gold", hud, topRight, {coinX - 32 - 14 - kDigitSpacing / 2, -90}, 5);
 
     engine::RectTransform* pause = ui::Rect(e, kHudPauseButton, hud, topRight, {-90, -90}, {120, 120});
     engine::Button* pauseButton = ui::AddPlainButton(pause, "btn_pause");

@@ -63,94 +63,117 @@ GameResumeTimer* BuildResumeTimer(engine::Engine& e) {
 
 GameRetirePopup* BuildRetirePopup(engine::Engine& e) {
     engine::GameObject* frame = nullptr;
-    auto* retire = MakePopup<GameRetirePopup>(e, "GameRetirePopup", {900, 640}, true, &frame);
+    auto* retire = MakePopup<GameRetirePopup>(e, "GameRetirePopup", {900, 700}, true, &frame);
     retire->m_IsCloseByEscape = true;
-    retire->m_ExplainText = ui::AddText(e, "Explain", frame, {0, 110}, {800, 300}, 46);
+    retire->m_ExplainText = ui::AddText(e, "Explain", frame, {0, 100}, {780, 300}, 46);
     retire->m_ExplainText->SetColor(kDialogInk);
-    engine::Button* no = ui::AddWideButton(e, "NoButton", frame, {-210, -190}, {400, 134}, &retire->m_NoText);
+    engine::Button* no = ui::AddWideButton(e, "NoButton", frame, {-185, -200}, {340, 134}, &retire->m_NoText);
     no->onClick.AddListener([retire] { retire->OnNoButtonClick(); });
     engine::Button* yes =
-        ui::AddWideButton(e, "YesButton", frame, {210, -190}, {400, 134}, &retire->m_YesText);
+        ui::AddWideButton(e, "YesButton", frame, {185, -200}, {340, 134}, &retire->m_YesText);
     yes->onClick.AddListener([retire] { retire->OnYesButtonClick(); });
     return retire;
 }
 
 GameRetryPopup* BuildRetryPopup(engine::Engine& e) {
     engine::GameObject* frame = nullptr;
-    auto* retry = MakePopup<GameRetryPopup>(e, "GameRetryPopup", {900, 860}, true, &frame);
+    auto* retry = MakePopup<GameRetryPopup>(e, "GameRetryPopup", {900, 900}, true, &frame);
     retry->m_IsCloseByEscape = false;  // the offer ends only by its buttons or its time
-    retry->m_ExplainText = ui::AddText(e, "Explain", frame, {0, 230}, {800, 260}, 46);
+    retry->m_ExplainText = ui::AddText(e, "Explain", frame, {0, 250}, {780, 260}, 46);
     retry->m_ExplainText->SetColor(kDialogInk);
-    engine::RectTransform* bar = ui::Rect(e, "TimeBar", frame, kCentre, {0, 50}, {700, 56});
+    engine::RectTransform* bar = ui::Rect(e, "TimeBar", frame, kCentre, {0, 70}, {700, 56});
     ui::AddImage(bar, "hud_timebar_frame");
     retry->m_TimeBar =
         ui::AddImage(ui::Rect(e, "Fill", &bar->gameObject(), kCentre, {0, 0}, {680, 40}), "hud_timebar_fill");
     engine::Button* watch =
-        ui::AddWideButton(e, "RetryButton", frame, {0, -120}, {620, 140}, &retry->m_ButtonText);
+        ui::AddWideButton(e, "RetryButton", frame, {0, -110}, {620, 140}, &retry->m_ButtonText);
     watch->onClick.AddListener([retry] { retry->OnRetryButtonClick(); });
     engine::Button* close =
-        ui::AddWideButton(e, "CloseButton", frame, {0, -300}, {620, 140}, &retry->m_CloseText);
+        ui::AddWideButton(e, "CloseButton", frame, {0, -270}, {620, 140}, &retry->m_CloseText);
     close->onClick.AddListener([retry] { retry->OnCloseButtonClick(); });
     return retry;
 }
 
 SpriteNumber* BuildDigits(engine::Engine& e, const char* name, engine::GameObject* parent, Vec2 slot0,
-                          int slots) {
-    engine::RectTransform* rect = ui::Rect(e, name, parent, kCentre, slot0, kDigitSize);
+                          int slots, Vec2 digitSize = kDigitSize, float spacing = kDigitSpacing) {
+    engine::RectTransform* rect = ui::Rect(e, name, parent, kCentre, slot0, digitSize);
     auto* number = rect->gameObject().AddComponent<SpriteNumber>();
-    number->CreateImageSlots(slots, kDigitSpacing, kDigitSize);
+    number->CreateImageSlots(slots, spacing, digitSize);
     return number;
 }
 
+// The results, top to bottom inside the frame's panel (y up from the frame's centre): the picture,
+// the depth in big digits, the high-score line, the gold with its coin, then the buttons. Numbers
+// grow to the left from their last digit, with their unit or coin just right of it.
+constexpr float kScorePictureY = 410;
+constexpr float kScorePictureSize = 560;
+constexpr float kScoreMeterY = 50;
+constexpr Vec2 kMeterDigitSize{80, 110};
+constexpr float kMeterDigitSpacing = 74;
+constexpr float kScoreHighY = -55;
+constexpr float kScoreGoldY = -155;
+constexpr float kScoreOfferY = -295;
+constexpr float kScoreShareY = -450;
+constexpr float kScoreLeaveY = -605;
+// The deep orange-red of a new record, in the family of the panel's ink.
+constexpr engine::Color kRecordInk{0.82f, 0.25f, 0.06f, 1};
+
 void BuildScoreHighScore(engine::Engine& e, engine::GameObject* frame, GameScorePopup* score) {
-    engine::RectTransform* fresh = ui::Rect(e, "NewHighScore", frame, kCentre, {0, 20}, {800, 80});
-    score->m_NewHighText = ui::AddText(e, "Label", &fresh->gameObject(), {0, 0}, {800, 80}, 52);
-    score->m_NewHighText->SetColor(kDialogInk);
-    score->m_NewHighText->SetColor({1, 0.85f, 0.2f, 1});
+    engine::RectTransform* fresh = ui::Rect(e, "NewHighScore", frame, kCentre, {0, kScoreHighY}, {800, 80});
+    score->m_NewHighText = ui::AddText(e, "Label", &fresh->gameObject(), {0, 0}, {800, 80}, 56);
+    score->m_NewHighText->SetColor(kRecordInk);
+    score->m_NewHighText->SetBold(true);
     score->m_NewHighScore = &fresh->gameObject();
 
-    engine::RectTransform* stored = ui::Rect(e, "HighScore", frame, kCentre, {0, 20}, {800, 80});
+    engine::RectTransform* stored = ui::Rect(e, "HighScore", frame, kCentre, {0, kScoreHighY}, {800, 80});
     score->m_HighText = ui::AddText(e, "Label", &stored->gameObject(), {-200, 0}, {380, 80}, 44,
                                     engine::HorizontalAlign::Right);
     score->m_HighText->SetColor(kDialogInk);
     score->m_HighscoreMeterText = ui::AddText(e, "Meter", &stored->gameObject(), {200, 0}, {380, 80}, 44,
                                               engine::HorizontalAlign::Left);
     score->m_HighscoreMeterText->SetColor(kDialogInk);
+    score->m_HighscoreMeterText->SetBold(true);
     score->m_HighScore = &stored->gameObject();
+}
+
+void BuildScoreNumbers(engine::Engine& e, engine::GameObject* frame, GameScorePopup* score) {
+    const float meterLast = 20;
+    score->m_Meter =
+        BuildDigits(e, "Meter", frame, {meterLast, kScoreMeterY}, 6, kMeterDigitSize, kMeterDigitSpacing);
+    ui::AddImage(ui::Rect(e, "MeterUnit", frame, kCentre, {meterLast + 80, kScoreMeterY + 2}, {70, 96}),
+                 "digit_m");
+    const float goldLast = 0;
+    score->m_Gold = BuildDigits(e, "Gold", frame, {goldLast, kScoreGoldY}, 6);
+    ui::AddImage(ui::Rect(e, "GoldCoin", frame, kCentre, {goldLast + 72, kScoreGoldY}, {72, 72}), "hud_coin");
 }
 
 void BuildScoreButtons(engine::Engine& e, engine::GameObject* frame, GameScorePopup* score) {
     score->m_DoubleButton =
-        ui::AddWideButton(e, "DoubleButton", frame, {0, -120}, {700, 140}, &score->m_DoubleText);
+        ui::AddWideButton(e, "DoubleButton", frame, {0, kScoreOfferY}, {700, 140}, &score->m_DoubleText);
     score->m_DoubleButton->onClick.AddListener([score] { score->OnDoubleButtonClick(); });
     score->m_QuadButton =
-        ui::AddWideButton(e, "QuadButton", frame, {0, -120}, {700, 140}, &score->m_QuadText);
+        ui::AddWideButton(e, "QuadButton", frame, {0, kScoreOfferY}, {700, 140}, &score->m_QuadText);
     score->m_QuadButton->onClick.AddListener([score] { score->OnDoubleButtonClick(); });
     engine::Button* share =
-        ui::AddWideButton(e, "ShareButton", frame, {0, -290}, {700, 140}, &score->m_ShareButtonText);
+        ui::AddWideButton(e, "ShareButton", frame, {0, kScoreShareY}, {700, 140}, &score->m_ShareButtonText);
     share->onClick.AddListener([score] { score->OnShareButtonClick(); });
     engine::Button* retry =
-        ui::AddWideButton(e, "RetryButton", frame, {-180, -460}, {340, 140}, &score->m_RetryText);
+        ui::AddWideButton(e, "RetryButton", frame, {-180, kScoreLeaveY}, {340, 140}, &score->m_RetryText);
     retry->onClick.AddListener([score] { score->OnRetryButtonClick(); });
     engine::Button* back =
-        ui::AddWideButton(e, "BackButton", frame, {180, -460}, {340, 140}, &score->m_BackText);
+        ui::AddWideButton(e, "BackButton", frame, {180, kScoreLeaveY}, {340, 140}, &score->m_BackText);
     back->onClick.AddListener([score] { score->OnBackButtonClick(); });
 }
 
 GameScorePopup* BuildScorePopup(engine::Engine& e) {
     engine::GameObject* frame = nullptr;
-    auto* score = MakePopup<GameScorePopup>(e, "GameScorePopup", {960, 1640}, true, &frame);
+    auto* score = MakePopup<GameScorePopup>(e, "GameScorePopup", {960, 1560}, true, &frame);
     score->m_IsCloseByEscape = false;  // only retry and back lead on
     score->m_LeaderBoardID = kLeaderBoardID;
-    engine::RectTransform* picture = ui::Rect(e, "DieImage", frame, kCentre, {0, 520}, {540, 540});
+    engine::RectTransform* picture = ui::Rect(e, "DieImage", frame, kCentre, {0, kScorePictureY},
+                                              {kScorePictureSize, kScorePictureSize});
     score->m_DieImage = ui::AddImage(picture, "");
-    score->m_DieImage->SetColor({0.12f, 0.1f, 0.09f, 1});
-
-    score->m_Meter = BuildDigits(e, "Meter", frame, {120, 210}, 6);
-    ui::AddImage(ui::Rect(e, "MeterUnit", frame, kCentre, {120 + 50, 210}, {56, 88}), "digit_m");
-    score->m_Gold = BuildDigits(e, "Gold", frame, {120, 150}, 6);
-    ui::AddImage(ui::Rect(e, "GoldCoin", frame, kCentre, {120 - 5 * kDigitSpacing - 80, 150}, {64, 64}),
-                 "hud_coin");
+    BuildScoreNumbers(e, frame, score);
     BuildScoreHighScore(e, frame, score);
     BuildScoreButtons(e, frame, score);
     return score;

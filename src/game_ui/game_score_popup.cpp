@@ -78,6 +78,8 @@ void GameScorePopup::ShowDieImage() {
     if (rect && camera && rect->size().x > 0)
         sprite = camera->GetDieCamSprite(rect->size().y / rect->size().x).name;
     m_DieImage->SetSprite(sprite);
+    // The picture is shown as taken; without one, a dark placeholder keeps the layout.
+    m_DieImage->SetColor(sprite.empty() ? engine::Color{0.12f, 0.1f, 0.09f, 1} : engine::Color{1, 1, 1, 1});
 }
 
 void GameScorePopup::RecordHighScore(float meter) {

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/ui_slices.h"
 
 namespace vf::ui {
 
@@ -33,6 +34,8 @@ engine::Image* AddImage(engine::RectTransform* rect, std::string_view sprite, bo
     auto* image = rect->gameObject().AddComponent<engine::Image>();
     image->SetSprite(sprite);
     image->SetRaycastTarget(takesPointers);
+    const engine::UiSliceBorder border = SliceBorderOf(sprite);
+    image->SetSliceBorder(border.left, border.right, border.top, border.bottom);
     return image;
 }
 

@@ -43,7 +43,7 @@ engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, cons
 template <class Click>
 engine::Text* MakeButton(engine::Engine& engine, engine::GameObject* parent, const char* name, engine::Vec2 pos,
                          Click click) {
-    engine::GameObject* o = ui::MakeRect(engine, parent, name, {0.5f, 0}, pos, {340, 130});
+    engine::GameObject* o = ui::MakeRect(engine, parent, name, {0.5f, 0}, pos, {320, 130});
     engine::Button* button = ui::AddButton(*o, "btn_wide");
     button->SetPressedSprite("btn_wide_pressed");
     button->onClick.AddListener(std::move(click));
@@ -55,8 +55,8 @@ MainExitPopup* BuildExit(engine::Engine& engine, engine::GameObject* parent, con
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_Device = content.device;
     popup->m_ExplainText = MakeLabel(engine, frame, "Explain", {0.5f, 1}, {0, -190}, {760, 200}, 52);
-    popup->m_YesText = MakeButton(engine, frame, "Yes", {-190, 120}, [popup] { popup->OnYesButtonClick(); });
-    popup->m_NoText = MakeButton(engine, frame, "No", {190, 120}, [popup] { popup->OnNoButtonClick(); });
+    popup->m_YesText = MakeButton(engine, frame, "Yes", {-180, 155}, [popup] { popup->OnYesButtonClick(); });
+    popup->m_NoText = MakeButton(engine, frame, "No", {180, 155}, [popup] { popup->OnNoButtonClick(); });
     return popup;
 }
 
@@ -80,7 +80,7 @@ MainMessagePopup* BuildMessage(engine::Engine& engine, engine::GameObject* paren
     auto* popup = MakePopup<MainMessagePopup>(engine, parent, "MainMessagePopup", {860, 520});
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_Text = MakeLabel(engine, frame, "Text", {0.5f, 1}, {0, -170}, {760, 220}, 48);
-    popup->m_YesText = MakeButton(engine, frame, "Ok", {0, 120}, [popup] { popup->Close(); });
+    popup->m_YesText = MakeButton(engine, frame, "Ok", {0, 155}, [popup] { popup->Close(); });
     return popup;
 }
 

@@ -19,6 +19,9 @@ constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kBlue{0, 0, 255, 255};
 constexpr Rgba kGreen{0, 255, 0, 255};
 constexpr Rgba kGrey{51, 51, 51, 255};
+constexpr Rgba kYellow{255, 255, 0, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kBlack{0, 0, 0, 255};
 constexpr engine::Color kClear{0.2f, 0.2f, 0.2f, 1};
 
 ::testing::AssertionResult PixelIs(const engine::Bitmap& image, int x, int y, Rgba want) {
@@ -106,6 +109,60 @@ TEST_F(UiRenderSinkTest, PreservedAspectFitsTheSpriteInsideTheRect) {
     EXPECT_TRUE(PixelIs(frame, 440, 960, kRed));
     EXPECT_TRUE(PixelIs(frame, 640, 960, kBlue));
     EXPECT_TRUE(PixelIs(frame, 640, 1120, kGrey));
+}
+
+// "framed" is 6 x 6 texels drawn 120 x 120: 2-texel (40 px) corners red, green, blue and yellow
+// (TL, TR, BL, BR), white edges and a black centre.
+TEST_F(UiRenderSinkTest, ASlicedImageKeepsItsCornersAtDesignSize) {
+    ASSERT_TRUE(renderer.LoadAtlas(std::string(VF_TEST_FIXTURES) + "/render/slice_atlas.json").IsValid());
+    engine::GameObject* canvas = MakeCanvas("c", 0);
+    struct Probe {
+        int dx, dy;  // from the rect's top-left corner
+        Rgba want;
+    };
+    struct Case {
+        const char* what;
+        engine::Vec2 size;
+        std::array<Probe, 8> probes;
+    };
+    // A 600 x 600 rect; stretched, its corners would be 200 px across.
+    const Case cases[] = {
+        {"large: corners 40 px, edges and centre stretched",
+         {600, 600},
+         {{{10, 10, kRed},
+           {30, 30, kRed},
+           {80, 10, kWhite},
+           {10, 80, kWhite},
+           {570, 570, kYellow},
+           {590, 10, kGreen},
+           {10, 590, kBlue},
+           {300, 300, kBlack}}}},
+        {"smaller than its corners: they shrink in proportion and meet",
+         {40, 40},
+         {{{5, 5, kRed},
+           {35, 5, kGreen},
+           {5, 35, kBlue},
+           {35, 35, kYellow},
+           {15, 15, kRed},
+           {25, 15, kGreen},
+           {15, 25, kBlue},
+           {25, 25, kYellow}}}},
+    };
+    engine::Image* image = MakeImage("frame", canvas, {0, 0}, {600, 600}, "framed");
+    image->SetSliceBorder(40, 40, 40, 40);
+    auto* rect = image->gameObject().GetComponent<engine::RectTransform>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rect->SetSizeDelta(c.size);
+        const engine::Bitmap frame = Frame();
+        ASSERT_TRUE(frame.IsValid());
+        const int left = 540 - static_cast<int>(c.size.x) / 2;
+        const int top = 960 - static_cast<int>(c.size.y) / 2;
+        for (const Probe& p : c.probes) {
+            EXPECT_TRUE(PixelIs(frame, left + p.dx, top + p.dy, p.want)) << p.dx << "," << p.dy;
+        }
+        EXPECT_TRUE(PixelIs(frame, left - 5, top + 10, kGrey)) << "nothing left of the rect";
+    }
 }
 
 TEST_F(UiRenderSinkTest, CanvasesStackBySortingOrderAboveTheWorld) {

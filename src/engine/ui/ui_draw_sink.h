@@ -15,6 +15,7 @@ class Canvas;
 // the frame from its left edge up to that fraction of its width is drawn, and `rect` already is the
 // cut rectangle (with `flipX`, the frame is mirrored and the kept part sits at the rect's right).
 // With `preserveAspect` the sink fits the frame into `rect` (FitPreservingAspect) before drawing.
+// A non-empty `border` draws the frame as nine slices over `rect` (the fill then only cut `rect`).
 struct UiSpriteDraw {
     std::string_view sprite;
     UiRect rect;
@@ -23,6 +24,7 @@ struct UiSpriteDraw {
     bool flipX = false;
     bool flipY = false;
     bool preserveAspect = false;
+    UiSliceBorder border;
 };
 
 // Where the UI pass sends its draws, in drawing order (later on top). The SDL renderer implements it

@@ -22,6 +22,16 @@ struct UiRect {
     bool operator==(const UiRect&) const = default;
 };
 
+// The edges of a nine-slice picture, in the sprite's own pixels (its size at design scale): the
+// corners keep that size, the edges stretch along their side, the centre both ways. All zero is a
+// plain stretched picture.
+struct UiSliceBorder {
+    float left = 0, right = 0, top = 0, bottom = 0;
+
+    bool IsEmpty() const { return left <= 0 && right <= 0 && top <= 0 && bottom <= 0; }
+    bool operator==(const UiSliceBorder&) const = default;
+};
+
 // The largest rectangle of the aspect of `contentSize` centred inside `bounds`; `bounds` itself when
 // either size is degenerate. Used for images that preserve their sprite's aspect.
 UiRect FitPreservingAspect(const UiRect& bounds, Vec2 contentSize);

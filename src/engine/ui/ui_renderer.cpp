@@ -30,6 +30,7 @@ void DrawImage(const Image& image, const UiPlacement& placement, UiDrawSink& sin
     draw.flipX = placement.mirroredX();
     draw.flipY = placement.mirroredY();
     draw.preserveAspect = image.preserveAspect();
+    draw.border = image.sliceBorder();
     sink.DrawSprite(draw);
 }
 

@@ -1,0 +1,13 @@
+#include "framework/ui_slices.h"
+
+namespace vf::ui {
+
+engine::UiSliceBorder SliceBorderOf(std::string_view sprite) {
+    // dialog_frame (240 x 240): the wood rim and the panel's rounded corner end 50 px in.
+    if (sprite == "dialog_frame") return {50, 50, 50, 50};
+    // btn_wide (420 x 140): rounded ends of radius 48 and a 18 px shadow under the face.
+    if (sprite == "btn_wide" || sprite == "btn_wide_pressed") return {60, 60, 60, 66};
+    return {};
+}
+
+}  // namespace vf::ui
