@@ -15,6 +15,7 @@
 #include "app/run_report.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
+#include "engine/gamepads.h"
 #include "framework/start_scenes.h"
 #include "engine/preferences.h"
 #include "engine/renderer.h"
@@ -249,6 +250,8 @@ int GameApp::RunWindow() {
         std::fprintf(stderr, "vinefall: --input is read by headless runs only\n");
     engine::SdlEventPump events(engine_->input(), renderer_.get());
     events.AddListener(*uiEvents_);
+    engine::Gamepads pads;  // hot-plugged: the pump reports them as they come and go
+    events.AddListener(pads);
     events.SetAudioDeviceCallback([this](engine::AudioDeviceEvent e) { audio_->OnDeviceEvent(e); });
     const double minFrame =
         renderer_->Kind() == engine::RendererKind::Software ? kSoftwareMinFrame : kAcceleratedMinFrame;
@@ -259,6 +262,7 @@ int GameApp::RunWindow() {
         if (events.quitRequested()) OnCloseRequest();  // the window's close button is the exit's Yes
         if (quitRequested()) break;
         if (events.focusLost()) OnFocusLost();
+        pads.Feed(engine_->input());
         audio_->Update(frameStart);
         engine_->RunFrame();  // clamps a long frame and caps the fixed steps itself
         if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames)

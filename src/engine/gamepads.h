@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/platform_events.h"
+
 union SDL_Event;
 
 namespace engine {
@@ -25,15 +27,16 @@ struct PadKeys {
 PadKeys MapPad(const PadState& pad);
 
 // Game controllers through SDL, opened and closed as they are plugged in and out; their buttons
-// reach the game as keys.
-class Gamepads {
+// reach the game as keys. It listens to the platform's event pump for the plug events.
+class Gamepads : public PlatformEventListener {
 public:
     Gamepads();
-    ~Gamepads();
+    ~Gamepads() override;
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
 
     void HandleEvent(const SDL_Event& event);
+    void OnRawEvent(const void* backendEvent) override { HandleEvent(*static_cast<const SDL_Event*>(backendEvent)); }
     // Merges every open pad into the frame's keys.
     void Feed(Input& input) const;
     std::size_t count() const { return pads_.size(); }

@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/gamepads.h"
@@ -43,4 +44,34 @@ TEST(Gamepads, APadAndTheKeyboardShareAKeyWithoutReleasingEachOther) {
     in.BeginFrame();
     in.PadKey(engine::Key::Space, true);
     EXPECT_FALSE(in.GetKeyDown(engine::Key::Space));  // holding does not press again
+}
+
+TEST(Gamepads, APluggedPadReachesTheKeysAndUnpluggingForgetsIt) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    {
+        engine::Gamepads pads;
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                     SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        auto pump = [&pads] {
+            SDL_Event e;
+            SDL_PumpEvents();
+            while (SDL_PollEvent(&e)) pads.HandleEvent(e);
+        };
+        pump();
+        ASSERT_EQ(pads.count(), 1u);
+        SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+        ASSERT_NE(stick, nullptr);
+        SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+        SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+        SDL_JoystickUpdate();
+        engine::Input in;
+        pads.Feed(in);
+        EXPECT_TRUE(in.GetKeyDown(engine::Key::Space));
+        EXPECT_TRUE(in.GetKey(engine::Key::Left));
+        SDL_JoystickDetachVirtual(device);
+        pump();
+        EXPECT_EQ(pads.count(), 0u);
+    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
