@@ -207,4 +207,19 @@ std::string TranslationTable::GetCurrentTranslation(std::string_view id, int lan
     return data->eng;
 }
 
+std::string FormatPlaceholder(std::string_view format, std::string_view value) {
+    constexpr std::string_view kPlaceholder = "{0}";
+    std::string out;
+    out.reserve(format.size() + value.size());
+    std::size_t from = 0;
+    for (std::size_t at = format.find(kPlaceholder); at != std::string_view::npos;
+         at = format.find(kPlaceholder, from)) {
+        out.append(format.substr(from, at - from));
+        out.append(value);
+        from = at + kPlaceholder.size();
+    }
+    out.append(format.substr(from));
+    return out;
+}
+
 }  // namespace vf

@@ -32,6 +32,9 @@ struct TranslationDataStruct {
 // and ends with '"'; otherwise `str` unchanged. Spreadsheet exports wrap some cells in quotes.
 std::string RemoveQuotes(std::string_view str);
 
+// A translated text with every "{0}" replaced by value.
+std::string FormatPlaceholder(std::string_view format, std::string_view value);
+
 // The member of `data` shown in `language`: Japanese for 22, Korean for 23, English for any other.
 const std::string& SelectLanguageText(const TranslationDataStruct& data, int language);
 

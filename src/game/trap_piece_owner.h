@@ -27,7 +27,7 @@ public:
 ITrapPieceOwner* LiveTrapPieceOwner();
 
 // The menu's attract-mode background if one is alive, else none. Defined by the menu, which owns
-// that class (a stand-in answering none lives in attract_mode_owner.cpp until the menu exists).
+// that class.
 ITrapPieceOwner* AttractModeOwner();
 
 // Plays a trap piece's clip once on its source when the sound-effect setting is on and the live

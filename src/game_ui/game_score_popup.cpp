@@ -159,13 +159,7 @@ engine::Task GameScorePopup::CountUpGold() {
 void GameScorePopup::OnShareButtonClick() {
     if (m_ShareText.empty()) return;
     const int index = random().RangeIntExclusive(0, static_cast<int>(m_ShareText.size()));
-    std::string text = m_ShareText[static_cast<size_t>(index)];
-    constexpr std::string_view placeholder = "{0}";
-    const std::string meter = FormatShareMeter(gameMeter);
-    for (size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + meter.size())) {
-        text.replace(at, placeholder.size(), meter);
-    }
+    const std::string text = FormatPlaceholder(m_ShareText[static_cast<size_t>(index)], FormatShareMeter(gameMeter));
     m_LastShareText = text;
     if (BaseUtil* util = BaseUtil::instance()) util->SNSScreenshotShare("", text, valScreenshotFolder);
 }

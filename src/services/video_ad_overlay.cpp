@@ -15,21 +15,6 @@
 
 namespace vf {
 
-std::string FormatPlaceholder(std::string_view format, std::string_view value) {
-    constexpr std::string_view kPlaceholder = "{0}";
-    std::string out;
-    out.reserve(format.size() + value.size());
-    std::size_t from = 0;
-    for (std::size_t at = format.find(kPlaceholder); at != std::string_view::npos;
-         at = format.find(kPlaceholder, from)) {
-        out.append(format.substr(from, at - from));
-        out.append(value);
-        from = at + kPlaceholder.size();
-    }
-    out.append(format.substr(from));
-    return out;
-}
-
 void VideoAdOverlay::OnCreate() {
     if (instance()) {
         engine().Destroy(&gameObject());

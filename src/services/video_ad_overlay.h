@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/translation_table.h"
+
 #include <string>
 #include <string_view>
 
@@ -66,7 +68,5 @@ private:
 // text), reading `service`.
 VideoAdOverlay* BuildVideoAdOverlay(engine::Engine& engine, platform::IVideoAdService* service);
 
-// `format` with every "{0}" replaced by `value`.
-std::string FormatPlaceholder(std::string_view format, std::string_view value);
 
 }  // namespace vf
