@@ -14,6 +14,7 @@
 #include "framework/tip_scene_change_ani.h"
 #include "framework/ui_build.h"
 #include "services/analytics_manager.h"
+#include "services/leaderboard_overlay.h"
 #include "services/platform_service_manager.h"
 #include "services/video_ad_manager.h"
 #include "services/video_ad_overlay.h"
@@ -119,6 +120,7 @@ void BuildStaticLoadScene(engine::Engine& engine, const StaticSceneSettings& set
     ads->SetService(services.videoAds);
     ads->m_IsVideoAdsEnable = settings.videoAdsEnable;
     BuildVideoAdOverlay(engine, services.videoAds);
+    BuildLeaderboardOverlay(engine, services.gameServices);
 
     engine.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>()->SetService(services.analytics);
 }

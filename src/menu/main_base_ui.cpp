@@ -9,6 +9,7 @@
 #include "framework/ui_build.h"
 #include "game/game_scene.h"
 #include "platform/device.h"
+#include "services/platform_service_manager.h"
 
 namespace vf {
 
@@ -77,10 +78,12 @@ void MainBaseUI::OnSettingButtonClick() {
 }
 
 void MainBaseUI::OnRankButtonClick() {
-    // With the game services in the static scene:
-    //   PlatformServiceManager::instance()->SetLeaderBoardScore(
-    //       m_LeaderBoardID, DataManager::GetLeaderBoardScore(DataManager::instance()->GetHighScore()));
-    //   PlatformServiceManager::instance()->OpenLeaderBoard(m_LeaderBoardID);
+    PlatformServiceManager* platform = PlatformServiceManager::instance();
+    if (!platform) return;
+    // The board gets the latest high score before it is shown; signed out, this starts sign-in.
+    if (const DataManager* data = DataManager::instance())
+        platform->SetLeaderBoardScore(m_LeaderBoardID, DataManager::GetLeaderBoardScore(data->GetHighScore()));
+    platform->OpenLeaderBoard(m_LeaderBoardID);
 }
 
 void MainBaseUI::OnFacebookButtonClick() {

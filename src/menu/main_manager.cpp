@@ -4,6 +4,7 @@
 #include "framework/popup_manager.h"
 #include "menu/main_background_manager.h"
 #include "menu/main_exit_popup.h"
+#include "services/leaderboard_overlay.h"
 
 namespace vf {
 
@@ -19,6 +20,8 @@ void MainManager::Update() {
     if (!input().GetKeyDown(engine::Key::Escape)) return;
     const PopupManager* popups = PopupManager::instance();
     if (popups && (popups->openPopupCount() > 0 || popups->EscapeTakenThisFrame())) return;
+    // The platform's leaderboard view closes on the key instead.
+    if (const LeaderboardOverlay* board = LeaderboardOverlay::instance(); board && board->EscapeTakenThisFrame()) return;
     if (MainExitPopup* exit = MainExitPopup::instance()) exit->Open();
 }
 
