@@ -23,7 +23,8 @@ engine::Canvas* MakeCanvas(engine::Engine& engine, std::string_view name, int so
 }
 
 engine::GameObject* MakeRect(engine::Engine& engine, engine::GameObject* parent, std::string_view name,
-                             engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, engine::Vec2 pivot) {
+                             engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                             engine::Vec2 pivot) {
     engine::GameObject* o = engine.CreateObject(std::string(name), parent);
     auto* rect = o->AddComponent<engine::RectTransform>();
     rect->SetAnchors(anchor, anchor);
@@ -54,7 +55,8 @@ engine::Image* AddImage(engine::GameObject& object, std::string_view sprite, Poi
     return image;
 }
 
-engine::Text* AddText(engine::GameObject& object, int fontSize, engine::HorizontalAlign align, engine::Color color) {
+engine::Text* AddText(engine::GameObject& object, int fontSize, engine::HorizontalAlign align,
+                      engine::Color color) {
     auto* text = object.AddComponent<engine::Text>();
     text->SetFontSize(fontSize);
     text->SetAlignment(align, engine::VerticalAlign::Middle);
@@ -100,7 +102,8 @@ engine::Button* MakeWideButton(engine::Engine& engine, engine::GameObject* paren
     engine::Button* button = AddButton(*o, "btn_wide");
     button->SetTransition(engine::Button::Transition::SpriteSwap);
     button->SetPressedSprite("btn_wide_pressed");
-    engine::GameObject* labelRect = MakeRect(engine, o, "Label", {0.5f, 0.5f}, {0, 0}, {size.x - 40, size.y - 20});
+    engine::GameObject* labelRect =
+        MakeRect(engine, o, "Label", {0.5f, 0.5f}, {0, 0}, {size.x - 40, size.y - 20});
     engine::Text* text = AddText(*labelRect, 44);
     text->SetBold(true);
     if (label) *label = text;

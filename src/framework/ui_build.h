@@ -33,7 +33,8 @@ engine::GameObject* MakeStretched(engine::Engine& engine, engine::GameObject* pa
 // Whether an image stops the pointers that hit it or lets them through to what lies below.
 enum class Pointers : bool { Pass, Take };
 // An image of `sprite` with its nine-slice border (ui_slices.h); it takes pointers unless told not to.
-engine::Image* AddImage(engine::GameObject& object, std::string_view sprite, engine::Color color = {1, 1, 1, 1});
+engine::Image* AddImage(engine::GameObject& object, std::string_view sprite,
+                        engine::Color color = {1, 1, 1, 1});
 engine::Image* AddImage(engine::GameObject& object, std::string_view sprite, Pointers pointers);
 engine::Text* AddText(engine::GameObject& object, int fontSize,
                       engine::HorizontalAlign align = engine::HorizontalAlign::Center,
