@@ -23,10 +23,12 @@ engine::Canvas* MakeCanvas(engine::Engine& engine, std::string_view name, int so
 }
 
 engine::GameObject* MakeRect(engine::Engine& engine, engine::GameObject* parent, std::string_view name,
-                             engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
+                             engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                             engine::Vec2 pivot) {
     engine::GameObject* o = engine.CreateObject(std::string(name), parent);
     auto* rect = o->AddComponent<engine::RectTransform>();
     rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(pivot);
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(position);
     return o;
@@ -47,7 +49,14 @@ engine::Image* AddImage(engine::GameObject& object, std::string_view sprite, eng
     return image;
 }
 
-engine::Text* AddText(engine::GameObject& object, int fontSize, engine::HorizontalAlign align, engine::Color color) {
+engine::Image* AddImage(engine::GameObject& object, std::string_view sprite, Pointers pointers) {
+    engine::Image* image = AddImage(object, sprite);
+    image->SetRaycastTarget(pointers == Pointers::Take);
+    return image;
+}
+
+engine::Text* AddText(engine::GameObject& object, int fontSize, engine::HorizontalAlign align,
+                      engine::Color color) {
     auto* text = object.AddComponent<engine::Text>();
     text->SetFontSize(fontSize);
     text->SetAlignment(align, engine::VerticalAlign::Middle);
@@ -63,10 +72,14 @@ engine::TextLanguage CurrentTextLanguage() {
     return engine::TextLanguage::English;
 }
 
+std::string Translate(std::string_view key) {
+    const DataManager* data = DataManager::instance();
+    return data ? data->GetCurrentTranslation(key) : std::string(key);
+}
+
 void SetTranslated(engine::Text* text, std::string_view key) {
     if (!text) return;
-    const DataManager* data = DataManager::instance();
-    text->SetText(data ? data->GetCurrentTranslation(key) : std::string(key));
+    text->SetText(Translate(key));
     text->SetLanguage(CurrentTextLanguage());
 }
 
@@ -74,6 +87,26 @@ engine::Button* AddButton(engine::GameObject& object, std::string_view sprite) {
     engine::Image* image = AddImage(object, sprite);
     auto* button = object.AddComponent<engine::Button>();
     button->SetTargetGraphic(image);
+    return button;
+}
+
+engine::Button* AddPlainButton(engine::GameObject& object, std::string_view sprite) {
+    engine::Button* button = AddButton(object, sprite);
+    button->SetTransition(engine::Button::Transition::None);
+    return button;
+}
+
+engine::Button* MakeWideButton(engine::Engine& engine, engine::GameObject* parent, std::string_view name,
+                               engine::Vec2 position, engine::Vec2 size, engine::Text** label) {
+    engine::GameObject* o = MakeRect(engine, parent, name, {0.5f, 0.5f}, position, size);
+    engine::Button* button = AddButton(*o, "btn_wide");
+    button->SetTransition(engine::Button::Transition::SpriteSwap);
+    button->SetPressedSprite("btn_wide_pressed");
+    engine::GameObject* labelRect =
+        MakeRect(engine, o, "Label", {0.5f, 0.5f}, {0, 0}, {size.x - 40, size.y - 20});
+    engine::Text* text = AddText(*labelRect, 44);
+    text->SetBold(true);
+    if (label) *label = text;
     return button;
 }
 

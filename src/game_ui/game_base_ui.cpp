@@ -7,8 +7,8 @@
 #include "engine/input.h"
 #include "engine/ui/image.h"
 #include "framework/sprite_number.h"
+#include "framework/ui_build.h"
 #include "game/game_manager.h"
-#include "game_ui/translated_text.h"
 
 namespace vf {
 namespace {
@@ -167,7 +167,7 @@ void GameBaseUI::Update() {
 
 void GameBaseUI::UpdateTranslation() {
     for (size_t i = 0; i < m_TutorialText.size(); ++i) {
-        SetTranslatedText(m_TutorialText[i], valTutorialTextKey + std::to_string(i));
+        ui::SetTranslated(m_TutorialText[i], valTutorialTextKey + std::to_string(i));
     }
 }
 

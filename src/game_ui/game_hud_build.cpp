@@ -12,9 +12,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/sprite_number.h"
+#include "framework/ui_build.h"
 #include "game_ui/game_base_ui.h"
 #include "game_ui/game_ui_scene.h"
-#include "game_ui/ui_build.h"
 
 namespace vf {
 namespace {
@@ -32,9 +32,11 @@ engine::AnimationCurve Constant(float length, float value) {
 
 // The warning overlays: a looping alpha pulse while time is low, a fading flash on a hit.
 void BuildWarnings(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
-    engine::RectTransform* warnings = ui::Stretch(e, "WarningRoot", hud);
-    ui::AddImage(ui::Stretch(e, kTimeOverlay, &warnings->gameObject()), "warning_time")->SetAlpha(0);
-    ui::AddImage(ui::Stretch(e, kDamagedOverlay, &warnings->gameObject()), "warning_damaged")->SetAlpha(0);
+    engine::GameObject* warnings = ui::MakeStretched(e, hud, "WarningRoot");
+    ui::AddImage(*ui::MakeStretched(e, warnings, kTimeOverlay), "warning_time", ui::Pointers::Pass)
+        ->SetAlpha(0);
+    ui::AddImage(*ui::MakeStretched(e, warnings, kDamagedOverlay), "warning_damaged", ui::Pointers::Pass)
+        ->SetAlpha(0);
 
     auto idle = std::make_shared<engine::AnimationClip>();
     idle->name = "Idle";
@@ -58,7 +60,7 @@ void BuildWarnings(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
                              engine::AnimationCurve({{0, 0.9f, 0, 0}, {0.5f, 0, -1.8f, 0}})});
     flash->curves.push_back({kTimeOverlay, engine::AnimatedProperty::Alpha, Constant(0.5f, 0)});
 
-    auto* animator = warnings->gameObject().AddComponent<engine::Animator>();
+    auto* animator = warnings->AddComponent<engine::Animator>();
     animator->SetUnscaledTime(true);
     animator->AddState("Idle", idle);
     animator->AddState(GameBaseUI::valWarningTimeWarningID, pulse);
@@ -74,8 +76,7 @@ void BuildWarnings(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
 
 SpriteNumber* BuildDigits(engine::Engine& e, std::string_view name, engine::GameObject* parent, Vec2 anchor,
                           Vec2 slot0, int slots) {
-    engine::RectTransform* rect = ui::Rect(e, name, parent, anchor, slot0, kDigitSize);
-    auto* number = rect->gameObject().AddComponent<SpriteNumber>();
+    auto* number = ui::MakeRect(e, parent, name, anchor, slot0, kDigitSize)->AddComponent<SpriteNumber>();
     number->CreateImageSlots(slots, kDigitSpacing, kDigitSize);
     return number;
 }
@@ -85,30 +86,31 @@ void BuildTopBar(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     const Vec2 topLeft{0, 1};
     const Vec2 topRight{1, 1};
     ui->m_MeterSpriteNumber = BuildDigits(e, "Meter", hud, topLeft, {40 + 4 * kDigitSpacing + 26, -90}, 5);
-    ui::AddImage(ui::Rect(e, "MeterUnit", hud, topLeft, {40 + 5 * kDigitSpacing + 22, -90}, {44, 72}),
-                 "digit_m");
+    ui::AddImage(*ui::MakeRect(e, hud, "MeterUnit", topLeft, {40 + 5 * kDigitSpacing + 22, -90}, {44, 72}),
+                 "digit_m", ui::Pointers::Pass);
 
     // The coin sits just left of the pause button and the gold grows to the left of the coin, so
     // the two stay together whatever the number's width.
     const float coinX = -200;
-    ui::AddImage(ui::Rect(e, "GoldCoin", hud, topRight, {coinX, -90}, {64, 64}), "hud_coin");
-    ui->m_GoldSpriteNumber = BuildDigits(e, "Gold", hud, topRight, {coinX - 32 - 14 - kDigitSpacing / 2, -90}, 5);
+    ui::AddImage(*ui::MakeRect(e, hud, "GoldCoin", topRight, {coinX, -90}, {64, 64}), "hud_coin",
+                 ui::Pointers::Pass);
+    ui->m_GoldSpriteNumber =
+        BuildDigits(e, "Gold", hud, topRight, {coinX - 32 - 14 - kDigitSpacing / 2, -90}, 5);
 
-    engine::RectTransform* pause = ui::Rect(e, kHudPauseButton, hud, topRight, {-90, -90}, {120, 120});
-    engine::Button* pauseButton = ui::AddPlainButton(pause, "btn_pause");
-    pauseButton->SetTransition(engine::Button::Transition::ColorTint);
+    engine::GameObject* pause = ui::MakeRect(e, hud, kHudPauseButton, topRight, {-90, -90}, {120, 120});
+    engine::Button* pauseButton = ui::AddButton(*pause, "btn_pause");
     pauseButton->onClick.AddListener([ui] { ui->OnPauseButtonClick(); });
 
-    engine::RectTransform* frame = ui::Rect(e, "TimeBar", hud, {0.5f, 1}, {0, -200}, {700, 56});
-    ui::AddImage(frame, "hud_timebar_frame");
-    engine::RectTransform* fill = ui::Rect(e, "Fill", &frame->gameObject(), {0.5f, 0.5f}, {0, 0}, {680, 40});
-    ui->m_TimerBar = ui::AddImage(fill, "hud_timebar_fill");
+    engine::GameObject* frame = ui::MakeRect(e, hud, "TimeBar", {0.5f, 1}, {0, -200}, {700, 56});
+    ui::AddImage(*frame, "hud_timebar_frame", ui::Pointers::Pass);
+    engine::GameObject* fill = ui::MakeRect(e, frame, "Fill", {0.5f, 0.5f}, {0, 0}, {680, 40});
+    ui->m_TimerBar = ui::AddImage(*fill, "hud_timebar_fill", ui::Pointers::Pass);
 }
 
 engine::Button* BuildPadButton(engine::Engine& e, const char* name, engine::GameObject* hud,
                                Vec2 posFromBottomLeft, Vec2 size, std::string_view sprite,
                                Vec2 anchor = {0, 0}) {
-    return ui::AddPlainButton(ui::Rect(e, name, hud, anchor, posFromBottomLeft, size), sprite);
+    return ui::AddPlainButton(*ui::MakeRect(e, hud, name, anchor, posFromBottomLeft, size), sprite);
 }
 
 // Bottom corners, within reach of the thumbs: left and right at the left, jump/grab at the right.
@@ -142,8 +144,8 @@ void BuildPad(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
 // Dimming masks that leave one area of the screen clear, and one text per page. The masks take no
 // pointers: a press anywhere turns the page and still reaches the pad.
 void BuildTutorial(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
-    engine::RectTransform* root = ui::Stretch(e, "Tutorial", hud);
-    ui->m_TutorialRoot = &root->gameObject();
+    engine::GameObject* root = ui::MakeStretched(e, hud, "Tutorial");
+    ui->m_TutorialRoot = root;
     const engine::Color dim{0, 0, 0, 0.6f};
     // 0: the pad clear (bottom 520 px); 1: the top bar clear (top 260 px); 2: everything dimmed.
     struct MaskArea {
@@ -151,20 +153,20 @@ void BuildTutorial(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     } areas[] = {{520, 1920}, {0, 1660}, {0, 1920}};
     int index = 0;
     for (const MaskArea& a : areas) {
-        engine::RectTransform* mask = ui::Rect(e, "Mask" + std::to_string(index++), &root->gameObject(),
-                                               {0.5f, 0}, {0, a.bottom}, {1080, a.top - a.bottom}, {0.5f, 0});
-        ui::AddImage(mask, "")->SetColor(dim);
-        ui->m_Mask.push_back(&mask->gameObject());
+        engine::GameObject* mask = ui::MakeRect(e, root, "Mask" + std::to_string(index++), {0.5f, 0},
+                                                {0, a.bottom}, {1080, a.top - a.bottom}, {0.5f, 0});
+        ui::AddImage(*mask, "", ui::Pointers::Pass)->SetColor(dim);
+        ui->m_Mask.push_back(mask);
     }
     const int pageMasks[] = {0, 0, 0, 2, 1, 1};
     for (int i = 0; i < 6; ++i) {
-        engine::Text* text =
-            ui::AddText(e, "Page" + std::to_string(i), &root->gameObject(), {0, 120}, {940, 360}, 50);
+        engine::Text* text = ui::AddText(
+            *ui::MakeRect(e, root, "Page" + std::to_string(i), {0.5f, 0.5f}, {0, 120}, {940, 360}), 50);
         text->SetBold(true);
         ui->m_TutorialText.push_back(text);
         ui->m_Tutorial.push_back({&text->gameObject(), pageMasks[i]});
     }
-    root->gameObject().SetActive(false);
+    root->SetActive(false);
 }
 
 }  // namespace

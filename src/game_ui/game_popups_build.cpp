@@ -11,12 +11,12 @@
 #include "engine/ui/text.h"
 #include "framework/popup_manager.h"
 #include "framework/sprite_number.h"
+#include "framework/ui_build.h"
 #include "game_ui/game_resume_timer.h"
 #include "game_ui/game_retire_popup.h"
 #include "game_ui/game_retry_popup.h"
 #include "game_ui/game_score_popup.h"
 #include "game_ui/game_ui_scene.h"
-#include "game_ui/ui_build.h"
 
 namespace vf {
 
@@ -32,6 +32,13 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kDigitSize{64, 88};
 constexpr float kDigitSpacing = 60;
 
+// A text centred at `pos` in `parent`, in the panel's ink unless told otherwise.
+engine::Text* MakeInk(engine::Engine& e, engine::GameObject* parent, const char* name, Vec2 pos, Vec2 size,
+                      int fontSize, engine::HorizontalAlign align = engine::HorizontalAlign::Center,
+                      engine::Color ink = kDialogInk) {
+    return ui::AddText(*ui::MakeRect(e, parent, name, kCentre, pos, size), fontSize, align, ink);
+}
+
 // A popup's root: its own canvas, a backdrop that keeps pointers off the HUD (when `blocks`), and
 // the frame that scales; gives the frame.
 template <class T>
@@ -40,11 +47,11 @@ T* MakePopup(engine::Engine& e, const char* name, Vec2 frameSize, bool blocks, e
     auto* canvas = root->AddComponent<engine::Canvas>();
     auto* popup = root->AddComponent<T>();
     popup->m_Canvas = canvas;
-    if (blocks) ui::AddImage(ui::Stretch(e, "Backdrop", root), "", true)->SetColor({0, 0, 0, 0.55f});
-    engine::RectTransform* rect = ui::Rect(e, "Frame", root, kCentre, {0, 0}, frameSize);
-    if (blocks) ui::AddImage(rect, "dialog_frame", true);
-    popup->m_FrameTransform = &rect->gameObject();
-    *frame = &rect->gameObject();
+    if (blocks) ui::AddImage(*ui::MakeStretched(e, root, "Backdrop"), "", {0, 0, 0, 0.55f});
+    engine::GameObject* rect = ui::MakeRect(e, root, "Frame", kCentre, {0, 0}, frameSize);
+    if (blocks) ui::AddImage(*rect, "dialog_frame");
+    popup->m_FrameTransform = rect;
+    *frame = rect;
     return popup;
 }
 
@@ -54,9 +61,9 @@ GameResumeTimer* BuildResumeTimer(engine::Engine& e) {
     engine::GameObject** digits[] = {&timer->m_3, &timer->m_2, &timer->m_1};
     const char* sprites[] = {"count_3", "count_2", "count_1"};
     for (int i = 0; i < 3; ++i) {
-        engine::RectTransform* digit = ui::Rect(e, sprites[i], frame, kCentre, {0, 0}, {240, 300});
-        ui::AddImage(digit, sprites[i]);
-        *digits[i] = &digit->gameObject();
+        engine::GameObject* digit = ui::MakeRect(e, frame, sprites[i], kCentre, {0, 0}, {240, 300});
+        ui::AddImage(*digit, sprites[i], ui::Pointers::Pass);
+        *digits[i] = digit;
     }
     return timer;
 }
@@ -65,12 +72,12 @@ GameRetirePopup* BuildRetirePopup(engine::Engine& e) {
     engine::GameObject* frame = nullptr;
     auto* retire = MakePopup<GameRetirePopup>(e, "GameRetirePopup", {900, 700}, true, &frame);
     retire->m_IsCloseByEscape = true;
-    retire->m_ExplainText = ui::AddText(e, "Explain", frame, {0, 100}, {780, 300}, 46);
-    retire->m_ExplainText->SetColor(kDialogInk);
-    engine::Button* no = ui::AddWideButton(e, "NoButton", frame, {-185, -200}, {340, 134}, &retire->m_NoText);
+    retire->m_ExplainText = MakeInk(e, frame, "Explain", {0, 100}, {780, 300}, 46);
+    engine::Button* no =
+        ui::MakeWideButton(e, frame, "NoButton", {-185, -200}, {340, 134}, &retire->m_NoText);
     no->onClick.AddListener([retire] { retire->OnNoButtonClick(); });
     engine::Button* yes =
-        ui::AddWideButton(e, "YesButton", frame, {185, -200}, {340, 134}, &retire->m_YesText);
+        ui::MakeWideButton(e, frame, "YesButton", {185, -200}, {340, 134}, &retire->m_YesText);
     yes->onClick.AddListener([retire] { retire->OnYesButtonClick(); });
     return retire;
 }
@@ -79,25 +86,23 @@ GameRetryPopup* BuildRetryPopup(engine::Engine& e) {
     engine::GameObject* frame = nullptr;
     auto* retry = MakePopup<GameRetryPopup>(e, "GameRetryPopup", {900, 900}, true, &frame);
     retry->m_IsCloseByEscape = false;  // the offer ends only by its buttons or its time
-    retry->m_ExplainText = ui::AddText(e, "Explain", frame, {0, 250}, {780, 260}, 46);
-    retry->m_ExplainText->SetColor(kDialogInk);
-    engine::RectTransform* bar = ui::Rect(e, "TimeBar", frame, kCentre, {0, 70}, {700, 56});
-    ui::AddImage(bar, "hud_timebar_frame");
-    retry->m_TimeBar =
-        ui::AddImage(ui::Rect(e, "Fill", &bar->gameObject(), kCentre, {0, 0}, {680, 40}), "hud_timebar_fill");
+    retry->m_ExplainText = MakeInk(e, frame, "Explain", {0, 250}, {780, 260}, 46);
+    engine::GameObject* bar = ui::MakeRect(e, frame, "TimeBar", kCentre, {0, 70}, {700, 56});
+    ui::AddImage(*bar, "hud_timebar_frame", ui::Pointers::Pass);
+    retry->m_TimeBar = ui::AddImage(*ui::MakeRect(e, bar, "Fill", kCentre, {0, 0}, {680, 40}),
+                                    "hud_timebar_fill", ui::Pointers::Pass);
     engine::Button* watch =
-        ui::AddWideButton(e, "RetryButton", frame, {0, -110}, {620, 140}, &retry->m_ButtonText);
+        ui::MakeWideButton(e, frame, "RetryButton", {0, -110}, {620, 140}, &retry->m_ButtonText);
     watch->onClick.AddListener([retry] { retry->OnRetryButtonClick(); });
     engine::Button* close =
-        ui::AddWideButton(e, "CloseButton", frame, {0, -270}, {620, 140}, &retry->m_CloseText);
+        ui::MakeWideButton(e, frame, "CloseButton", {0, -270}, {620, 140}, &retry->m_CloseText);
     close->onClick.AddListener([retry] { retry->OnCloseButtonClick(); });
     return retry;
 }
 
 SpriteNumber* BuildDigits(engine::Engine& e, const char* name, engine::GameObject* parent, Vec2 slot0,
                           int slots, Vec2 digitSize = kDigitSize, float spacing = kDigitSpacing) {
-    engine::RectTransform* rect = ui::Rect(e, name, parent, kCentre, slot0, digitSize);
-    auto* number = rect->gameObject().AddComponent<SpriteNumber>();
+    auto* number = ui::MakeRect(e, parent, name, kCentre, slot0, digitSize)->AddComponent<SpriteNumber>();
     number->CreateImageSlots(slots, spacing, digitSize);
     return number;
 }
@@ -119,49 +124,47 @@ constexpr float kScoreLeaveY = -605;
 constexpr engine::Color kRecordInk{0.82f, 0.25f, 0.06f, 1};
 
 void BuildScoreHighScore(engine::Engine& e, engine::GameObject* frame, GameScorePopup* score) {
-    engine::RectTransform* fresh = ui::Rect(e, "NewHighScore", frame, kCentre, {0, kScoreHighY}, {800, 80});
-    score->m_NewHighText = ui::AddText(e, "Label", &fresh->gameObject(), {0, 0}, {800, 80}, 56);
-    score->m_NewHighText->SetColor(kRecordInk);
+    engine::GameObject* fresh = ui::MakeRect(e, frame, "NewHighScore", kCentre, {0, kScoreHighY}, {800, 80});
+    score->m_NewHighText =
+        MakeInk(e, fresh, "Label", {0, 0}, {800, 80}, 56, engine::HorizontalAlign::Center, kRecordInk);
     score->m_NewHighText->SetBold(true);
-    score->m_NewHighScore = &fresh->gameObject();
+    score->m_NewHighScore = fresh;
 
-    engine::RectTransform* stored = ui::Rect(e, "HighScore", frame, kCentre, {0, kScoreHighY}, {800, 80});
-    score->m_HighText = ui::AddText(e, "Label", &stored->gameObject(), {-200, 0}, {380, 80}, 44,
-                                    engine::HorizontalAlign::Right);
-    score->m_HighText->SetColor(kDialogInk);
-    score->m_HighscoreMeterText = ui::AddText(e, "Meter", &stored->gameObject(), {200, 0}, {380, 80}, 44,
-                                              engine::HorizontalAlign::Left);
-    score->m_HighscoreMeterText->SetColor(kDialogInk);
+    engine::GameObject* stored = ui::MakeRect(e, frame, "HighScore", kCentre, {0, kScoreHighY}, {800, 80});
+    score->m_HighText = MakeInk(e, stored, "Label", {-200, 0}, {380, 80}, 44, engine::HorizontalAlign::Right);
+    score->m_HighscoreMeterText =
+        MakeInk(e, stored, "Meter", {200, 0}, {380, 80}, 44, engine::HorizontalAlign::Left);
     score->m_HighscoreMeterText->SetBold(true);
-    score->m_HighScore = &stored->gameObject();
+    score->m_HighScore = stored;
 }
 
 void BuildScoreNumbers(engine::Engine& e, engine::GameObject* frame, GameScorePopup* score) {
     const float meterLast = 20;
     score->m_Meter =
         BuildDigits(e, "Meter", frame, {meterLast, kScoreMeterY}, 6, kMeterDigitSize, kMeterDigitSpacing);
-    ui::AddImage(ui::Rect(e, "MeterUnit", frame, kCentre, {meterLast + 80, kScoreMeterY + 2}, {70, 96}),
-                 "digit_m");
+    ui::AddImage(*ui::MakeRect(e, frame, "MeterUnit", kCentre, {meterLast + 80, kScoreMeterY + 2}, {70, 96}),
+                 "digit_m", ui::Pointers::Pass);
     const float goldLast = 0;
     score->m_Gold = BuildDigits(e, "Gold", frame, {goldLast, kScoreGoldY}, 6);
-    ui::AddImage(ui::Rect(e, "GoldCoin", frame, kCentre, {goldLast + 72, kScoreGoldY}, {72, 72}), "hud_coin");
+    ui::AddImage(*ui::MakeRect(e, frame, "GoldCoin", kCentre, {goldLast + 72, kScoreGoldY}, {72, 72}),
+                 "hud_coin", ui::Pointers::Pass);
 }
 
 void BuildScoreButtons(engine::Engine& e, engine::GameObject* frame, GameScorePopup* score) {
     score->m_DoubleButton =
-        ui::AddWideButton(e, "DoubleButton", frame, {0, kScoreOfferY}, {700, 140}, &score->m_DoubleText);
+        ui::MakeWideButton(e, frame, "DoubleButton", {0, kScoreOfferY}, {700, 140}, &score->m_DoubleText);
     score->m_DoubleButton->onClick.AddListener([score] { score->OnDoubleButtonClick(); });
     score->m_QuadButton =
-        ui::AddWideButton(e, "QuadButton", frame, {0, kScoreOfferY}, {700, 140}, &score->m_QuadText);
+        ui::MakeWideButton(e, frame, "QuadButton", {0, kScoreOfferY}, {700, 140}, &score->m_QuadText);
     score->m_QuadButton->onClick.AddListener([score] { score->OnDoubleButtonClick(); });
     engine::Button* share =
-        ui::AddWideButton(e, "ShareButton", frame, {0, kScoreShareY}, {700, 140}, &score->m_ShareButtonText);
+        ui::MakeWideButton(e, frame, "ShareButton", {0, kScoreShareY}, {700, 140}, &score->m_ShareButtonText);
     share->onClick.AddListener([score] { score->OnShareButtonClick(); });
     engine::Button* retry =
-        ui::AddWideButton(e, "RetryButton", frame, {-180, kScoreLeaveY}, {340, 140}, &score->m_RetryText);
+        ui::MakeWideButton(e, frame, "RetryButton", {-180, kScoreLeaveY}, {340, 140}, &score->m_RetryText);
     retry->onClick.AddListener([score] { score->OnRetryButtonClick(); });
     engine::Button* back =
-        ui::AddWideButton(e, "BackButton", frame, {180, kScoreLeaveY}, {340, 140}, &score->m_BackText);
+        ui::MakeWideButton(e, frame, "BackButton", {180, kScoreLeaveY}, {340, 140}, &score->m_BackText);
     back->onClick.AddListener([score] { score->OnBackButtonClick(); });
 }
 
@@ -170,9 +173,9 @@ GameScorePopup* BuildScorePopup(engine::Engine& e) {
     auto* score = MakePopup<GameScorePopup>(e, "GameScorePopup", {960, 1560}, true, &frame);
     score->m_IsCloseByEscape = false;  // only retry and back lead on
     score->m_LeaderBoardID = kLeaderBoardID;
-    engine::RectTransform* picture = ui::Rect(e, "DieImage", frame, kCentre, {0, kScorePictureY},
-                                              {kScorePictureSize, kScorePictureSize});
-    score->m_DieImage = ui::AddImage(picture, "");
+    engine::GameObject* picture = ui::MakeRect(e, frame, "DieImage", kCentre, {0, kScorePictureY},
+                                               {kScorePictureSize, kScorePictureSize});
+    score->m_DieImage = ui::AddImage(*picture, "", ui::Pointers::Pass);
     BuildScoreNumbers(e, frame, score);
     BuildScoreHighScore(e, frame, score);
     BuildScoreButtons(e, frame, score);

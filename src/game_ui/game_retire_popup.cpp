@@ -1,8 +1,8 @@
 #include "game_ui/game_retire_popup.h"
 
 #include "engine/game_object.h"
+#include "framework/ui_build.h"
 #include "game/game_manager.h"
-#include "game_ui/translated_text.h"
 
 namespace vf {
 
@@ -41,9 +41,9 @@ void GameRetirePopup::OnCloseEnd() {
 }
 
 void GameRetirePopup::UpdateLanguage() {
-    SetTranslatedText(m_ExplainText, valExplainTextKey);
-    SetTranslatedText(m_YesText, valYesTextKey);
-    SetTranslatedText(m_NoText, valNoTextKey);
+    ui::SetTranslated(m_ExplainText, valExplainTextKey);
+    ui::SetTranslated(m_YesText, valYesTextKey);
+    ui::SetTranslated(m_NoText, valNoTextKey);
 }
 
 }  // namespace vf

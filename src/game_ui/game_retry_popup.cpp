@@ -2,8 +2,8 @@
 
 #include "engine/clock.h"
 #include "engine/ui/image.h"
+#include "framework/ui_build.h"
 #include "game/game_manager.h"
-#include "game_ui/translated_text.h"
 
 namespace vf {
 
@@ -21,9 +21,9 @@ void GameRetryPopup::Open() {
 }
 
 void GameRetryPopup::UpdateLanguage() {
-    SetTranslatedText(m_ExplainText, valExplainTextKey);
-    SetTranslatedText(m_ButtonText, valButtonTextKey);
-    SetTranslatedText(m_CloseText, valCloseTextKey);
+    ui::SetTranslated(m_ExplainText, valExplainTextKey);
+    ui::SetTranslated(m_ButtonText, valButtonTextKey);
+    ui::SetTranslated(m_CloseText, valCloseTextKey);
 }
 
 void GameRetryPopup::OnRetryButtonClick() {

@@ -15,9 +15,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/sprite_number.h"
+#include "framework/ui_build.h"
 #include "game/game_camera.h"
 #include "game/game_manager.h"
-#include "game_ui/translated_text.h"
 #include "services/platform_service_manager.h"
 #include "services/video_ad_manager.h"
 
@@ -173,20 +173,20 @@ void GameScorePopup::OnBackButtonClick() {
 }
 
 void GameScorePopup::UpdateLanguage() {
-    SetTranslatedText(m_NewHighText, "GameScorePopup_NewHighText");
-    SetTranslatedText(m_HighText, "GameScorePopup_HighText");
-    SetTranslatedText(m_DoubleText, "GameScorePopup_DoubleText");
-    SetTranslatedText(m_QuadText, "GameScorePopup_QuadText");
-    SetTranslatedText(m_ShareButtonText, "GameScorePopup_ShareButtonText");
-    SetTranslatedText(m_RetryText, "GameScorePopup_RetryText");
-    SetTranslatedText(m_BackText, "GameScorePopup_BackText");
+    ui::SetTranslated(m_NewHighText, "GameScorePopup_NewHighText");
+    ui::SetTranslated(m_HighText, "GameScorePopup_HighText");
+    ui::SetTranslated(m_DoubleText, "GameScorePopup_DoubleText");
+    ui::SetTranslated(m_QuadText, "GameScorePopup_QuadText");
+    ui::SetTranslated(m_ShareButtonText, "GameScorePopup_ShareButtonText");
+    ui::SetTranslated(m_RetryText, "GameScorePopup_RetryText");
+    ui::SetTranslated(m_BackText, "GameScorePopup_BackText");
     m_ShareTitle.assign(valShareTitleCount, {});
     for (int i = 0; i < valShareTitleCount; ++i) {
-        m_ShareTitle[static_cast<size_t>(i)] = Translate("GameScorePopup_ShareTitle_" + std::to_string(i));
+        m_ShareTitle[static_cast<size_t>(i)] = ui::Translate("GameScorePopup_ShareTitle_" + std::to_string(i));
     }
     m_ShareText.assign(valShareTextCount, {});
     for (int i = 0; i < valShareTextCount; ++i) {
-        m_ShareText[static_cast<size_t>(i)] = Translate("GameScorePopup_ShareText_" + std::to_string(i));
+        m_ShareText[static_cast<size_t>(i)] = ui::Translate("GameScorePopup_ShareText_" + std::to_string(i));
     }
 }
 
