@@ -45,6 +45,7 @@ engine::Text* MakeButton(engine::Engine& engine, engine::GameObject* parent, con
                          Click click) {
     engine::GameObject* o = ui::MakeRect(engine, parent, name, {0.5f, 0}, pos, {320, 130});
     engine::Button* button = ui::AddButton(*o, "btn_wide");
+    button->SetTransition(engine::Button::Transition::SpriteSwap);  // the pressed look is the pressed picture
     button->SetPressedSprite("btn_wide_pressed");
     button->onClick.AddListener(std::move(click));
     return ui::AddText(*ui::MakeStretched(engine, o, "Label"), 48, engine::HorizontalAlign::Center);

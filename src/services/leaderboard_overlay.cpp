@@ -165,6 +165,7 @@ LeaderboardOverlay* BuildLeaderboardOverlay(engine::Engine& engine, platform::IG
 
     engine::GameObject* close = ui::MakeRect(engine, panel, "CloseButton", {0.5f, 0}, {0, 130}, {420, 140});
     overlay->m_CloseButton = ui::AddButton(*close, "btn_wide");
+    overlay->m_CloseButton->SetTransition(engine::Button::Transition::SpriteSwap);
     overlay->m_CloseButton->SetPressedSprite("btn_wide_pressed");
     overlay->m_CloseText = ui::AddText(*ui::MakeStretched(engine, close, "Text"), 52,
                                        engine::HorizontalAlign::Center, {0.2f, 0.12f, 0.05f, 1});
