@@ -137,11 +137,9 @@ LeaderboardOverlay* BuildLeaderboardOverlay(engine::Engine& engine, platform::IG
     auto* overlay = root->AddComponent<LeaderboardOverlay>();
     overlay->SetService(service);
 
-    engine::Canvas* canvas = ui::MakeCanvas(engine, "LeaderboardScreen", LeaderboardOverlay::valSortingOrder, root);
-    engine::GameObject& screen = canvas->gameObject();
+    engine::GameObject& screen =
+        ui::MakeBlockingScreen(engine, root, "LeaderboardScreen", LeaderboardOverlay::valSortingOrder, {0, 0, 0, 0.6f});
     overlay->m_Screen = &screen;
-    // The backdrop takes every pointer, so the menu under the view cannot be pressed.
-    ui::AddImage(*ui::MakeStretched(engine, &screen, "Backdrop"), "", {0, 0, 0, 0.6f});
     engine::GameObject* panel = ui::MakeRect(engine, &screen, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 1500});
     ui::AddImage(*panel, "dialog_frame");
 

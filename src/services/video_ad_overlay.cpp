@@ -76,11 +76,8 @@ VideoAdOverlay* BuildVideoAdOverlay(engine::Engine& engine, platform::IVideoAdSe
     auto* overlay = root->AddComponent<VideoAdOverlay>();
     overlay->SetService(service);
 
-    engine::Canvas* canvas = ui::MakeCanvas(engine, "AdScreen", VideoAdOverlay::valSortingOrder, root);
-    engine::GameObject& screen = canvas->gameObject();
+    engine::GameObject& screen = ui::MakeBlockingScreen(engine, root, "AdScreen", VideoAdOverlay::valSortingOrder, {0, 0, 0, 1});
     overlay->m_Screen = &screen;
-    // The backdrop takes every pointer, so nothing under the ad can be pressed.
-    ui::AddImage(*ui::MakeStretched(engine, &screen, "Backdrop"), "", {0, 0, 0, 1});
     ui::AddImage(*ui::MakeStretched(engine, &screen, "AdPicture"), "ad_panel")->SetPreserveAspect(true);
 
     engine::GameObject* badge = ui::MakeRect(engine, &screen, "Countdown", {1, 1}, {-230, -90}, {400, 100});
