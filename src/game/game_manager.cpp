@@ -34,14 +34,7 @@ void GameManager::SetUp() {
     m_Trap.resize(m_Dificulty.size());
     for (size_t row = 0; row < m_Dificulty.size(); ++row) m_Trap[row].resize(m_Dificulty[row].trapPrefab.size());
 
-    ShaftLayout::Settings shaft;
-    shaft.ropeRoot = m_RopeRoot;
-    shaft.itemRoot = m_ItemRoot;
-    shaft.ropePrefab = m_RopePrefab;
-    shaft.itemGoldPrefab = m_ItemGoldPrefab;
-    shaft.itemTimePrefab = m_ItemTimePrefab;
-    shaft.trapPiecePrefab = m_TrapPiecePrefab;
-    m_Shaft.Begin(engine(), shaft);
+    m_Shaft.Begin(engine(), ShaftLayout::SettingsOf(*this));
 
     if (m_Player) {
         m_Player->Init(valPlayerGravityScale, valPlayerMoveMaxXDistance, valPlayerMoveMaxYDistance, valPlayerMinVelocityY);

@@ -12,20 +12,11 @@ namespace vf {
 
 void BuildGameScene(engine::Engine& engine, const GameSceneContent& content) {
     engine.physics().SetGravity(content.gravity);
-    const engine::TemplateRegistry& templates = engine.templates();
 
     engine::GameObject* root = engine.CreateObject("GameManager");
     auto* gm = root->AddComponent<GameManager>();
-    gm->m_BackgroundRoot = engine.CreateObject("BackgroundRoot", root);
-    gm->m_RopeRoot = engine.CreateObject("RopeRoot", root);
-    gm->m_ItemRoot = engine.CreateObject("ItemRoot", root);
-    gm->m_TrapRoot = engine.CreateObject("TrapRoot", root);
+    WireShaftOwner(engine, root, *gm);
     gm->m_PlayerRoot = engine.CreateObject("PlayerRoot", root);
-    gm->m_BackgroundPreafab = templates.Load(kBackgroundTemplatePath);
-    gm->m_RopePrefab = templates.Load(kRopeTemplatePath);
-    gm->m_ItemGoldPrefab = templates.Load(kItemGoldTemplatePath);
-    gm->m_ItemTimePrefab = templates.Load(kItemTimeTemplatePath);
-    gm->m_TrapPiecePrefab = TrapPiecePrefabs(templates);
     gm->m_Dificulty = content.difficulty;
 
     // The rig starts where the camera aims at the start, so the first frame adds no depth.

@@ -47,6 +47,20 @@ public:
     int m_SpawnTimeLineCount = 0;
     int m_LastedSpawnTrapIndex = -1;
 
+    // The settings of a shaft owner (the run controller or the attract mode), read from the fields
+    // both name alike.
+    template <class Owner>
+    static Settings SettingsOf(const Owner& owner) {
+        Settings s;
+        s.ropeRoot = owner.m_RopeRoot;
+        s.itemRoot = owner.m_ItemRoot;
+        s.ropePrefab = owner.m_RopePrefab;
+        s.itemGoldPrefab = owner.m_ItemGoldPrefab;
+        s.itemTimePrefab = owner.m_ItemTimePrefab;
+        s.trapPiecePrefab = owner.m_TrapPiecePrefab;
+        return s;
+    }
+
     // Empty pools, every column's next top at 500, the first rope in the middle column, the first
     // object line at -450 and fresh item counters.
     void Begin(engine::Engine& engine, const Settings& settings);

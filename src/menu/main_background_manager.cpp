@@ -22,14 +22,7 @@ void MainBackgroundManager::Init() {
 
     m_Trap.clear();
     m_Trap.resize(m_TrapPrefab.size());
-    ShaftLayout::Settings shaft;
-    shaft.ropeRoot = m_RopeRoot;
-    shaft.itemRoot = m_ItemRoot;
-    shaft.ropePrefab = m_RopePrefab;
-    shaft.itemGoldPrefab = m_ItemGoldPrefab;
-    shaft.itemTimePrefab = m_ItemTimePrefab;
-    shaft.trapPiecePrefab = m_TrapPiecePrefab;
-    m_Shaft.Begin(engine(), shaft);  // first rope, first object line at -450, a pattern first
+    m_Shaft.Begin(engine(), ShaftLayout::SettingsOf(*this));  // first rope, first object line at -450, a pattern first
     m_CameraPos = {0, 0, 0};
     m_Initialised = true;
 }

@@ -39,16 +39,8 @@ MainBackgroundManager* BuildShaft(engine::Engine& engine, const MainSceneContent
     root->SetLocalScale({GameManager::valPixelToMeter, GameManager::valPixelToMeter, GameManager::valPixelToMeter});
     auto* shaft = root->AddComponent<MainBackgroundManager>();
     shaft->m_BGMRoot = engine.CreateObject("BGMRoot", root);
-    shaft->m_BackgroundRoot = engine.CreateObject("BackgroundRoot", root);
-    shaft->m_RopeRoot = engine.CreateObject("RopeRoot", root);
-    shaft->m_ItemRoot = engine.CreateObject("ItemRoot", root);
-    shaft->m_TrapRoot = engine.CreateObject("TrapRoot", root);
+    WireShaftOwner(engine, root, *shaft);
     shaft->m_BGMPrefab = templates.Load(kMenuMusicTemplate);
-    shaft->m_BackgroundPreafab = templates.Load(kBackgroundTemplatePath);
-    shaft->m_RopePrefab = templates.Load(kRopeTemplatePath);
-    shaft->m_ItemGoldPrefab = templates.Load(kItemGoldTemplatePath);
-    shaft->m_ItemTimePrefab = templates.Load(kItemTimeTemplatePath);
-    shaft->m_TrapPiecePrefab = TrapPiecePrefabs(templates);
     for (const std::string& path : content.trapPatterns) {
         // A path without a template was reported when the content loaded; it is left out.
         if (engine::Prefab prefab = templates.Load(path)) shaft->m_TrapPrefab.push_back(prefab);
