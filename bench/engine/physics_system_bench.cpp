@@ -3,13 +3,12 @@
 #include <cstddef>
 #include <vector>
 
-#include "support/alloc_counter.h"
-
 #include "engine/collider_2d.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/physics_system.h"
 #include "engine/rigidbody_2d.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -83,7 +82,8 @@ void BM_PhysicsSystemFixedStep(benchmark::State& state) {
         step();
         benchmark::DoNotOptimize(counter->calls);
     }
-    const std::size_t allocations = bench::AllocationCount() - allocationsBefore;  // before the counters allocate
+    const std::size_t allocations =
+        bench::AllocationCount() - allocationsBefore;  // before the counters allocate
     const auto steps = static_cast<double>(state.iterations());
     state.counters["player_calls_per_step"] = static_cast<double>(counter->calls - callsBefore) / steps;
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;

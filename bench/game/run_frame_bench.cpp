@@ -17,7 +17,7 @@ namespace {
 struct RunSetup {
     const char* scene;  // nullptr: the game's own start, through the logo to the menu
     bool autoplay;
-    bool rendered;      // draws every frame with the offscreen software renderer
+    bool rendered;  // draws every frame with the offscreen software renderer
     int warmupFrames;
 };
 
@@ -28,7 +28,8 @@ vf::Options BenchOptions(const RunSetup& setup) {
     o.endless = true;
     o.seed = 7;
     o.assetsDir = VF_BUILD_ASSETS;
-    o.dataDir = "/tmp/vinefall-bench/" + std::string(setup.scene ? setup.scene : "start") + (setup.rendered ? "-drawn" : "");
+    o.dataDir = "/tmp/vinefall-bench/" + std::string(setup.scene ? setup.scene : "start") +
+                (setup.rendered ? "-drawn" : "");
     if (setup.scene) o.scene = setup.scene;
     if (setup.rendered) o.screenshot = "/tmp/vinefall-bench/unused.png";
     return o;
@@ -55,19 +56,35 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
         ++frames;
     }
     const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
     state.counters["objects_made"] = static_cast<double>(app.engine().objectCount() - objectsBefore);
-    state.counters["texts_rendered"] = static_cast<double>(app.engine().ui().texts().renderCount() - textsBefore);
+    state.counters["texts_rendered"] =
+        static_cast<double>(app.engine().ui().texts().renderCount() - textsBefore);
     if (vf::GameManager* gm = vf::GameManager::instance()) state.counters["meter"] = gm->m_Meter;
 }
 
-void BM_RunFrameHanging(benchmark::State& s) { RunFrames(s, {"GameScene", false, false, 120}); }
-void BM_RunFrameShallow(benchmark::State& s) { RunFrames(s, {"GameScene", true, false, 600}); }
-void BM_RunFrameDeep(benchmark::State& s) { RunFrames(s, {"GameScene", true, false, 20000}); }
-void BM_RunFrameRenderedShallow(benchmark::State& s) { RunFrames(s, {"GameScene", true, true, 600}); }
-void BM_RunFrameRenderedDeep(benchmark::State& s) { RunFrames(s, {"GameScene", true, true, 20000}); }
-void BM_MenuFrame(benchmark::State& s) { RunFrames(s, {nullptr, false, false, 600}); }
-void BM_MenuFrameRendered(benchmark::State& s) { RunFrames(s, {nullptr, false, true, 600}); }
+void BM_RunFrameHanging(benchmark::State& s) {
+    RunFrames(s, {"GameScene", false, false, 120});
+}
+void BM_RunFrameShallow(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, false, 600});
+}
+void BM_RunFrameDeep(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, false, 20000});
+}
+void BM_RunFrameRenderedShallow(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, true, 600});
+}
+void BM_RunFrameRenderedDeep(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, true, 20000});
+}
+void BM_MenuFrame(benchmark::State& s) {
+    RunFrames(s, {nullptr, false, false, 600});
+}
+void BM_MenuFrameRendered(benchmark::State& s) {
+    RunFrames(s, {nullptr, false, true, 600});
+}
 
 // From nothing to the first frame of the menu: content, scenes and the frames of the logo and the
 // scene change, whose waits pass on the headless runner's fixed frame time without sleeping.

@@ -12,10 +12,12 @@
 namespace vf {
 
 namespace {
-constexpr int kHangFrames = 12;        // a short breath on each rope
+constexpr int kHangFrames = 12;         // a short breath on each rope
 constexpr float kDropBeforeGrab = 300;  // pixels to fall below the jump before grabbing
 constexpr float kGiveUpOnTarget = 700;  // then any column with a rope below will do
-float ColumnX(int column) { return (2 - column) * GameManager::valRopeXSpace; }
+float ColumnX(int column) {
+    return (2 - column) * GameManager::valRopeXSpace;
+}
 }  // namespace
 
 void Autoplayer::Release(engine::Engine& engine) {
@@ -53,8 +55,10 @@ void Autoplayer::Feed(engine::Engine& engine) {
     ++airFrames_;
     if (p.y < jumpY_ - kGiveUpOnTarget) targetColumn_ = NearestColumnBelow(*gm, p.x, p.y);
     const float dx = ColumnX(targetColumn_) - p.x;
-    if (dx < -8) in.KeyDown(engine::Key::Left);
-    else if (dx > 8) in.KeyDown(engine::Key::Right);
+    if (dx < -8)
+        in.KeyDown(engine::Key::Left);
+    else if (dx > 8)
+        in.KeyDown(engine::Key::Right);
 
     const float vy = player.m_Rigidbody2D ? player.m_Rigidbody2D->velocity().y : 0;
     if (vy >= 0 || p.y > jumpY_ - kDropBeforeGrab) return;
@@ -62,7 +66,8 @@ void Autoplayer::Feed(engine::Engine& engine) {
     for (size_t i = 0; i < gm->m_Shaft.m_Rope.size(); ++i) {
         GameRope* rope = gm->m_Shaft.m_Rope[i];
         if (!rope) break;
-        if (rope->gameObject().activeSelf() && rope->GetRopeOnEnable(at, GameManager::valPlayerRopeMaxDistance)) {
+        if (rope->gameObject().activeSelf() &&
+            rope->GetRopeOnEnable(at, GameManager::valPlayerRopeMaxDistance)) {
             in.KeyDown(engine::Key::Space);
             spaceDown_ = true;
             return;

@@ -18,7 +18,8 @@ constexpr const char* kLeaderBoardID = "vinefall_depth";
 std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& assetsDir,
                                      const ContentServices& services) {
     const std::string data = assetsDir + "/data/";
-    std::vector<std::string> problems = RegisterPlayerTemplates(engine.templates(), data + "player_skins.json");
+    std::vector<std::string> problems =
+        RegisterPlayerTemplates(engine.templates(), data + "player_skins.json");
     RegisterMusicTemplates(engine.templates());
 
     const ShaftContent shaft = LoadShaftContent(data);
@@ -31,7 +32,8 @@ std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& 
     menu.device = services.device;
     // Without a list of its own the attract mode plays the patterns of the shallow rows.
     if (menu.trapPatterns.empty()) {
-        for (const engine::Prefab& p : AttractModePatterns(engine.templates(), shaft)) menu.trapPatterns.push_back(p.path());
+        for (const engine::Prefab& p : AttractModePatterns(engine.templates(), shaft))
+            menu.trapPatterns.push_back(p.path());
     }
     for (size_t i = 0; i < menu.trapPatterns.size(); ++i) {
         if (!engine.templates().Has(menu.trapPatterns[i])) {
@@ -50,7 +52,8 @@ std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& 
     GameSceneContent game;
     game.difficulty = DifficultyTable(engine.templates(), shaft);
     engine.scenes().Register(kLogoSceneName, [](engine::Engine& e) { BuildLogoScene(e); });
-    engine.scenes().Register(kStaticLoadSceneName, [statics](engine::Engine& e) { BuildStaticLoadScene(e, statics); });
+    engine.scenes().Register(kStaticLoadSceneName,
+                             [statics](engine::Engine& e) { BuildStaticLoadScene(e, statics); });
     engine.scenes().Register(kMainSceneName, [menu](engine::Engine& e) { BuildMainScene(e, menu); });
     engine.scenes().Register(kGameSceneName, [game](engine::Engine& e) {
         BuildGameScene(e, game);

@@ -16,7 +16,6 @@
 #include "engine/audio_system.h"
 #include "engine/engine.h"
 #include "engine/gamepads.h"
-#include "framework/start_scenes.h"
 #include "engine/preferences.h"
 #include "engine/renderer.h"
 #include "engine/sdl_events.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui_event_bridge.h"
 #include "engine/ui_render_sink.h"
+#include "framework/start_scenes.h"
 #include "game/game_manager.h"
 #include "menu/main_exit_popup.h"
 #include "platform/analytics_service_local.h"
@@ -102,7 +102,7 @@ bool GameApp::Init(std::string& error) {
 
     audio_->SetSoundFolder(AssetsDir() + "/sound");
 
-    const ContentServices services{preferences_.get(), device_.get(), gameServices_.get(),
+    const ContentServices services{preferences_.get(), device_.get(),    gameServices_.get(),
                                    videoAds_.get(),    analytics_.get(), shareSheet_.get()};
     for (const std::string& problem : LoadContent(*engine_, AssetsDir(), services)) {
         std::fprintf(stderr, "content: %s\n", problem.c_str());
@@ -111,7 +111,8 @@ bool GameApp::Init(std::string& error) {
     // The game starts on the logo, which brings the static scene in. A scene asked for by name
     // starts at once, with the static scene's persistent objects made first.
     const std::string start = options_.scene.empty() ? kLogoSceneName : options_.scene;
-    if (!options_.scene.empty()) engine_->scenes().LoadSceneAsync(kStaticLoadSceneName, engine::LoadSceneMode::Additive);
+    if (!options_.scene.empty())
+        engine_->scenes().LoadSceneAsync(kStaticLoadSceneName, engine::LoadSceneMode::Additive);
     if (engine_->scenes().LoadSceneAsync(start, engine::LoadSceneMode::Single)->failed) {
         error = "no scene named \"" + start + "\"";
         return false;
@@ -189,7 +190,9 @@ void GameApp::LoadAtlases() {
     }
 }
 
-int GameApp::Run() { return options_.headless ? RunHeadless() : RunWindow(); }
+int GameApp::Run() {
+    return options_.headless ? RunHeadless() : RunWindow();
+}
 
 void GameApp::SetDrawing(bool on) {
     if (renderSystem_) renderSystem_->SetSuspended(!on);
@@ -206,16 +209,21 @@ void GameApp::StepFrame() {
     }
     if (options_.endless) {
         GameManager* gm = GameManager::instance();
-        const bool topUp = options_.endlessUntilMeter <= 0 || (gm && gm->m_Meter < options_.endlessUntilMeter);
+        const bool topUp =
+            options_.endlessUntilMeter <= 0 || (gm && gm->m_Meter < options_.endlessUntilMeter);
         if (gm && topUp) gm->m_Timer = GameManager::valGameTime;
     }
     fakeClock_.Advance(kHeadlessFrameTime);
     engine_->RunFrame();
 }
 
-void GameApp::OnCloseRequest() { MainExitPopup::SaveAndQuit(*engine_, device_.get()); }
+void GameApp::OnCloseRequest() {
+    MainExitPopup::SaveAndQuit(*engine_, device_.get());
+}
 
-bool GameApp::quitRequested() const { return engine_->quitRequested() || device_->quitRequested(); }
+bool GameApp::quitRequested() const {
+    return engine_->quitRequested() || device_->quitRequested();
+}
 
 // The window went to the background: keep the record safe and, in a run, pause it behind the
 // retire dialog so nothing happens while the player is away.

@@ -33,20 +33,26 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
         if (ad == platform::FlagResult::Applied) continue;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--services-sign-in-fails") o.servicesSignInFails = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--endless") o.endless = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--services-sign-in-fails")
+            o.servicesSignInFails = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--endless")
+            o.endless = true;
         else if (a.rfind("--endless=", 0) == 0) {
             if (!ParseNumber(a.substr(10), o.endlessUntilMeter) || !(o.endlessUntilMeter > 0)) {
                 error = "--endless= needs a meter above 0, not \"" + a.substr(10) + "\"";
                 return std::nullopt;
             }
             o.endless = true;
-        }
-        else if (a == "--decode-save") o.decodeSave = true;
-        else if (a == "--encode-save") o.encodeSave = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        } else if (a == "--decode-save")
+            o.decodeSave = true;
+        else if (a == "--encode-save")
+            o.encodeSave = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.seed)) {
@@ -69,9 +75,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.inputFile)) return std::nullopt;
         } else if (a == "--language") {
             if (!value(v)) return std::nullopt;
-            if (v == "en") o.language = 10;
-            else if (v == "ja") o.language = 22;
-            else if (v == "ko") o.language = 23;
+            if (v == "en")
+                o.language = 10;
+            else if (v == "ja")
+                o.language = 22;
+            else if (v == "ko")
+                o.language = 23;
             else {
                 error = "--language takes en, ja or ko, not \"" + v + "\"";
                 return std::nullopt;

@@ -23,8 +23,8 @@ struct Options {
     float endlessUntilMeter = 0;  // with --endless=M: the timer runs normally from meter M on; 0: always
     bool decodeSave = false;
     bool encodeSave = false;
-    std::string scene;       // the scene to start in; empty: the game's own start
-    int language = 0;        // 10 English, 22 Japanese, 23 Korean; 0: as stored
+    std::string scene;                   // the scene to start in; empty: the game's own start
+    int language = 0;                    // 10 English, 22 Japanese, 23 Korean; 0: as stored
     platform::VideoAdSettings videoAds;  // --ads-never-ready=..., --ads-fail, --ads-load-delay=S
     bool servicesSignInFails = false;    // --services-sign-in-fails
     bool help = false;

@@ -21,7 +21,8 @@ nlohmann::json RunReport(engine::Engine& engine) {
     report["timeScale"] = engine.timeScale();
     nlohmann::json popups = nlohmann::json::array();
     if (const PopupManager* pm = PopupManager::instance()) {
-        for (int i = 0; i < pm->openPopupCount(); ++i) popups.push_back(pm->m_OpenPopup[i]->gameObject().name());
+        for (int i = 0; i < pm->openPopupCount(); ++i)
+            popups.push_back(pm->m_OpenPopup[i]->gameObject().name());
     }
     report["openPopups"] = popups;
     const auto& scenes = engine.scenes().loadedScenes();
@@ -48,7 +49,8 @@ nlohmann::json RunReport(engine::Engine& engine) {
     report["controlEnabled"] = gm->m_IsControlEnable;
     if (GamePlayer* p = gm->player()) {
         const engine::Vec3 pos = p->gameObject().localPosition();
-        report["player"] = {{"x", pos.x}, {"y", pos.y}, {"onRope", p->isOnRope()}, {"invulnerable", p->isGod()}};
+        report["player"] = {
+            {"x", pos.x}, {"y", pos.y}, {"onRope", p->isOnRope()}, {"invulnerable", p->isGod()}};
     } else {
         report["player"] = nullptr;
     }

@@ -9,14 +9,15 @@
 
 namespace engine {
 
-std::shared_ptr<AnimationClip> AnimationClip::FlipBook(std::string name, std::vector<std::string> frames, float fps,
-                                                       bool loop, std::string target) {
+std::shared_ptr<AnimationClip> AnimationClip::FlipBook(std::string name, std::vector<std::string> frames,
+                                                       float fps, bool loop, std::string target) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::move(name);
     clip->loop = loop;
     SpriteTrack track{std::move(target), {}};
     const float step = fps > 0 ? 1.0f / fps : 0;
-    for (size_t i = 0; i < frames.size(); ++i) track.keys.push_back({step * static_cast<float>(i), std::move(frames[i])});
+    for (size_t i = 0; i < frames.size(); ++i)
+        track.keys.push_back({step * static_cast<float>(i), std::move(frames[i])});
     clip->length = step * static_cast<float>(track.keys.size());
     clip->sprites.push_back(std::move(track));
     return clip;
@@ -31,7 +32,8 @@ void Animator::AddTransition(std::string from, std::string to, std::string trigg
                              bool boolValue) {
     if (!trigger.empty()) FindParam(trigger, true, true);
     if (!boolName.empty()) FindParam(boolName, false, true);
-    transitions_.push_back({std::move(from), std::move(to), std::move(trigger), std::move(boolName), boolValue});
+    transitions_.push_back(
+        {std::move(from), std::move(to), std::move(trigger), std::move(boolName), boolValue});
 }
 
 int Animator::FindState(std::string_view name) const {
@@ -124,8 +126,10 @@ void Animator::CheckTransitions(bool ended) {
 void Animator::ResolveTargets(State& s) {
     if (!s.spriteTargets.empty() || !s.curveTargets.empty()) return;
     GameObject& self = gameObject();
-    for (const auto& track : s.clip->sprites) s.spriteTargets.push_back(track.target.empty() ? &self : self.Find(track.target));
-    for (const auto& track : s.clip->curves) s.curveTargets.push_back(track.target.empty() ? &self : self.Find(track.target));
+    for (const auto& track : s.clip->sprites)
+        s.spriteTargets.push_back(track.target.empty() ? &self : self.Find(track.target));
+    for (const auto& track : s.clip->curves)
+        s.curveTargets.push_back(track.target.empty() ? &self : self.Find(track.target));
 }
 
 namespace {
@@ -133,12 +137,28 @@ void ApplyProperty(GameObject& o, AnimatedProperty p, float v) {
     Vec3 pos = o.localPosition();
     Vec3 scale = o.localScale();
     switch (p) {
-        case AnimatedProperty::PositionX: pos.x = v; o.SetLocalPosition(pos); break;
-        case AnimatedProperty::PositionY: pos.y = v; o.SetLocalPosition(pos); break;
-        case AnimatedProperty::Rotation: o.SetLocalRotation(v); break;
-        case AnimatedProperty::ScaleX: scale.x = v; o.SetLocalScale(scale); break;
-        case AnimatedProperty::ScaleY: scale.y = v; o.SetLocalScale(scale); break;
-        case AnimatedProperty::Active: o.SetActive(v >= 0.5f); break;
+        case AnimatedProperty::PositionX:
+            pos.x = v;
+            o.SetLocalPosition(pos);
+            break;
+        case AnimatedProperty::PositionY:
+            pos.y = v;
+            o.SetLocalPosition(pos);
+            break;
+        case AnimatedProperty::Rotation:
+            o.SetLocalRotation(v);
+            break;
+        case AnimatedProperty::ScaleX:
+            scale.x = v;
+            o.SetLocalScale(scale);
+            break;
+        case AnimatedProperty::ScaleY:
+            scale.y = v;
+            o.SetLocalScale(scale);
+            break;
+        case AnimatedProperty::Active:
+            o.SetActive(v >= 0.5f);
+            break;
         default: {
             // Colour goes to the object's sprite, or to its UI graphic (an overlay on a canvas).
             auto* sr = o.GetComponent<SpriteRenderer>();
@@ -149,8 +169,10 @@ void ApplyProperty(GameObject& o, AnimatedProperty p, float v) {
             if (p == AnimatedProperty::ColorG) c.g = v;
             if (p == AnimatedProperty::ColorB) c.b = v;
             if (p == AnimatedProperty::Alpha) c.a = v;
-            if (sr) sr->SetColor(c);
-            else graphic->SetColor(c);
+            if (sr)
+                sr->SetColor(c);
+            else
+                graphic->SetColor(c);
         }
     }
 }
@@ -162,8 +184,10 @@ void Animator::Evaluate() {
     ResolveTargets(s);
     const AnimationClip& clip = *s.clip;
     float t = stateTime_;
-    if (clip.loop && clip.length > 0) t = std::fmod(t, clip.length);
-    else if (t > clip.length) t = clip.length;
+    if (clip.loop && clip.length > 0)
+        t = std::fmod(t, clip.length);
+    else if (t > clip.length)
+        t = clip.length;
     for (size_t i = 0; i < clip.sprites.size(); ++i) {
         GameObject* target = s.spriteTargets[i];
         const auto& keys = clip.sprites[i].keys;
@@ -175,7 +199,8 @@ void Animator::Evaluate() {
         }
     }
     for (size_t i = 0; i < clip.curves.size(); ++i) {
-        if (GameObject* target = s.curveTargets[i]) ApplyProperty(*target, clip.curves[i].property, clip.curves[i].curve.Evaluate(t));
+        if (GameObject* target = s.curveTargets[i])
+            ApplyProperty(*target, clip.curves[i].property, clip.curves[i].curve.Evaluate(t));
     }
 }
 

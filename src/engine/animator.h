@@ -14,7 +14,16 @@ namespace engine {
 class GameObject;
 
 enum class AnimatedProperty : uint8_t {
-    PositionX, PositionY, Rotation, ScaleX, ScaleY, ColorR, ColorG, ColorB, Alpha, Active
+    PositionX,
+    PositionY,
+    Rotation,
+    ScaleX,
+    ScaleY,
+    ColorR,
+    ColorG,
+    ColorB,
+    Alpha,
+    Active
 };
 
 // What an animation does over time to the objects under its animator. Targets are paths of child
@@ -41,8 +50,8 @@ struct AnimationClip {
     std::vector<CurveTrack> curves;
 
     // A looping flip-book of frames at a fixed rate on the animator's own sprite.
-    static std::shared_ptr<AnimationClip> FlipBook(std::string name, std::vector<std::string> frames, float fps,
-                                                   bool loop, std::string target = "");
+    static std::shared_ptr<AnimationClip> FlipBook(std::string name, std::vector<std::string> frames,
+                                                   float fps, bool loop, std::string target = "");
 };
 
 // Plays named states, each showing a clip. Asking for the state already playing lets it play on.

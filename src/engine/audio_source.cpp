@@ -6,7 +6,9 @@
 
 namespace engine {
 
-AudioSystem* AudioSource::audio() const { return engine().audio(); }
+AudioSystem* AudioSource::audio() const {
+    return engine().audio();
+}
 
 bool AudioSource::OwnsCurrentMusic(const AudioSystem& system) const {
     return musicId_.IsValid() && system.CurrentMusic() == musicId_;
@@ -40,11 +42,15 @@ void AudioSource::Play() {
         idsLoaded_ = true;
         clipId_ = {};
         musicId_ = {};
-        if (music_) musicId_ = system->LoadNamedMusic(clip_.name());
-        else clipId_ = system->LoadNamedClip(clip_.name());
+        if (music_)
+            musicId_ = system->LoadNamedMusic(clip_.name());
+        else
+            clipId_ = system->LoadNamedClip(clip_.name());
     }
-    if (music_) system->PlayMusic(musicId_, loop_, volume_);
-    else voice_ = system->Play(clipId_, volume_, loop_);
+    if (music_)
+        system->PlayMusic(musicId_, loop_, volume_);
+    else
+        voice_ = system->Play(clipId_, volume_, loop_);
 }
 
 void AudioSource::Stop() {

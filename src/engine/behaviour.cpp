@@ -5,10 +5,18 @@
 
 namespace engine {
 
-Engine& Behaviour::engine() const { return object_->engine(); }
-const Time& Behaviour::time() const { return object_->engine().time(); }
-Input& Behaviour::input() const { return object_->engine().input(); }
-Random& Behaviour::random() const { return object_->engine().random(); }
+Engine& Behaviour::engine() const {
+    return object_->engine();
+}
+const Time& Behaviour::time() const {
+    return object_->engine().time();
+}
+Input& Behaviour::input() const {
+    return object_->engine().input();
+}
+Random& Behaviour::random() const {
+    return object_->engine().random();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -16,7 +24,9 @@ void Behaviour::SetEnabled(bool enabled) {
     engine().Refresh(this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy();
+}
 
 TaskHandle Behaviour::StartTask(Task task) {
     if (!notifiedActive_) return {};
@@ -28,8 +38,12 @@ void Behaviour::StopTask(TaskHandle& handle) {
     handle = {};
 }
 
-void Behaviour::StopAllTasks() { engine().tasks().StopOwnedBy(this); }
+void Behaviour::StopAllTasks() {
+    engine().tasks().StopOwnedBy(this);
+}
 
-bool Behaviour::IsTaskRunning(TaskHandle handle) const { return engine().tasks().IsRunning(handle); }
+bool Behaviour::IsTaskRunning(TaskHandle handle) const {
+    return engine().tasks().IsRunning(handle);
+}
 
 }  // namespace engine

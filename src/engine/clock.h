@@ -29,10 +29,10 @@ private:
 
 // Frame timing as every behaviour sees it during one frame.
 struct Time {
-    float deltaTime = 0;            // game time of this frame (scaled)
-    float unscaledDeltaTime = 0;    // real time of this frame, clamped
-    double time = 0;                // game seconds since start
-    double unscaledTime = 0;        // clamped real seconds since start
+    float deltaTime = 0;              // game time of this frame (scaled)
+    float unscaledDeltaTime = 0;      // real time of this frame, clamped
+    double time = 0;                  // game seconds since start
+    double unscaledTime = 0;          // clamped real seconds since start
     double realtimeSinceStartup = 0;  // real seconds since start, never clamped
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;

@@ -17,9 +17,15 @@ void Collider2D::SetOffset(Vec2 o) {
     Changed();
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody2D>(); }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    return gameObject().GetComponentInParent<Rigidbody2D>();
+}
 
-void Collider2D::OnEnable() { engine().physics().AddCollider(*this); }
-void Collider2D::OnDisable() { engine().physics().RemoveCollider(*this); }
+void Collider2D::OnEnable() {
+    engine().physics().AddCollider(*this);
+}
+void Collider2D::OnDisable() {
+    engine().physics().RemoveCollider(*this);
+}
 
 }  // namespace engine

@@ -12,16 +12,23 @@
 namespace engine {
 
 Engine::Engine(Clock& clock, uint64_t seed)
-    : clock_(clock), random_(seed), tasks_(time_), physics_(std::make_unique<PhysicsSystem>(*this)),
+    : clock_(clock),
+      random_(seed),
+      tasks_(time_),
+      physics_(std::make_unique<PhysicsSystem>(*this)),
       ui_(std::make_unique<UiSystem>()) {
     startRealtime_ = lastRealtime_ = clock_.Now();
     objects_.reserve(1024);
     behaviours_.reserve(2048);
 }
 
-Engine::~Engine() { Shutdown(); }
+Engine::~Engine() {
+    Shutdown();
+}
 
-void Engine::SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+void Engine::SetTimeScale(float scale) {
+    time_.timeScale = scale < 0 ? 0 : scale;
+}
 
 // --- objects ---------------------------------------------------------------------------
 
@@ -104,7 +111,8 @@ void Engine::RefreshSubtree(GameObject& root) {
     }
     // Behaviours may change the hierarchy from their calls, and calls may nest; each nesting level
     // walks its own snapshot, taken by handle, from a reused buffer.
-    if (refreshDepth_ == refreshScratch_.size()) refreshScratch_.push_back(std::make_unique<std::vector<ObjectHandle>>());
+    if (refreshDepth_ == refreshScratch_.size())
+        refreshScratch_.push_back(std::make_unique<std::vector<ObjectHandle>>());
     std::vector<ObjectHandle>& nodes = *refreshScratch_[refreshDepth_++];
     nodes.clear();
     struct Collect {
@@ -149,8 +157,10 @@ void Engine::RunUpdates(bool late) {
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (!b || !b->started_ || !b->notifiedActive_) continue;
-        if (late) b->LateUpdate();
-        else b->Update();
+        if (late)
+            b->LateUpdate();
+        else
+            b->Update();
     }
 }
 
@@ -284,7 +294,8 @@ void Engine::CompleteSceneLoads() {
         if (load.op->mode == LoadSceneMode::Single) {
             std::vector<ObjectHandle> roots;
             for (auto& o : objects_) {
-                if (!o->parent() && o->scene() != SceneManager::kPersistentScene) roots.push_back(o->handle());
+                if (!o->parent() && o->scene() != SceneManager::kPersistentScene)
+                    roots.push_back(o->handle());
             }
             for (ObjectHandle h : roots) {
                 if (GameObject* o = ObjectRegistry::Resolve(h)) DestroyNow(o);

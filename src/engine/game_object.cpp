@@ -12,7 +12,9 @@ GameObject::GameObject(Engine& engine, std::string name, SceneId scene)
     handle_ = ObjectRegistry::Register(this);
 }
 
-GameObject::~GameObject() { ObjectRegistry::Unregister(handle_); }
+GameObject::~GameObject() {
+    ObjectRegistry::Unregister(handle_);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

@@ -46,9 +46,12 @@ void Gamepads::HandleEvent(const SDL_Event& event) {
         SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which);
         if (!c) return;
         const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-        const bool known = std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.instanceId == id; });
-        if (known) SDL_GameControllerClose(c);
-        else pads_.push_back({c, id});
+        const bool known =
+            std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.instanceId == id; });
+        if (known)
+            SDL_GameControllerClose(c);
+        else
+            pads_.push_back({c, id});
     } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
         const SDL_JoystickID id = event.cdevice.which;
         auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.instanceId == id; });

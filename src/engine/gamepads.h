@@ -36,7 +36,9 @@ public:
     Gamepads& operator=(const Gamepads&) = delete;
 
     void HandleEvent(const SDL_Event& event);
-    void OnRawEvent(const void* backendEvent) override { HandleEvent(*static_cast<const SDL_Event*>(backendEvent)); }
+    void OnRawEvent(const void* backendEvent) override {
+        HandleEvent(*static_cast<const SDL_Event*>(backendEvent));
+    }
     // Merges every open pad into the frame's keys.
     void Feed(Input& input) const;
     std::size_t count() const { return pads_.size(); }

@@ -9,8 +9,25 @@
 namespace engine {
 
 enum class Key : uint8_t {
-    Unknown, Left, Right, Up, Down, Space, Escape, Enter, Backspace, Tab, F11, LeftAlt, RightAlt,
-    A, D, W, S, Pause, Count
+    Unknown,
+    Left,
+    Right,
+    Up,
+    Down,
+    Space,
+    Escape,
+    Enter,
+    Backspace,
+    Tab,
+    F11,
+    LeftAlt,
+    RightAlt,
+    A,
+    D,
+    W,
+    S,
+    Pause,
+    Count
 };
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended };

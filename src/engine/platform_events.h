@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
-
-#include "engine/ui/pointer_event.h"
 #include <string_view>
 
 #include "engine/input.h"
 #include "engine/math.h"
+#include "engine/ui/pointer_event.h"
 
 namespace engine {
 

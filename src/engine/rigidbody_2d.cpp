@@ -11,7 +11,9 @@ void Rigidbody2D::SetGravityScale(float g) {
     engine().physics().OnBodyChanged(*this);
 }
 
-Vec2 Rigidbody2D::velocity() const { return engine().physics().Velocity(*this, velocity_); }
+Vec2 Rigidbody2D::velocity() const {
+    return engine().physics().Velocity(*this, velocity_);
+}
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
     velocity_ = v;
@@ -23,7 +25,9 @@ void Rigidbody2D::SetConstraints(RigidbodyConstraints c) {
     engine().physics().OnBodyChanged(*this);
 }
 
-void Rigidbody2D::OnEnable() { engine().physics().AddBody(*this); }
+void Rigidbody2D::OnEnable() {
+    engine().physics().AddBody(*this);
+}
 // The body's last velocity is kept and given to the body made at the next enable.
 void Rigidbody2D::OnDisable() {
     velocity_ = velocity();

@@ -2,9 +2,13 @@
 
 namespace engine {
 
-void SceneManager::Register(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(std::string_view name) const { return builders_.contains(std::string(name)); }
+bool SceneManager::IsRegistered(std::string_view name) const {
+    return builders_.contains(std::string(name));
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();

@@ -72,7 +72,8 @@ struct TaskHandle {
 enum class WaitKind : uint8_t { None, NextFrame, GameTime, RealTime, EndOfFrame, Until };
 
 namespace detail {
-void Suspend(Task::Handle h, WaitKind kind, double seconds, bool (*pred)(void*) = nullptr, void* ctx = nullptr);
+void Suspend(Task::Handle h, WaitKind kind, double seconds, bool (*pred)(void*) = nullptr,
+             void* ctx = nullptr);
 }
 
 struct NextFrame {
@@ -111,7 +112,8 @@ struct Until {
     explicit Until(Pred p) : pred(std::move(p)) {}
     bool await_ready() { return pred(); }
     void await_suspend(Task::Handle h) {
-        detail::Suspend(h, WaitKind::Until, 0, [](void* self) { return static_cast<Until*>(self)->pred(); }, this);
+        detail::Suspend(
+            h, WaitKind::Until, 0, [](void* self) { return static_cast<Until*>(self)->pred(); }, this);
     }
     void await_resume() const noexcept {}
 };

@@ -49,8 +49,12 @@ FramePool& Pool() {
 
 }  // namespace
 
-void* Task::promise_type::operator new(std::size_t size) { return Pool().Allocate(size); }
-void Task::promise_type::operator delete(void* p, std::size_t size) noexcept { Pool().Free(p, size); }
+void* Task::promise_type::operator new(std::size_t size) {
+    return Pool().Allocate(size);
+}
+void Task::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    Pool().Free(p, size);
+}
 
 void detail::Suspend(Task::Handle h, WaitKind kind, double seconds, bool (*pred)(void*), void* ctx) {
     auto& promise = h.promise();
@@ -58,7 +62,9 @@ void detail::Suspend(Task::Handle h, WaitKind kind, double seconds, bool (*pred)
     promise.scheduler->Suspend(promise.slot, kind, seconds, pred, ctx);
 }
 
-TaskScheduler::TaskScheduler(const Time& time) : time_(time) { records_.reserve(256); }
+TaskScheduler::TaskScheduler(const Time& time) : time_(time) {
+    records_.reserve(256);
+}
 
 TaskScheduler::~TaskScheduler() {
     for (auto& r : records_) {
@@ -100,8 +106,10 @@ void TaskScheduler::Suspend(uint32_t slot, WaitKind kind, double seconds, bool (
     r.ctx = ctx;
     if (kind == WaitKind::GameTime) r.until = time_.time + seconds;
     if (kind == WaitKind::RealTime) r.until = time_.realtimeSinceStartup + seconds;
-    if (kind == WaitKind::EndOfFrame && inEndOfFrame_) r.frame = time_.frameCount;  // next frame's end
-    else if (kind == WaitKind::EndOfFrame) r.frame = time_.frameCount - 1;
+    if (kind == WaitKind::EndOfFrame && inEndOfFrame_)
+        r.frame = time_.frameCount;  // next frame's end
+    else if (kind == WaitKind::EndOfFrame)
+        r.frame = time_.frameCount - 1;
 }
 
 void TaskScheduler::Resume(uint32_t slot) {
@@ -140,8 +148,10 @@ void TaskScheduler::StopOwnedBy(const void* owner) {
     for (uint32_t i = 0; i < records_.size(); ++i) {
         Record& r = records_[i];
         if (!r.inUse || r.owner != owner) continue;
-        if (r.running) r.stopRequested = true;
-        else Free(i);
+        if (r.running)
+            r.stopRequested = true;
+        else
+            Free(i);
     }
 }
 
@@ -156,11 +166,16 @@ bool TaskScheduler::IsDue(const Record& r, bool endOfFrame) const {
     if (endOfFrame) return r.kind == WaitKind::EndOfFrame && r.frame < time_.frameCount;
     if (r.frame >= time_.frameCount) return false;  // nothing resumes in the frame it started waiting
     switch (r.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameTime: return time_.time >= r.until;
-        case WaitKind::RealTime: return time_.realtimeSinceStartup >= r.until;
-        case WaitKind::Until: return r.pred(r.ctx);
-        default: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameTime:
+            return time_.time >= r.until;
+        case WaitKind::RealTime:
+            return time_.realtimeSinceStartup >= r.until;
+        case WaitKind::Until:
+            return r.pred(r.ctx);
+        default:
+            return false;
     }
 }
 

@@ -6,9 +6,13 @@
 namespace vf {
 
 // Each scene's player replaces the previous scene's.
-void GameBGM::OnCreate() { s_instance = this; }
+void GameBGM::OnCreate() {
+    s_instance = this;
+}
 
-void GameBGM::Start() { UpdateOnOff(); }
+void GameBGM::Start() {
+    UpdateOnOff();
+}
 
 void GameBGM::UpdateOnOff() {
     if (!m_AudioSource) return;

@@ -6,7 +6,9 @@
 
 namespace vf {
 
-void LogoManager::Start() { StartTask(LogoStart()); }
+void LogoManager::Start() {
+    StartTask(LogoStart());
+}
 
 engine::Task LogoManager::LogoStart() {
     auto load = engine().scenes().LoadSceneAsync(valStaticSceneName, engine::LoadSceneMode::Additive);
@@ -15,7 +17,8 @@ engine::Task LogoManager::LogoStart() {
     co_await engine::Until([op] { return op->isDone; });
     co_await engine::WaitSeconds{valLogoWaitTime};
     SceneChanger* changer = SceneChanger::instance();
-    if (changer && changer->m_SceneChangeAnimation) changer->m_SceneChangeAnimation->SceneChange(valMenuSceneName);
+    if (changer && changer->m_SceneChangeAnimation)
+        changer->m_SceneChangeAnimation->SceneChange(valMenuSceneName);
 }
 
 }  // namespace vf

@@ -26,8 +26,12 @@ void Popup::Open() {
     m_OpenCoroutine = StartTask(OpenCoroutine());
 }
 
-engine::Task Popup::OpenCoroutine() { return ScaleFrame(true); }
-engine::Task Popup::CloseCoroutine() { return ScaleFrame(false); }
+engine::Task Popup::OpenCoroutine() {
+    return ScaleFrame(true);
+}
+engine::Task Popup::CloseCoroutine() {
+    return ScaleFrame(false);
+}
 
 // Scales the frame along the manager's curve on real time, one step per frame, the first at once.
 engine::Task Popup::ScaleFrame(bool opening) {
@@ -42,17 +46,23 @@ engine::Task Popup::ScaleFrame(bool opening) {
         m_FrameTransform->SetLocalScale(m_FrameOriginalScale * k);
         if (t >= 1) {
             m_FrameTransform->SetLocalScale(m_FrameOriginalScale);
-            if (opening) OnOpenEnd();
-            else OnCloseEnd();
+            if (opening)
+                OnOpenEnd();
+            else
+                OnCloseEnd();
             co_return;
         }
         co_await engine::NextFrame{};
     }
 }
 
-void Popup::OnOpenEnd() { m_OpenCoroutine = {}; }
+void Popup::OnOpenEnd() {
+    m_OpenCoroutine = {};
+}
 
-void Popup::CloseByESC() { Close(); }
+void Popup::CloseByESC() {
+    Close();
+}
 
 void Popup::Close() {
     if (!gameObject().activeSelf() || isOpening() || isClosing()) return;

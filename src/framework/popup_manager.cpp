@@ -6,7 +6,9 @@
 
 namespace vf {
 
-void PopupManager::OnCreate() { s_instance = this; }
+void PopupManager::OnCreate() {
+    s_instance = this;
+}
 
 void PopupManager::Start() {
     for (Popup* popup : m_InitPopup) {
@@ -44,7 +46,9 @@ bool PopupManager::EscapeTakenThisFrame() const {
     return input().GetKeyDown(engine::Key::Escape) && isAnyPopupOpened();
 }
 
-void PopupManager::Update() { RouteEscape(); }
+void PopupManager::Update() {
+    RouteEscape();
+}
 
 void PopupManager::RouteEscape() {
     if (!input().GetKeyDown(engine::Key::Escape) || m_OpenPopupStackPoint == 0) return;

@@ -22,8 +22,10 @@ void BuildMusic(engine::GameObject& root, const char* clip, float volume) {
 }  // namespace
 
 void RegisterMusicTemplates(engine::TemplateRegistry& registry) {
-    registry.Register(kMenuMusicTemplate, [](engine::GameObject& root) { BuildMusic(root, kMenuMusicClip, 0.8f); });
-    registry.Register(kGameMusicTemplate, [](engine::GameObject& root) { BuildMusic(root, kGameMusicClip, 0.7f); });
+    registry.Register(kMenuMusicTemplate,
+                      [](engine::GameObject& root) { BuildMusic(root, kMenuMusicClip, 0.8f); });
+    registry.Register(kGameMusicTemplate,
+                      [](engine::GameObject& root) { BuildMusic(root, kGameMusicClip, 0.7f); });
 }
 
 GameBGM* SpawnGameMusic(engine::Engine& engine, engine::GameObject* parent) {

@@ -38,8 +38,10 @@ void AddLoadingAnimations(engine::Animator& animator, float endTime) {
     };
     auto idle = clip("Idle", 0, false);
     auto start = clip("Start", 0.25f, false);
-    start->curves.push_back({"Panel", AnimatedProperty::ScaleX, AnimationCurve::EaseInOut(0, 0.85f, 0.25f, 1)});
-    start->curves.push_back({"Panel", AnimatedProperty::ScaleY, AnimationCurve::EaseInOut(0, 0.85f, 0.25f, 1)});
+    start->curves.push_back(
+        {"Panel", AnimatedProperty::ScaleX, AnimationCurve::EaseInOut(0, 0.85f, 0.25f, 1)});
+    start->curves.push_back(
+        {"Panel", AnimatedProperty::ScaleY, AnimationCurve::EaseInOut(0, 0.85f, 0.25f, 1)});
     auto loading = clip("Loading", 0.8f, true);
     AnimationCurve pulse({{0, 1, 0, 0}, {0.4f, 1.15f, 0, 0}, {0.8f, 1, 0, 0}});
     loading->curves.push_back({"Panel/Spinner", AnimatedProperty::ScaleX, pulse});
@@ -59,13 +61,15 @@ void AddLoadingAnimations(engine::Animator& animator, float endTime) {
 
 // The loading screen: an overlay canvas above everything, loading_bg, a dark panel with the
 // spinner and the tip text.
-TipSceneChangeAni* BuildLoadingScreen(engine::Engine& engine, engine::GameObject* parent, const StaticSceneSettings& s) {
+TipSceneChangeAni* BuildLoadingScreen(engine::Engine& engine, engine::GameObject* parent,
+                                      const StaticSceneSettings& s) {
     engine::Canvas* canvas = ui::MakeCanvas(engine, "LoadingScreen", kLoadingSortingOrder, parent);
     engine::GameObject& root = canvas->gameObject();
     ui::AddImage(*ui::MakeStretched(engine, &root, "Background"), "loading_bg", {0.09f, 0.13f, 0.08f, 1});
     engine::GameObject* panel = ui::MakeRect(engine, &root, "Panel", {0.5f, 0.5f}, {0, -200}, {900, 520});
     ui::AddImage(*panel, "", {0, 0, 0, 0.6f});
-    ui::AddImage(*ui::MakeRect(engine, panel, "Spinner", {0.5f, 1}, {0, -130}, {160, 160}), "loading_spinner");
+    ui::AddImage(*ui::MakeRect(engine, panel, "Spinner", {0.5f, 1}, {0, -130}, {160, 160}),
+                 "loading_spinner");
     engine::GameObject* tip = ui::MakeRect(engine, panel, "Tip", {0.5f, 0}, {0, 150}, {820, 220});
     engine::Text* tipText = ui::AddText(*tip, 44);
 
@@ -85,7 +89,8 @@ void BuildLogoScene(engine::Engine& engine) {
     engine::Canvas* canvas = ui::MakeCanvas(engine, "LogoCanvas", 0);
     engine::GameObject& root = canvas->gameObject();
     ui::AddImage(*ui::MakeStretched(engine, &root, "Background"), "", {1, 1, 1, 1});
-    ui::AddImage(*ui::MakeRect(engine, &root, "Logo", {0.5f, 0.5f}, {0, 0}, {800, 800}), "logo")->SetPreserveAspect(true);
+    ui::AddImage(*ui::MakeRect(engine, &root, "Logo", {0.5f, 0.5f}, {0, 0}, {800, 800}), "logo")
+        ->SetPreserveAspect(true);
     engine.CreateObject("LogoManager")->AddComponent<LogoManager>();
 }
 

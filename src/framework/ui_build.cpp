@@ -110,8 +110,8 @@ engine::Button* MakeWideButton(engine::Engine& engine, engine::GameObject* paren
     return button;
 }
 
-engine::GameObject& MakeBlockingScreen(engine::Engine& engine, engine::GameObject* parent, std::string_view name,
-                                       int sortingOrder, engine::Color backdrop) {
+engine::GameObject& MakeBlockingScreen(engine::Engine& engine, engine::GameObject* parent,
+                                       std::string_view name, int sortingOrder, engine::Color backdrop) {
     engine::GameObject& screen = MakeCanvas(engine, name, sortingOrder, parent)->gameObject();
     AddImage(*MakeStretched(engine, &screen, "Backdrop"), "", backdrop);
     return screen;

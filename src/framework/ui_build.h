@@ -30,8 +30,8 @@ engine::GameObject* MakeRect(engine::Engine& engine, engine::GameObject* parent,
 // A rectangle over the whole of its parent.
 // A full-screen canvas under parent whose backdrop takes every pointer, so nothing beneath can be
 // pressed while it shows: the root of the game's full-screen overlays.
-engine::GameObject& MakeBlockingScreen(engine::Engine& engine, engine::GameObject* parent, std::string_view name,
-                                       int sortingOrder, engine::Color backdrop);
+engine::GameObject& MakeBlockingScreen(engine::Engine& engine, engine::GameObject* parent,
+                                       std::string_view name, int sortingOrder, engine::Color backdrop);
 engine::GameObject* MakeStretched(engine::Engine& engine, engine::GameObject* parent, std::string_view name);
 
 // Whether an image stops the pointers that hit it or lets them through to what lies below.

@@ -25,8 +25,8 @@ public:
 
     static GameCamera* instance() { return s_instance.Get(); }
 
-    engine::Camera* m_Camera = nullptr;       // the view camera, a child of the rig
-    engine::Camera* m_ShareCamera = nullptr;  // renders the picture for the results dialog
+    engine::Camera* m_Camera = nullptr;                     // the view camera, a child of the rig
+    engine::Camera* m_ShareCamera = nullptr;                // renders the picture for the results dialog
     engine::RenderTexture m_ShareRenderTexture{720, 1280};  // the picture m_ShareCamera renders into
     int32_t m_ShakeCount = 0;
 

@@ -20,7 +20,9 @@ void GameManager::OnCreate() {
     gameObject().SetLocalScale({valPixelToMeter, valPixelToMeter, valPixelToMeter});
 }
 
-void GameManager::Start() { SetUp(); }
+void GameManager::Start() {
+    SetUp();
+}
 
 // --- set-up on the first frame ------------------------------------------------------------------
 
@@ -32,12 +34,14 @@ void GameManager::SetUp() {
 
     m_Trap.clear();
     m_Trap.resize(m_Dificulty.size());
-    for (size_t row = 0; row < m_Dificulty.size(); ++row) m_Trap[row].resize(m_Dificulty[row].trapPrefab.size());
+    for (size_t row = 0; row < m_Dificulty.size(); ++row)
+        m_Trap[row].resize(m_Dificulty[row].trapPrefab.size());
 
     m_Shaft.Begin(engine(), ShaftLayout::SettingsOf(*this));
 
     if (m_Player) {
-        m_Player->Init(valPlayerGravityScale, valPlayerMoveMaxXDistance, valPlayerMoveMaxYDistance, valPlayerMinVelocityY);
+        m_Player->Init(valPlayerGravityScale, valPlayerMoveMaxXDistance, valPlayerMoveMaxYDistance,
+                       valPlayerMinVelocityY);
         m_Player->SetOnRope(true);
         const float ropeX = m_Shaft.m_Rope[0] ? m_Shaft.m_Rope[0]->gameObject().localPosition().x : 0;
         m_Player->gameObject().SetLocalPosition({ropeX, 0, 0});
@@ -71,15 +75,23 @@ engine::GameObject* GameManager::SpawnObject(engine::GameObject* parent, const e
 
 // --- placement ----------------------------------------------------------------------------------
 
-GameRope* GameManager::SpawnRope(int ropeIndex, float posY, float height) { return m_Shaft.SpawnRope(ropeIndex, posY, height); }
-GameItemGold* GameManager::SpawnItemGold(int itemIndex, float posY) { return m_Shaft.SpawnItemGold(itemIndex, posY); }
-GameItemTime* GameManager::SpawnItemTime(int itemIndex, float posY) { return m_Shaft.SpawnItemTime(itemIndex, posY); }
+GameRope* GameManager::SpawnRope(int ropeIndex, float posY, float height) {
+    return m_Shaft.SpawnRope(ropeIndex, posY, height);
+}
+GameItemGold* GameManager::SpawnItemGold(int itemIndex, float posY) {
+    return m_Shaft.SpawnItemGold(itemIndex, posY);
+}
+GameItemTime* GameManager::SpawnItemTime(int itemIndex, float posY) {
+    return m_Shaft.SpawnItemTime(itemIndex, posY);
+}
 
 engine::GameObject* GameManager::SpawnTrapPiece(engine::GameObject* parent, TrapPieceEnum type) {
     return m_Shaft.SpawnTrapPiece(parent, type);
 }
 
-void GameManager::DestroyTrapPiece(const std::vector<engine::GameObject*>* piece) { m_Shaft.DestroyTrapPiece(piece); }
+void GameManager::DestroyTrapPiece(const std::vector<engine::GameObject*>* piece) {
+    m_Shaft.DestroyTrapPiece(piece);
+}
 
 GameTrap* GameManager::SpawnTrap(int trapIndex, int difficulty, float posY, int /*difficultyLv*/) {
     if (difficulty < 0 || static_cast<size_t>(difficulty) >= m_Trap.size()) return nullptr;
@@ -102,7 +114,9 @@ int GameManager::DifficultyLevel() const {
     return level;
 }
 
-void GameManager::RopeColumnStep(int column, float spawnLimit) { m_Shaft.RopeColumnStep(column, spawnLimit); }
+void GameManager::RopeColumnStep(int column, float spawnLimit) {
+    m_Shaft.RopeColumnStep(column, spawnLimit);
+}
 
 void GameManager::ObjectLineStep(int difficultyLevel) {
     if (m_Shaft.m_SpawnTrapLineCount >= 1) {
@@ -110,8 +124,9 @@ void GameManager::ObjectLineStep(int difficultyLevel) {
         return;
     }
     if (m_Dificulty.empty()) return;
-    const int row = difficultyLevel < static_cast<int>(m_Dificulty.size()) ? difficultyLevel
-                                                                            : static_cast<int>(m_Dificulty.size()) - 1;
+    const int row = difficultyLevel < static_cast<int>(m_Dificulty.size())
+                        ? difficultyLevel
+                        : static_cast<int>(m_Dificulty.size()) - 1;
     const int count = static_cast<int>(m_Dificulty[row].trapPrefab.size());
     const int index = m_Shaft.ChooseTrapIndex(count, static_cast<int>(m_Trap[row].size()));
     if (GameTrap* pattern = SpawnTrap(index, row, m_Shaft.m_NextObjectLineY, difficultyLevel)) {
@@ -122,7 +137,9 @@ void GameManager::ObjectLineStep(int difficultyLevel) {
 
 // --- the frame loop -------------------------------------------------------------------------------
 
-float GameManager::CameraY() const { return m_Camera ? m_Camera->gameObject().localPosition().y : 0; }
+float GameManager::CameraY() const {
+    return m_Camera ? m_Camera->gameObject().localPosition().y : 0;
+}
 
 void GameManager::Update() {
     if (m_IsStopped) return;
@@ -185,9 +202,12 @@ void GameManager::ApplyControls() {
     const bool left = in.GetKey(engine::Key::Left) || (ui && ui->isLeftButton());
     const bool right = in.GetKey(engine::Key::Right) || (ui && ui->isRightButton());
     const bool onRope = m_Player->isOnRope();
-    if (!onRope && left) m_Player->SetVelocityX(-valPlayerMoveSpeed);
-    else if (!onRope && right) m_Player->SetVelocityX(valPlayerMoveSpeed);
-    else m_Player->StopMove();
+    if (!onRope && left)
+        m_Player->SetVelocityX(-valPlayerMoveSpeed);
+    else if (!onRope && right)
+        m_Player->SetVelocityX(valPlayerMoveSpeed);
+    else
+        m_Player->StopMove();
 
     const bool latched = ui && ui->isJumpButtonClick();
     if (!latched && !in.GetKeyDown(engine::Key::Space)) return;
@@ -224,7 +244,8 @@ void GameManager::GetItemGold(int goldCount) {
 
 void GameManager::GetItemTime(float addTime) {
     m_Timer = m_Timer + addTime < valGameTime ? m_Timer + addTime : valGameTime;
-    if (GameBaseUI* ui = GameBaseUI::instance()) ui->SetTimer(m_Timer / valGameTime, m_Timer > 0 && m_Timer <= valGameWarningTime);
+    if (GameBaseUI* ui = GameBaseUI::instance())
+        ui->SetTimer(m_Timer / valGameTime, m_Timer > 0 && m_Timer <= valGameWarningTime);
 }
 
 void GameManager::Trapped() {

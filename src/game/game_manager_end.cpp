@@ -27,7 +27,8 @@ void ChangeScene(engine::Engine& engine, const char* scene) {
         changer->SceneChange(scene);
         return;
     }
-    if (engine.scenes().IsRegistered(scene)) engine.scenes().LoadSceneAsync(scene, engine::LoadSceneMode::Single);
+    if (engine.scenes().IsRegistered(scene))
+        engine.scenes().LoadSceneAsync(scene, engine::LoadSceneMode::Single);
 }
 
 }  // namespace
@@ -109,8 +110,12 @@ void GameManager::OpenScorePopup() {
     }
 }
 
-void GameManager::ScorePopupRetryButtonClick() { ChangeScene(engine(), kGameSceneName); }
+void GameManager::ScorePopupRetryButtonClick() {
+    ChangeScene(engine(), kGameSceneName);
+}
 
-void GameManager::ScorePopupBackButtonClick() { ChangeScene(engine(), kMainSceneName); }
+void GameManager::ScorePopupBackButtonClick() {
+    ChangeScene(engine(), kMainSceneName);
+}
 
 }  // namespace vf

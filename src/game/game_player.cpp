@@ -52,15 +52,20 @@ void GamePlayer::Damaged(float jumpPower, float godTime) {
     SetVelocityY(jumpPower);
     m_DamagedTime = godTime;
     PlaySoundEffect(m_DamagedSound);
-    if (m_IsUseDamagedAnimation) PlayAnimation("DamagedAnimation");
-    else SetMainSpriteAlpha(valGodAlpha);
+    if (m_IsUseDamagedAnimation)
+        PlayAnimation("DamagedAnimation");
+    else
+        SetMainSpriteAlpha(valGodAlpha);
 }
 
-void GamePlayer::GetItem() { PlaySoundEffect(m_ItemSound); }
+void GamePlayer::GetItem() {
+    PlaySoundEffect(m_ItemSound);
+}
 
 void GamePlayer::JumpLimit(float cameraPosY) {
     if (!m_Rigidbody2D) return;
-    if (gameObject().localPosition().y - cameraPosY > m_MoveMaxY && m_Rigidbody2D->velocity().y > 0) SetVelocityY(0);
+    if (gameObject().localPosition().y - cameraPosY > m_MoveMaxY && m_Rigidbody2D->velocity().y > 0)
+        SetVelocityY(0);
 }
 
 void GamePlayer::VelocityLimit() {

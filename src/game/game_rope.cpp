@@ -22,7 +22,9 @@ void GameRope::Init(engine::Vec2 pos, float height) {
     gameObject().SetActive(true);
 }
 
-float GameRope::GetBotPositionY() const { return gameObject().localPosition().y - LineHeight(); }
+float GameRope::GetBotPositionY() const {
+    return gameObject().localPosition().y - LineHeight();
+}
 
 bool GameRope::GetRopeOnEnable(engine::Vec2 playerPos, float maxDistance) const {
     const engine::Vec3 top = gameObject().localPosition();

@@ -51,15 +51,20 @@ void BuildPlayer(engine::GameObject& root, const SkinTemplate& skin) {
     player->m_MainSprite.push_back(sprite);
 
     auto* animator = anchor->AddComponent<engine::Animator>();
-    animator->AddState("HangAnimation", engine::AnimationClip::FlipBook("Hang", Frames(skin.sprite, "hang"), skin.hangFps, true, "Sprite"));
-    animator->AddState("JumpAnimation", engine::AnimationClip::FlipBook("Jump", Frames(skin.sprite, "jump"), skin.jumpFps, true, "Sprite"));
-    animator->AddState("DamagedAnimation", engine::AnimationClip::FlipBook("Damaged", Frames(skin.sprite, "hit"), skin.hitFps, true, "Sprite"));
+    animator->AddState("HangAnimation", engine::AnimationClip::FlipBook("Hang", Frames(skin.sprite, "hang"),
+                                                                        skin.hangFps, true, "Sprite"));
+    animator->AddState("JumpAnimation", engine::AnimationClip::FlipBook("Jump", Frames(skin.sprite, "jump"),
+                                                                        skin.jumpFps, true, "Sprite"));
+    animator->AddState(
+        "DamagedAnimation",
+        engine::AnimationClip::FlipBook("Damaged", Frames(skin.sprite, "hit"), skin.hitFps, true, "Sprite"));
     player->m_Animator = animator;
 }
 
 }  // namespace
 
-std::vector<std::string> RegisterPlayerTemplates(engine::TemplateRegistry& registry, const std::string& skinsFile) {
+std::vector<std::string> RegisterPlayerTemplates(engine::TemplateRegistry& registry,
+                                                 const std::string& skinsFile) {
     std::vector<std::string> problems;
     std::string error;
     auto json = ReadJsonFile(skinsFile, error);
@@ -81,9 +86,10 @@ std::vector<std::string> RegisterPlayerTemplates(engine::TemplateRegistry& regis
     int row = 0;
     for (const auto& entry : (*json)["skins"]) {
         ++row;
-        if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string() || !entry.contains("sprite") ||
-            !entry["sprite"].is_string()) {
-            problems.push_back(skinsFile + ": row " + std::to_string(row) + ": needs \"path\" and \"sprite\" texts");
+        if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string() ||
+            !entry.contains("sprite") || !entry["sprite"].is_string()) {
+            problems.push_back(skinsFile + ": row " + std::to_string(row) +
+                               ": needs \"path\" and \"sprite\" texts");
             continue;
         }
         SkinTemplate skin = defaults;

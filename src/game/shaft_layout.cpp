@@ -13,7 +13,9 @@ namespace {
 using GM = GameManager;
 
 // Random integer from lo to hi, both included.
-int RandomInclusive(engine::Random& r, int lo, int hi) { return r.RangeIntExclusive(lo, hi + 1); }
+int RandomInclusive(engine::Random& r, int lo, int hi) {
+    return r.RangeIntExclusive(lo, hi + 1);
+}
 }  // namespace
 
 void ShaftLayout::Begin(engine::Engine& engine, const Settings& settings) {
@@ -30,12 +32,15 @@ void ShaftLayout::Begin(engine::Engine& engine, const Settings& settings) {
     }
     m_NextObjectLineY = GM::valObjectFirstSpawnY;
     m_SpawnTrapLineCount = 0;
-    m_SpawnGoldLineCount = RandomInclusive(engine.random(), GM::valItemGoldLineMinCount, GM::valItemGoldLineMaxCount);
-    m_SpawnTimeLineCount = RandomInclusive(engine.random(), GM::valItemTimeLineMinCount, GM::valItemTimeLineMaxCount);
+    m_SpawnGoldLineCount =
+        RandomInclusive(engine.random(), GM::valItemGoldLineMinCount, GM::valItemGoldLineMaxCount);
+    m_SpawnTimeLineCount =
+        RandomInclusive(engine.random(), GM::valItemTimeLineMinCount, GM::valItemTimeLineMaxCount);
     m_LastedSpawnTrapIndex = -1;
 }
 
-engine::GameObject* SpawnUnder(engine::Engine& engine, engine::GameObject* parent, const engine::Prefab& prefab) {
+engine::GameObject* SpawnUnder(engine::Engine& engine, engine::GameObject* parent,
+                               const engine::Prefab& prefab) {
     engine::GameObject* copy = engine.Instantiate(prefab, parent);
     if (!copy) return nullptr;
     copy->SetLocalPosition({0, 0, 0});
@@ -116,7 +121,8 @@ void ShaftLayout::RopeColumnStep(int column, float spawnLimit) {
     const float height = random.RangeFloatInclusive(GM::valRopeHeightMin, GM::valRopeHeightMax);
     GameRope* rope = SpawnRope(column + 1, m_NextRopePointY[column], height);
     if (!rope) return;  // pool full: the column stays due
-    m_NextRopePointY[column] = rope->GetBotPositionY() - random.RangeFloatInclusive(GM::valRopeYSpaceMin, GM::valRopeYSpaceMax);
+    m_NextRopePointY[column] =
+        rope->GetBotPositionY() - random.RangeFloatInclusive(GM::valRopeYSpaceMin, GM::valRopeYSpaceMax);
 }
 
 int ShaftLayout::ChooseTrapIndex(int templateCount, int poolCount) {
@@ -141,11 +147,13 @@ void ShaftLayout::ItemLineStep() {
     int goldColumn = -1;
     int timeColumn = -1;
     if (m_SpawnGoldLineCount <= 0) {
-        m_SpawnGoldLineCount = RandomInclusive(random, GM::valItemGoldLineMinCount, GM::valItemGoldLineMaxCount);
+        m_SpawnGoldLineCount =
+            RandomInclusive(random, GM::valItemGoldLineMinCount, GM::valItemGoldLineMaxCount);
         goldColumn = RandomInclusive(random, 0, GM::valItemCount - 1);
     }
     if (m_SpawnTimeLineCount <= 0) {
-        m_SpawnTimeLineCount = RandomInclusive(random, GM::valItemTimeLineMinCount, GM::valItemTimeLineMaxCount);
+        m_SpawnTimeLineCount =
+            RandomInclusive(random, GM::valItemTimeLineMinCount, GM::valItemTimeLineMaxCount);
         if (goldColumn < 0) {
             timeColumn = RandomInclusive(random, 0, GM::valItemCount - 1);
         } else {
@@ -154,8 +162,10 @@ void ShaftLayout::ItemLineStep() {
         }
     }
     for (int c = 0; c < GM::valItemCount; ++c) {
-        if (c == goldColumn) SpawnItemGold(c + 1, m_NextObjectLineY);
-        else if (c == timeColumn) SpawnItemTime(c + 1, m_NextObjectLineY);
+        if (c == goldColumn)
+            SpawnItemGold(c + 1, m_NextObjectLineY);
+        else if (c == timeColumn)
+            SpawnItemTime(c + 1, m_NextObjectLineY);
     }
     --m_SpawnTrapLineCount;
     m_NextObjectLineY -= GM::valItemYSpace;

@@ -19,7 +19,8 @@ namespace vf {
 
 // Makes a copy of a template under parent at local zero, scale one, no rotation; none for an empty
 // template. Both shaft owners place everything they make this way.
-engine::GameObject* SpawnUnder(engine::Engine& engine, engine::GameObject* parent, const engine::Prefab& prefab);
+engine::GameObject* SpawnUnder(engine::Engine& engine, engine::GameObject* parent,
+                               const engine::Prefab& prefab);
 
 // The layout rules of the shaft, shared by the run controller and the menu's attract mode: the
 // rope, item and trap piece pools, the five rope columns and the item lines. Each owner gives its

@@ -159,7 +159,8 @@ engine::Task GameScorePopup::CountUpGold() {
 void GameScorePopup::OnShareButtonClick() {
     if (m_ShareText.empty()) return;
     const int index = random().RangeIntExclusive(0, static_cast<int>(m_ShareText.size()));
-    const std::string text = FormatPlaceholder(m_ShareText[static_cast<size_t>(index)], FormatShareMeter(gameMeter));
+    const std::string text =
+        FormatPlaceholder(m_ShareText[static_cast<size_t>(index)], FormatShareMeter(gameMeter));
     m_LastShareText = text;
     if (BaseUtil* util = BaseUtil::instance()) util->SNSScreenshotShare("", text, valScreenshotFolder);
 }
@@ -182,7 +183,8 @@ void GameScorePopup::UpdateLanguage() {
     ui::SetTranslated(m_BackText, "GameScorePopup_BackText");
     m_ShareTitle.assign(valShareTitleCount, {});
     for (int i = 0; i < valShareTitleCount; ++i) {
-        m_ShareTitle[static_cast<size_t>(i)] = ui::Translate("GameScorePopup_ShareTitle_" + std::to_string(i));
+        m_ShareTitle[static_cast<size_t>(i)] =
+            ui::Translate("GameScorePopup_ShareTitle_" + std::to_string(i));
     }
     m_ShareText.assign(valShareTextCount, {});
     for (int i = 0; i < valShareTextCount; ++i) {

@@ -12,7 +12,9 @@ namespace vf {
 
 using GM = GameManager;
 
-void MainBackgroundManager::OnCreate() { s_instance = this; }
+void MainBackgroundManager::OnCreate() {
+    s_instance = this;
+}
 
 void MainBackgroundManager::Init() {
     engine::GameObject* music = SpawnUnder(engine(), m_BGMRoot, m_BGMPrefab);
@@ -22,12 +24,15 @@ void MainBackgroundManager::Init() {
 
     m_Trap.clear();
     m_Trap.resize(m_TrapPrefab.size());
-    m_Shaft.Begin(engine(), ShaftLayout::SettingsOf(*this));  // first rope, first object line at -450, a pattern first
+    m_Shaft.Begin(engine(),
+                  ShaftLayout::SettingsOf(*this));  // first rope, first object line at -450, a pattern first
     m_CameraPos = {0, 0, 0};
     m_Initialised = true;
 }
 
-float MainBackgroundManager::CameraY() const { return m_Camera ? m_Camera->gameObject().localPosition().y : 0; }
+float MainBackgroundManager::CameraY() const {
+    return m_Camera ? m_Camera->gameObject().localPosition().y : 0;
+}
 
 void MainBackgroundManager::Update() {
     if (!m_Initialised) return;
@@ -89,6 +94,8 @@ void MainBackgroundManager::DestroyTrapPiece(const std::vector<engine::GameObjec
 namespace vf {
 
 // Trap patterns in the menu take their pieces from the attract mode.
-ITrapPieceOwner* AttractModeOwner() { return MainBackgroundManager::instance(); }
+ITrapPieceOwner* AttractModeOwner() {
+    return MainBackgroundManager::instance();
+}
 
 }  // namespace vf

@@ -59,7 +59,9 @@ public:
     void Init();
     bool isInitialised() const { return m_Initialised; }
 
-    GameRope* SpawnRope(int ropeIndex, float posY, float height) { return m_Shaft.SpawnRope(ropeIndex, posY, height); }
+    GameRope* SpawnRope(int ropeIndex, float posY, float height) {
+        return m_Shaft.SpawnRope(ropeIndex, posY, height);
+    }
     GameItemGold* SpawnItemGold(int itemIndex, float posY) { return m_Shaft.SpawnItemGold(itemIndex, posY); }
     GameItemTime* SpawnItemTime(int itemIndex, float posY) { return m_Shaft.SpawnItemTime(itemIndex, posY); }
     GameTrap* SpawnTrap(int trapIndex, float posY);

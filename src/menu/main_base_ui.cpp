@@ -15,7 +15,8 @@ namespace vf {
 
 void MainBaseUI::OnCreate() {
     s_instance = this;
-    if (DataManager* data = DataManager::instance()) data->RegisterListener(DataListenerRole::HomeScreen, this);
+    if (DataManager* data = DataManager::instance())
+        data->RegisterListener(DataListenerRole::HomeScreen, this);
 }
 
 void MainBaseUI::OnDestroy() {
@@ -82,7 +83,8 @@ void MainBaseUI::OnRankButtonClick() {
     if (!platform) return;
     // The board gets the latest high score before it is shown; signed out, this starts sign-in.
     if (const DataManager* data = DataManager::instance())
-        platform->SetLeaderBoardScore(m_LeaderBoardID, DataManager::GetLeaderBoardScore(data->GetHighScore()));
+        platform->SetLeaderBoardScore(m_LeaderBoardID,
+                                      DataManager::GetLeaderBoardScore(data->GetHighScore()));
     platform->OpenLeaderBoard(m_LeaderBoardID);
 }
 

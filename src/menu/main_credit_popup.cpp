@@ -12,7 +12,8 @@ void MainCreditPopup::Init(engine::Camera* uiCamera) {
 
 void MainCreditPopup::UpdateTranslation() {
     ui::SetTranslated(m_TitleText, "MainCreditPopup_TitleText");
-    for (size_t i = 0; i < m_CreditText.size(); ++i) ui::SetTranslated(m_CreditText[i], CreditKey(static_cast<int>(i)));
+    for (size_t i = 0; i < m_CreditText.size(); ++i)
+        ui::SetTranslated(m_CreditText[i], CreditKey(static_cast<int>(i)));
 }
 
 }  // namespace vf

@@ -33,16 +33,16 @@ T* MakePopup(engine::Engine& engine, engine::GameObject* parent, const char* nam
     return popup;
 }
 
-engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, const char* name, engine::Vec2 anchor,
-                        engine::Vec2 pos, engine::Vec2 size, int fontSize) {
-    return ui::AddText(*ui::MakeRect(engine, parent, name, anchor, pos, size), fontSize, engine::HorizontalAlign::Center,
-                       kDialogText);
+engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, const char* name,
+                        engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, int fontSize) {
+    return ui::AddText(*ui::MakeRect(engine, parent, name, anchor, pos, size), fontSize,
+                       engine::HorizontalAlign::Center, kDialogText);
 }
 
 // A wide button with its label; gives the label.
 template <class Click>
-engine::Text* MakeButton(engine::Engine& engine, engine::GameObject* parent, const char* name, engine::Vec2 pos,
-                         Click click) {
+engine::Text* MakeButton(engine::Engine& engine, engine::GameObject* parent, const char* name,
+                         engine::Vec2 pos, Click click) {
     engine::GameObject* o = ui::MakeRect(engine, parent, name, {0.5f, 0}, pos, {320, 130});
     engine::Button* button = ui::AddButton(*o, "btn_wide");
     button->SetTransition(engine::Button::Transition::SpriteSwap);  // the pressed look is the pressed picture
@@ -51,7 +51,8 @@ engine::Text* MakeButton(engine::Engine& engine, engine::GameObject* parent, con
     return ui::AddText(*ui::MakeStretched(engine, o, "Label"), 48, engine::HorizontalAlign::Center);
 }
 
-MainExitPopup* BuildExit(engine::Engine& engine, engine::GameObject* parent, const MainSceneContent& content) {
+MainExitPopup* BuildExit(engine::Engine& engine, engine::GameObject* parent,
+                         const MainSceneContent& content) {
     auto* popup = MakePopup<MainExitPopup>(engine, parent, "MainExitPopup", {860, 560});
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_Device = content.device;
@@ -61,16 +62,19 @@ MainExitPopup* BuildExit(engine::Engine& engine, engine::GameObject* parent, con
     return popup;
 }
 
-MainCreditPopup* BuildCredit(engine::Engine& engine, engine::GameObject* parent, const MainSceneContent& content) {
+MainCreditPopup* BuildCredit(engine::Engine& engine, engine::GameObject* parent,
+                             const MainSceneContent& content) {
     const int lines = content.creditLineCount;
     const float lineHeight = 70;
-    auto* popup = MakePopup<MainCreditPopup>(engine, parent, "MainCreditPopup", {940, 420 + lineHeight * static_cast<float>(lines)});
+    auto* popup = MakePopup<MainCreditPopup>(engine, parent, "MainCreditPopup",
+                                             {940, 420 + lineHeight * static_cast<float>(lines)});
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_TitleText = MakeLabel(engine, frame, "Title", {0.5f, 1}, {0, -90}, {800, 100}, 60);
     for (int i = 0; i < lines; ++i) {
         const std::string name = "CreditText_" + std::to_string(i);
         popup->m_CreditText.push_back(MakeLabel(engine, frame, name.c_str(), {0.5f, 1},
-                                                {0, -190 - lineHeight * static_cast<float>(i)}, {860, lineHeight}, 36));
+                                                {0, -190 - lineHeight * static_cast<float>(i)},
+                                                {860, lineHeight}, 36));
     }
     engine::GameObject* close = ui::MakeRect(engine, frame, "Close", {1, 1}, {-60, -60}, {100, 100});
     ui::AddButton(*close, "icon_close")->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
@@ -87,8 +91,10 @@ MainMessagePopup* BuildMessage(engine::Engine& engine, engine::GameObject* paren
 
 }  // namespace
 
-std::vector<Popup*> BuildMainDialogs(engine::Engine& engine, engine::GameObject* parent, const MainSceneContent& content) {
-    return {BuildExit(engine, parent, content), BuildCredit(engine, parent, content), BuildMessage(engine, parent)};
+std::vector<Popup*> BuildMainDialogs(engine::Engine& engine, engine::GameObject* parent,
+                                     const MainSceneContent& content) {
+    return {BuildExit(engine, parent, content), BuildCredit(engine, parent, content),
+            BuildMessage(engine, parent)};
 }
 
 }  // namespace vf

@@ -14,6 +14,7 @@ struct MainSceneContent;
 
 // Builds the menu's simple dialogs (exit, credits, message) under parent; gives them in the order
 // the popup manager initialises them.
-std::vector<Popup*> BuildMainDialogs(engine::Engine& engine, engine::GameObject* parent, const MainSceneContent& content);
+std::vector<Popup*> BuildMainDialogs(engine::Engine& engine, engine::GameObject* parent,
+                                     const MainSceneContent& content);
 
 }  // namespace vf

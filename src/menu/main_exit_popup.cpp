@@ -23,7 +23,9 @@ void MainExitPopup::UpdateTranslation() {
     ui::SetTranslated(m_NoText, "MainExitPopup_NoText");
 }
 
-void MainExitPopup::OnYesButtonClick() { SaveAndQuit(engine(), m_Device); }
+void MainExitPopup::OnYesButtonClick() {
+    SaveAndQuit(engine(), m_Device);
+}
 
 void MainExitPopup::SaveAndQuit(engine::Engine& engine, platform::IDevice* device) {
     if (DataManager* data = DataManager::instance()) data->Save();

@@ -8,7 +8,9 @@
 
 namespace vf {
 
-void MainManager::OnCreate() { s_instance = this; }
+void MainManager::OnCreate() {
+    s_instance = this;
+}
 
 void MainManager::Start() {
     if (m_BackgroundManager) m_BackgroundManager->Init();
@@ -21,7 +23,9 @@ void MainManager::Update() {
     const PopupManager* popups = PopupManager::instance();
     if (popups && (popups->openPopupCount() > 0 || popups->EscapeTakenThisFrame())) return;
     // The platform's leaderboard view closes on the key instead.
-    if (const LeaderboardOverlay* board = LeaderboardOverlay::instance(); board && board->EscapeTakenThisFrame()) return;
+    if (const LeaderboardOverlay* board = LeaderboardOverlay::instance();
+        board && board->EscapeTakenThisFrame())
+        return;
     if (MainExitPopup* exit = MainExitPopup::instance()) exit->Open();
 }
 

@@ -1,7 +1,5 @@
 #include "menu/main_scene.h"
 
-#include "game/shaft_templates.h"
-
 #include <functional>
 #include <string>
 
@@ -20,6 +18,7 @@
 #include "game/game_camera.h"
 #include "game/game_manager.h"
 #include "game/game_scene.h"
+#include "game/shaft_templates.h"
 #include "menu/main_background_manager.h"
 #include "menu/main_base_ui.h"
 #include "menu/main_dialogs.h"
@@ -36,7 +35,8 @@ constexpr float kDigitSpacing = 60;
 MainBackgroundManager* BuildShaft(engine::Engine& engine, const MainSceneContent& content) {
     const engine::TemplateRegistry& templates = engine.templates();
     engine::GameObject* root = engine.CreateObject("MainBackgroundManager");
-    root->SetLocalScale({GameManager::valPixelToMeter, GameManager::valPixelToMeter, GameManager::valPixelToMeter});
+    root->SetLocalScale(
+        {GameManager::valPixelToMeter, GameManager::valPixelToMeter, GameManager::valPixelToMeter});
     auto* shaft = root->AddComponent<MainBackgroundManager>();
     shaft->m_BGMRoot = engine.CreateObject("BGMRoot", root);
     WireShaftOwner(engine, root, *shaft);
@@ -56,8 +56,8 @@ MainBackgroundManager* BuildShaft(engine::Engine& engine, const MainSceneContent
     return shaft;
 }
 
-engine::SpriteRenderer* DigitSlot(engine::Engine& engine, engine::GameObject* parent, const std::string& name, float x,
-                                  std::string_view sprite = {}) {
+engine::SpriteRenderer* DigitSlot(engine::Engine& engine, engine::GameObject* parent, const std::string& name,
+                                  float x, std::string_view sprite = {}) {
     engine::GameObject* o = engine.CreateObject(name, parent);
     o->SetLocalPosition({x, 0, 0});
     auto* sr = o->AddComponent<engine::SpriteRenderer>();
@@ -71,7 +71,9 @@ SpriteNumber* MakeGoldDigits(engine::Engine& engine, engine::GameObject* camera)
     engine::GameObject* o = engine.CreateObject("GoldDigits", camera);
     o->SetLocalPosition({380, 830, 0});
     auto* number = o->AddComponent<SpriteNumber>();
-    for (int i = 0; i < 9; ++i) number->m_NumberPiece.emplace_back(DigitSlot(engine, o, "Digit" + std::to_string(i), -kDigitSpacing * static_cast<float>(i)));
+    for (int i = 0; i < 9; ++i)
+        number->m_NumberPiece.emplace_back(
+            DigitSlot(engine, o, "Digit" + std::to_string(i), -kDigitSpacing * static_cast<float>(i)));
     return number;
 }
 
@@ -112,11 +114,14 @@ MainBaseUI* BuildHome(engine::Engine& engine, engine::GameObject* camera, const 
     home->m_HighMeterText = MakeMeterDigits(engine, camera);
     ui::AddImage(*ui::MakeRect(engine, &root, "GoldIcon", {1, 1}, {-80, -130}, {84, 84}), "hud_coin");
     // A dark band under the menu buttons keeps their labels readable over the shaft.
-    ui::AddImage(*ui::MakeRect(engine, &root, "ButtonBand", {0.5f, 0}, {0, 175}, {1080, 350}), "", {0.05f, 0.04f, 0.03f, 0.55f})
+    ui::AddImage(*ui::MakeRect(engine, &root, "ButtonBand", {0.5f, 0}, {0, 175}, {1080, 350}), "",
+                 {0.05f, 0.04f, 0.03f, 0.55f})
         ->SetRaycastTarget(false);
 
-    ui::AddImage(*ui::MakeRect(engine, &root, "Logo", {0.5f, 1}, {0, -420}, {640, 300}), "logo")->SetPreserveAspect(true);
-    home->m_CharacterImage = ui::AddImage(*ui::MakeRect(engine, &root, "Character", {0.5f, 0.5f}, {0, 60}, {420, 420}), "");
+    ui::AddImage(*ui::MakeRect(engine, &root, "Logo", {0.5f, 1}, {0, -420}, {640, 300}), "logo")
+        ->SetPreserveAspect(true);
+    home->m_CharacterImage =
+        ui::AddImage(*ui::MakeRect(engine, &root, "Character", {0.5f, 0.5f}, {0, 60}, {420, 420}), "");
     home->m_CharacterImage->SetPreserveAspect(true);
     home->m_CharacterImage->SetRaycastTarget(false);
 
@@ -125,8 +130,10 @@ MainBaseUI* BuildHome(engine::Engine& engine, engine::GameObject* camera, const 
 
     home->m_CharacterText = MakeMenuButton(engine, &root, "CharacterButton", -420, "icon_characters",
                                            [home] { home->OnCharacterSkinButtonClick(); });
-    home->m_ShopText = MakeMenuButton(engine, &root, "ShopButton", -210, "icon_shop", [home] { home->OnShopButtonClick(); });
-    home->m_RankText = MakeMenuButton(engine, &root, "RankButton", 0, "icon_leaderboard", [home] { home->OnRankButtonClick(); });
+    home->m_ShopText =
+        MakeMenuButton(engine, &root, "ShopButton", -210, "icon_shop", [home] { home->OnShopButtonClick(); });
+    home->m_RankText = MakeMenuButton(engine, &root, "RankButton", 0, "icon_leaderboard",
+                                      [home] { home->OnRankButtonClick(); });
     home->m_HomeText = MakeMenuButton(engine, &root, "SocialButton", 210, "icon_social",
                                       [home] { home->OnFacebookButtonClick(); });
     home->m_SettingText = MakeMenuButton(engine, &root, "SettingButton", 420, "icon_settings",
@@ -135,7 +142,8 @@ MainBaseUI* BuildHome(engine::Engine& engine, engine::GameObject* camera, const 
     engine::GameObject* shopButton = root.FindChild("ShopButton");
     // The free-gold badge: a coin badge on the shop button's corner and its label above the button.
     home->m_FreeGold = ui::MakeStretched(engine, shopButton, "FreeGold");
-    ui::AddImage(*ui::MakeRect(engine, home->m_FreeGold, "Badge", {1, 1}, {-14, -14}, {76, 76}), "badge_free_gold")
+    ui::AddImage(*ui::MakeRect(engine, home->m_FreeGold, "Badge", {1, 1}, {-14, -14}, {76, 76}),
+                 "badge_free_gold")
         ->SetRaycastTarget(false);
     engine::GameObject* pill = ui::MakeRect(engine, home->m_FreeGold, "Pill", {0.5f, 1}, {0, 36}, {200, 50});
     ui::AddImage(*pill, "", {0.75f, 0.12f, 0.1f, 0.9f})->SetRaycastTarget(false);
@@ -147,7 +155,8 @@ PopupManager* BuildPopups(engine::Engine& engine, engine::Camera* uiCamera, cons
     engine::GameObject* o = engine.CreateObject("PopupManager");
     auto* popups = o->AddComponent<PopupManager>();
     popups->m_UICamera = uiCamera;
-    popups->m_PopupOpenScaleCurve = engine::AnimationCurve({{0, 0, 0, 2.4f}, {0.7f, 1.08f, 0, 0}, {1, 1, 0, 0}});
+    popups->m_PopupOpenScaleCurve =
+        engine::AnimationCurve({{0, 0, 0, 2.4f}, {0.7f, 1.08f, 0, 0}, {1, 1, 0, 0}});
     popups->m_PopupCloseScaleCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     popups->m_InitPopup = BuildMainDialogs(engine, o, content);
     return popups;

@@ -4,7 +4,9 @@
 namespace vf {
 
 namespace {
-std::string Where(const std::string& file, const std::string& entry) { return file + ": " + entry + ": "; }
+std::string Where(const std::string& file, const std::string& entry) {
+    return file + ": " + entry + ": ";
+}
 }  // namespace
 
 std::vector<std::string> LoadMainSceneContent(const std::string& file, MainSceneContent& content) {
@@ -20,25 +22,34 @@ std::vector<std::string> LoadMainSceneContent(const std::string& file, MainScene
         } else {
             for (size_t i = 0; i < it->size(); ++i) {
                 const nlohmann::json& path = (*it)[i];
-                if (path.is_string() && !path.get<std::string>().empty()) content.trapPatterns.push_back(path.get<std::string>());
-                else problems.push_back(Where(file, "trapPatterns[" + std::to_string(i) + "]") + "not a template path");
+                if (path.is_string() && !path.get<std::string>().empty())
+                    content.trapPatterns.push_back(path.get<std::string>());
+                else
+                    problems.push_back(Where(file, "trapPatterns[" + std::to_string(i) + "]") +
+                                       "not a template path");
             }
         }
     }
     if (const auto it = json->find("creditLineCount"); it != json->end()) {
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 64) content.creditLineCount = it->get<int>();
-        else problems.push_back(Where(file, "creditLineCount") + "not a count from 0 to 64");
+        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 64)
+            content.creditLineCount = it->get<int>();
+        else
+            problems.push_back(Where(file, "creditLineCount") + "not a count from 0 to 64");
     }
     for (auto [key, field] : {std::pair{"socialPageUrl", &content.socialPageUrl},
                               std::pair{"leaderBoardID", &content.leaderBoardID}}) {
         const auto it = json->find(key);
         if (it == json->end()) continue;
-        if (it->is_string()) *field = it->get<std::string>();
-        else problems.push_back(Where(file, key) + "not a text");
+        if (it->is_string())
+            *field = it->get<std::string>();
+        else
+            problems.push_back(Where(file, key) + "not a text");
     }
     if (const auto it = json->find("cameraOrthographicSize"); it != json->end()) {
-        if (it->is_number() && it->get<float>() > 0) content.cameraOrthographicSize = it->get<float>();
-        else problems.push_back(Where(file, "cameraOrthographicSize") + "not a positive number");
+        if (it->is_number() && it->get<float>() > 0)
+            content.cameraOrthographicSize = it->get<float>();
+        else
+            problems.push_back(Where(file, "cameraOrthographicSize") + "not a positive number");
     }
     return problems;
 }

@@ -33,7 +33,8 @@ std::string FormatLeaderboardMeters(std::int64_t score) {
     const unsigned long long magnitude =
         negative ? 0ULL - static_cast<unsigned long long>(score) : static_cast<unsigned long long>(score);
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%s%llu.%02llu m", negative ? "-" : "", magnitude / 100, magnitude % 100);
+    std::snprintf(buffer, sizeof buffer, "%s%llu.%02llu m", negative ? "-" : "", magnitude / 100,
+                  magnitude % 100);
     return buffer;
 }
 
@@ -52,7 +53,9 @@ void LeaderboardOverlay::OnCreate() {
     if (m_CloseButton) m_CloseButton->onClick.AddListener([this] { OnCloseButtonClick(); });
 }
 
-bool LeaderboardOverlay::isOpen() const { return m_Service && m_Service->leaderboardView().open; }
+bool LeaderboardOverlay::isOpen() const {
+    return m_Service && m_Service->leaderboardView().open;
+}
 
 bool LeaderboardOverlay::EscapeTakenThisFrame() const {
     if (m_EscapeFrame == time().frameCount) return true;
@@ -137,8 +140,8 @@ LeaderboardOverlay* BuildLeaderboardOverlay(engine::Engine& engine, platform::IG
     auto* overlay = root->AddComponent<LeaderboardOverlay>();
     overlay->SetService(service);
 
-    engine::GameObject& screen =
-        ui::MakeBlockingScreen(engine, root, "LeaderboardScreen", LeaderboardOverlay::valSortingOrder, {0, 0, 0, 0.6f});
+    engine::GameObject& screen = ui::MakeBlockingScreen(engine, root, "LeaderboardScreen",
+                                                        LeaderboardOverlay::valSortingOrder, {0, 0, 0, 0.6f});
     overlay->m_Screen = &screen;
     engine::GameObject* panel = ui::MakeRect(engine, &screen, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 1500});
     ui::AddImage(*panel, "dialog_frame");
@@ -149,13 +152,13 @@ LeaderboardOverlay* BuildLeaderboardOverlay(engine::Engine& engine, platform::IG
 
     for (int i = 0; i < LeaderboardOverlay::valMaxRows; ++i) {
         const std::string name = "Row_" + std::to_string(i);
-        engine::GameObject* row =
-            ui::MakeRect(engine, panel, name, {0.5f, 1}, {0, kRowTop - kRowStep * static_cast<float>(i)}, {840, 84});
+        engine::GameObject* row = ui::MakeRect(engine, panel, name, {0.5f, 1},
+                                               {0, kRowTop - kRowStep * static_cast<float>(i)}, {840, 84});
         engine::Image* highlight = ui::AddImage(*row, "", {1, 1, 1, 0});
         highlight->SetRaycastTarget(false);
         overlay->m_RowHighlights[static_cast<std::size_t>(i)] = highlight;
-        overlay->m_RowTexts[static_cast<std::size_t>(i)] =
-            ui::AddText(*ui::MakeStretched(engine, row, "Text"), 46, engine::HorizontalAlign::Left, kPanelText);
+        overlay->m_RowTexts[static_cast<std::size_t>(i)] = ui::AddText(
+            *ui::MakeStretched(engine, row, "Text"), 46, engine::HorizontalAlign::Left, kPanelText);
     }
 
     engine::GameObject* empty = ui::MakeRect(engine, panel, "Empty", {0.5f, 0.5f}, {0, 60}, {820, 200});

@@ -26,7 +26,8 @@ void PlatformServiceManager::OnCreate() {
 
 void PlatformServiceManager::OnDestroy() {
     // The store keeps a plain pointer to its leaderboard; it must not outlive this object.
-    if (DataManager* data = DataManager::instance(); data && data->leaderboard() == this) data->SetLeaderboard(nullptr);
+    if (DataManager* data = DataManager::instance(); data && data->leaderboard() == this)
+        data->SetLeaderboard(nullptr);
 }
 
 void PlatformServiceManager::Update() {

@@ -76,7 +76,8 @@ VideoAdOverlay* BuildVideoAdOverlay(engine::Engine& engine, platform::IVideoAdSe
     auto* overlay = root->AddComponent<VideoAdOverlay>();
     overlay->SetService(service);
 
-    engine::GameObject& screen = ui::MakeBlockingScreen(engine, root, "AdScreen", VideoAdOverlay::valSortingOrder, {0, 0, 0, 1});
+    engine::GameObject& screen =
+        ui::MakeBlockingScreen(engine, root, "AdScreen", VideoAdOverlay::valSortingOrder, {0, 0, 0, 1});
     overlay->m_Screen = &screen;
     ui::AddImage(*ui::MakeStretched(engine, &screen, "AdPicture"), "ad_panel")->SetPreserveAspect(true);
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "data/translation_table.h"
-
 #include <string>
 #include <string_view>
 
+#include "data/translation_table.h"
 #include "engine/behaviour.h"
 #include "engine/ref.h"
 
@@ -67,6 +66,5 @@ private:
 // The overlay's object with its canvas (ad picture, countdown, skip and close buttons, end card
 // text), reading `service`.
 VideoAdOverlay* BuildVideoAdOverlay(engine::Engine& engine, platform::IVideoAdService* service);
-
 
 }  // namespace vf

@@ -34,7 +34,8 @@ Outcome RunGame(const std::string& arguments) {
 TEST(HeadlessScreenshot, WritesTheLastFrameAndStillReports) {
     test::TempFolder folder;
     const std::string png = folder.File("frame.png");
-    const Outcome run = RunGame("--data-dir " + folder.File("data") + " --scene GameScene --frames 3 --screenshot " + png);
+    const Outcome run =
+        RunGame("--data-dir " + folder.File("data") + " --scene GameScene --frames 3 --screenshot " + png);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("\"frames\": 3"), std::string::npos) << run.output;
     const engine::Bitmap image = engine::Renderer::LoadPng(png);

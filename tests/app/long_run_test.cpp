@@ -38,7 +38,8 @@ TEST(LongRun, AnEndlessAutoplayedRunKeepsDescendingWithinItsPools) {
         ASSERT_LE(gm->m_Shaft.m_Rope.CountActive(), vf::GameManager::valArraySize);
         ASSERT_LE(gm->m_Shaft.m_ItemGold.CountActive(), vf::GameManager::valArraySize);
         ASSERT_LE(gm->m_Shaft.m_ItemTime.CountActive(), vf::GameManager::valArraySize);
-        for (const auto& pool : gm->m_Shaft.m_TrapPiece) ASSERT_LT(pool.CountActive(), vf::GameManager::valArraySize);
+        for (const auto& pool : gm->m_Shaft.m_TrapPiece)
+            ASSERT_LT(pool.CountActive(), vf::GameManager::valArraySize);
         for (size_t row = 0; row < gm->m_Trap.size(); ++row) {
             for (const auto& pool : gm->m_Trap[row]) {
                 if (pool.CountActive() > 0) rowsSeen.insert(row);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/options.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,8 +33,8 @@ TEST(Options, BadArgumentsAreRefusedWithAMessageNamingThem) {
 TEST(OptionsServiceFlags, FillTheVideoAdSettingsAndTheSignIn) {
     std::string error;
     const auto o = vf::ParseOptions({"--ads-never-ready=video,rewardedVideo", "--ads-fail",
-                                 "--ads-load-delay=0.5", "--services-sign-in-fails", "--headless"},
-                                error);
+                                     "--ads-load-delay=0.5", "--services-sign-in-fails", "--headless"},
+                                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->videoAds.neverReady, (std::vector<std::string>{"video", "rewardedVideo"}));
     EXPECT_TRUE(o->videoAds.failShows);

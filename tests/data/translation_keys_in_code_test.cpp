@@ -15,7 +15,8 @@ namespace {
 // "LoadingTip_…", "Char_…"), must be in the table; a literal ending in '_' is a prefix to which the
 // code appends an index, and the table must hold at least one key with it.
 TEST(TranslationKeysInCode, EveryKeyTheCodeAsksForIsInTheTable) {
-    const auto load = vf::TranslationTable::LoadFile(std::string(VF_SOURCE_ASSETS) + "/data/translations.tsv");
+    const auto load =
+        vf::TranslationTable::LoadFile(std::string(VF_SOURCE_ASSETS) + "/data/translations.tsv");
     std::set<std::string> families;
     for (const std::string& key : load.table.Keys()) families.insert(key.substr(0, key.find('_')));
 

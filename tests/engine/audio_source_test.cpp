@@ -1,9 +1,10 @@
+#include "engine/audio_source.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/audio_source.h"
 #include "engine/audio_system.h"
-#include "engine/engine_fixture.h"
 #include "engine/audio_test_fixture.h"
+#include "engine/engine_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {

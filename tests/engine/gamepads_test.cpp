@@ -1,7 +1,8 @@
+#include "engine/gamepads.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/gamepads.h"
 #include "engine/input.h"
 
 TEST(Gamepads, StickDpadAndButtonsMapToTheGameKeys) {
@@ -50,8 +51,8 @@ TEST(Gamepads, APluggedPadReachesTheKeysAndUnpluggingForgetsIt) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     {
         engine::Gamepads pads;
-        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                     SDL_CONTROLLER_BUTTON_MAX, 0);
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                     SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
         ASSERT_GE(device, 0) << SDL_GetError();
         auto pump = [&pads] {
             SDL_Event e;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/random.h"
+
+#include <gtest/gtest.h>
 
 TEST(Random, RangesKeepTheirEnds) {
     engine::Random r(42);

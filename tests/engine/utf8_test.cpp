@@ -42,8 +42,6 @@ TEST(Utf8, EncodingRoundTrips) {
     }
 }
 
-
-
 TEST(Utf8, ValidityAndReplacement) {
     struct Case {
         const char* what;

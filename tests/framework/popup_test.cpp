@@ -1,6 +1,7 @@
+#include "framework/popup.h"
+
 #include "engine/engine_fixture.h"
 #include "engine/ui/canvas.h"
-#include "framework/popup.h"
 #include "framework/popup_manager.h"
 
 namespace {

@@ -20,10 +20,14 @@ protected:
     void RegisterScenes() {
         if (!prefs) OpenPrefs();
         StaticSceneSettings settings;
-        settings.data = {.preferences = prefs.get(), .device = &device, .assetFolder = VF_SOURCE_ASSETS,
-                         .leaderboard = nullptr, .leaderBoardID = "board"};
+        settings.data = {.preferences = prefs.get(),
+                         .device = &device,
+                         .assetFolder = VF_SOURCE_ASSETS,
+                         .leaderboard = nullptr,
+                         .leaderBoardID = "board"};
         settings.fakeLoadTime = fakeLoadTime;
-        engine.scenes().Register(kStaticLoadSceneName, [settings](engine::Engine& e) { BuildStaticLoadScene(e, settings); });
+        engine.scenes().Register(kStaticLoadSceneName,
+                                 [settings](engine::Engine& e) { BuildStaticLoadScene(e, settings); });
         engine.scenes().Register(kMainSceneName, [this](engine::Engine& e) {
             ++mainLoads;
             e.CreateObject("Menu");

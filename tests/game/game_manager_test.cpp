@@ -117,7 +117,8 @@ TEST_F(GameRun, JumpThenGrabTheRopeInReach) {
     Step();
     EXPECT_TRUE(player().isOnRope());
     EXPECT_FLOAT_EQ(player().gameObject().localPosition().x, 0);
-    EXPECT_NEAR(player().gameObject().localPosition().y, 100, 15);  // level with the rope: it keeps its height
+    EXPECT_NEAR(player().gameObject().localPosition().y, 100,
+                15);  // level with the rope: it keeps its height
     EXPECT_EQ(ui->m_JumpGrabKind, vf::GameBaseUI::JumpGrabKind::JumpButton);
     const float y = player().gameObject().localPosition().y;
     StepFrames(10);

@@ -1,7 +1,8 @@
+#include "game/game_player.h"
+
+#include "engine/engine_fixture.h"
 #include "engine/rigidbody_2d.h"
 #include "engine/sprite_renderer.h"
-#include "engine/engine_fixture.h"
-#include "game/game_player.h"
 
 namespace {
 
@@ -28,12 +29,9 @@ TEST_F(GamePlayerTest, WallsStopOnlyTheMotionIntoThem) {
         float x, vx;
         float expectX, expectVx;
     } cases[] = {
-        {510, 3, 500, 0},    // pressing against the right wall
-        {500, 3, 500, 0},
-        {500, -3, 500, -3},  // moving away is not blocked
-        {-520, -3, -500, 0},
-        {-500, 3, -500, 3},
-        {200, 3, 200, 3},
+        {510, 3, 500, 0},                         // pressing against the right wall
+        {500, 3, 500, 0},    {500, -3, 500, -3},  // moving away is not blocked
+        {-520, -3, -500, 0}, {-500, 3, -500, 3}, {200, 3, 200, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << " vx " << c.vx);

@@ -1,6 +1,7 @@
-#include "engine/sprite_renderer.h"
-#include "engine/engine_fixture.h"
 #include "game/game_rope.h"
+
+#include "engine/engine_fixture.h"
+#include "engine/sprite_renderer.h"
 
 namespace {
 
@@ -32,14 +33,11 @@ TEST_F(GameRopeTest, GrabReachIsStrictAroundTheRope) {
         bool reach;
         engine::Vec2 near;
     } cases[] = {
-        {{99, 0}, true, {0, 0}},        // level with the rope, beside it
-        {{100, 0}, false, {0, 0}},
-        {{-99, -200}, true, {0, -200}},
-        {{0, 599}, true, {0, 500}},     // above the top: within 100 of the top point
-        {{0, 600}, false, {0, 500}},
-        {{60, 580}, false, {0, 500}},   // exactly 100 away diagonally
-        {{59, 580}, true, {0, 500}},
-        {{0, -599}, true, {0, -500}},   // below the bottom
+        {{99, 0}, true, {0, 0}},  // level with the rope, beside it
+        {{100, 0}, false, {0, 0}},     {{-99, -200}, true, {0, -200}},
+        {{0, 599}, true, {0, 500}},  // above the top: within 100 of the top point
+        {{0, 600}, false, {0, 500}},   {{60, 580}, false, {0, 500}},  // exactly 100 away diagonally
+        {{59, 580}, true, {0, 500}},   {{0, -599}, true, {0, -500}},  // below the bottom
         {{0, -600}, false, {0, -500}},
     };
     for (const Case& c : cases) {

@@ -1,26 +1,26 @@
 #pragma once
 
 #include "data/data_manager.h"
+#include "data/data_store_fixture.h"
 #include "engine/collider_2d.h"
 #include "engine/rigidbody_2d.h"
 #include "engine/sprite_renderer.h"
-#include "data/data_store_fixture.h"
 #include "game/game_item_gold.h"
 #include "game/game_item_time.h"
 #include "game/game_manager.h"
 #include "game/game_player.h"
 #include "game/game_rope.h"
 #include "game/game_scene.h"
-#include "game/shaft_templates.h"
 #include "game/game_trap.h"
+#include "game/shaft_templates.h"
 #include "game_ui/game_base_ui.h"
 
 // A game scene made of plain test templates: ropes with a line, items, empty trap patterns of a
 // given height per difficulty row, and a character with a body and a box.
 class RunFixture : public vf::test::DataStoreFixture {
 protected:
-    void RegisterTemplates(const std::vector<std::vector<float>>& patternHeightsPerRow, const std::vector<float>& rowPos,
-                           int lineCount = 2) {
+    void RegisterTemplates(const std::vector<std::vector<float>>& patternHeightsPerRow,
+                           const std::vector<float>& rowPos, int lineCount = 2) {
         auto& t = engine.templates();
         t.Register(vf::kRopeTemplatePath, [](engine::GameObject& root) {
             auto* rope = root.AddComponent<vf::GameRope>();

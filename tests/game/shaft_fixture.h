@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/data_manager.h"
+#include "data/data_store_fixture.h"
 #include "engine/audio_source.h"
 #include "engine/collider_2d.h"
-#include "data/data_store_fixture.h"
 #include "engine/game_object.h"
 #include "engine/rigidbody_2d.h"
 #include "game/game_manager.h"

@@ -40,13 +40,15 @@ TEST_F(RunShaft, CoinAndTimeItemNeverShareAColumn) {
         int items = 0;
         for (size_t i = 0; i < shaft.m_ItemGold.size(); ++i) {
             auto* g = shaft.m_ItemGold[i];
-            if (g && g->gameObject().activeSelf() && g->gameObject().localPosition().y == -100000.0f - 200.0f * line) {
+            if (g && g->gameObject().activeSelf() &&
+                g->gameObject().localPosition().y == -100000.0f - 200.0f * line) {
                 xs.insert(g->gameObject().localPosition().x);
                 ++items;
                 g->gameObject().SetActive(false);
             }
             auto* t = shaft.m_ItemTime[i];
-            if (t && t->gameObject().activeSelf() && t->gameObject().localPosition().y == -100000.0f - 200.0f * line) {
+            if (t && t->gameObject().activeSelf() &&
+                t->gameObject().localPosition().y == -100000.0f - 200.0f * line) {
                 xs.insert(t->gameObject().localPosition().x);
                 ++items;
                 t->gameObject().SetActive(false);

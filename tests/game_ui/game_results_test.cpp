@@ -1,7 +1,7 @@
-#include "engine/ref.h"
 #include <string>
 #include <variant>
 
+#include "engine/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

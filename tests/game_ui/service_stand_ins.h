@@ -23,8 +23,10 @@ struct ServiceStandIns {
     VideoAdManager* ads = nullptr;
     AnalyticsManager* analytics = nullptr;
     PlatformServiceManager* platform = nullptr;
-    std::unique_ptr<platform::FakeVideoAdService> adService = std::make_unique<platform::FakeVideoAdService>();
-    std::unique_ptr<platform::FakeAnalyticsService> analyticsService = std::make_unique<platform::FakeAnalyticsService>();
+    std::unique_ptr<platform::FakeVideoAdService> adService =
+        std::make_unique<platform::FakeVideoAdService>();
+    std::unique_ptr<platform::FakeAnalyticsService> analyticsService =
+        std::make_unique<platform::FakeAnalyticsService>();
     std::unique_ptr<platform::FakeGameServices> gameServices = std::make_unique<platform::FakeGameServices>();
 
     void Create(engine::Engine& e, platform::IDevice* device) {
@@ -56,10 +58,13 @@ struct ServiceStandIns {
         adService->Update(0);
     }
 
-    const std::vector<platform::FakeAnalyticsService::Event>& events() const { return analyticsService->events(); }
+    const std::vector<platform::FakeAnalyticsService::Event>& events() const {
+        return analyticsService->events();
+    }
     std::vector<std::pair<std::string, int>> scores() const {
         std::vector<std::pair<std::string, int>> out;
-        for (const auto& s : gameServices->scores()) out.emplace_back(s.leaderboardId, static_cast<int>(s.score));
+        for (const auto& s : gameServices->scores())
+            out.emplace_back(s.leaderboardId, static_cast<int>(s.score));
         return out;
     }
 };

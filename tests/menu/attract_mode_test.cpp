@@ -47,7 +47,8 @@ TEST_F(AttractModeTest, ConsecutivePatternsDifferWhenTheListHoldsMoreThanOne) {
     for (int frame = 0; frame < 12000; ++frame) {
         Step();
         const int count = Shaft().m_Shaft.m_SpawnTrapLineCount;
-        if (count == MainBackgroundManager::valTrapLineCount && lastCount != count) placed.push_back(Shaft().m_Shaft.m_LastedSpawnTrapIndex);
+        if (count == MainBackgroundManager::valTrapLineCount && lastCount != count)
+            placed.push_back(Shaft().m_Shaft.m_LastedSpawnTrapIndex);
         lastCount = count;
     }
     ASSERT_GT(placed.size(), 12u);

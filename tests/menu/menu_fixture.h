@@ -6,12 +6,12 @@
 #include "data/data_store_fixture.h"
 #include "engine/sprite_renderer.h"
 #include "framework/scene_music.h"
-#include "game/shaft_templates.h"
 #include "game//game_item_gold.h"
 #include "game/game_item_time.h"
 #include "game/game_rope.h"
 #include "game/game_scene.h"
 #include "game/game_trap.h"
+#include "game/shaft_templates.h"
 #include "menu/main_background_manager.h"
 #include "menu/main_scene.h"
 
@@ -28,18 +28,23 @@ protected:
         RegisterMusicTemplates(t);
         t.Register(kRopeTemplatePath, [](engine::GameObject& root) {
             auto* rope = root.AddComponent<GameRope>();
-            rope->m_LineImage = root.engine().CreateObject("Line", &root)->AddComponent<engine::SpriteRenderer>();
+            rope->m_LineImage =
+                root.engine().CreateObject("Line", &root)->AddComponent<engine::SpriteRenderer>();
             rope->m_LineImage->SetSize({24, 100});
         });
-        t.Register(kItemGoldTemplatePath, [](engine::GameObject& root) { root.AddComponent<GameItemGold>(); });
-        t.Register(kItemTimeTemplatePath, [](engine::GameObject& root) { root.AddComponent<GameItemTime>(); });
+        t.Register(kItemGoldTemplatePath,
+                   [](engine::GameObject& root) { root.AddComponent<GameItemGold>(); });
+        t.Register(kItemTimeTemplatePath,
+                   [](engine::GameObject& root) { root.AddComponent<GameItemTime>(); });
         t.Register(kTrapPieceTemplatePaths[0], [](engine::GameObject&) {});
         content.device = &device;
         content.trapPatterns.clear();
         for (size_t i = 0; i < patternHeights.size(); ++i) {
             const std::string path = "Test/Pattern" + std::to_string(i);
             const float height = patternHeights[i];
-            t.Register(path, [height](engine::GameObject& root) { root.AddComponent<GameTrap>()->m_TrapPatternHeight = height; });
+            t.Register(path, [height](engine::GameObject& root) {
+                root.AddComponent<GameTrap>()->m_TrapPatternHeight = height;
+            });
             content.trapPatterns.push_back(path);
         }
         Start();

@@ -38,7 +38,8 @@ protected:
         content.leaderBoardID = kBoard;
         {
             engine::Engine::Construction construction(engine);
-            platformManager = engine.CreateObject("PlatformServiceManager")->AddComponent<PlatformServiceManager>();
+            platformManager =
+                engine.CreateObject("PlatformServiceManager")->AddComponent<PlatformServiceManager>();
             platformManager->SetServices({&services, &device});
             overlay = BuildLeaderboardOverlay(engine, &services);
         }
@@ -62,10 +63,14 @@ protected:
         engine.ui().pointers().Feed(engine::PointerEvent::Up(engine::kMousePointerId, at));
     }
     bool Shown() const { return overlay->m_Screen->activeInHierarchy(); }
-    bool RowShown(int i) const { return overlay->m_RowTexts[static_cast<std::size_t>(i)]->gameObject().activeInHierarchy() &&
-                                        overlay->m_RowHighlights[static_cast<std::size_t>(i)]->gameObject().activeSelf(); }
+    bool RowShown(int i) const {
+        return overlay->m_RowTexts[static_cast<std::size_t>(i)]->gameObject().activeInHierarchy() &&
+               overlay->m_RowHighlights[static_cast<std::size_t>(i)]->gameObject().activeSelf();
+    }
     std::string Row(int i) const { return overlay->m_RowTexts[static_cast<std::size_t>(i)]->text(); }
-    bool Highlighted(int i) const { return overlay->m_RowHighlights[static_cast<std::size_t>(i)]->color().a > 0; }
+    bool Highlighted(int i) const {
+        return overlay->m_RowHighlights[static_cast<std::size_t>(i)]->color().a > 0;
+    }
     void OpenBoard() {
         platformManager->OpenLeaderBoard(kBoard);
         Step();
@@ -77,27 +82,31 @@ TEST(FormatLeaderboardMeters, ShowsHundredthsAsMetersWithTwoDecimals) {
     const struct {
         std::int64_t score;
         const char* text;
-    } cases[] = {{1250, "12.50 m"}, {0, "0.00 m"}, {7, "0.07 m"}, {100, "1.00 m"}, {123456, "1234.56 m"}, {-250, "-2.50 m"}};
+    } cases[] = {{1250, "12.50 m"}, {0, "0.00 m"},         {7, "0.07 m"},
+                 {100, "1.00 m"},   {123456, "1234.56 m"}, {-250, "-2.50 m"}};
     for (const auto& c : cases) EXPECT_EQ(FormatLeaderboardMeters(c.score), c.text) << c.score;
     EXPECT_EQ(FormatLeaderboardRow(3, {"p", "Mina", 1250}), "3. Mina   12.50 m");
 }
 
 TEST_F(LeaderboardOverlayTest, ShowsTheTenBestInOrderWithTheLocalPlayerHighlighted) {
     std::vector<platform::LeaderboardEntry> scores;
-    for (int i = 0; i < 11; ++i) scores.push_back({"p" + std::to_string(i), "Name" + std::to_string(i), 100 * i + 5});
+    for (int i = 0; i < 11; ++i)
+        scores.push_back({"p" + std::to_string(i), "Name" + std::to_string(i), 100 * i + 5});
     scores.push_back({"local", "Player", 750});
     WriteBoard(scores);
     Build();
     EXPECT_FALSE(Shown());
 
     OpenBoard();
-    EXPECT_EQ(overlay->m_Screen->GetComponent<engine::Canvas>()->sortingOrder(), LeaderboardOverlay::valSortingOrder);
+    EXPECT_EQ(overlay->m_Screen->GetComponent<engine::Canvas>()->sortingOrder(),
+              LeaderboardOverlay::valSortingOrder);
     EXPECT_EQ(overlay->m_TitleText->text(), "Leaderboard");
     EXPECT_EQ(overlay->m_CloseText->text(), "Close");
     EXPECT_FALSE(overlay->m_EmptyText->gameObject().activeInHierarchy());
     const std::vector<std::string> expected = {
-        "1. Name10   10.05 m", "2. Name9   9.05 m", "3. Name8   8.05 m", "4. Player   7.50 m", "5. Name7   7.05 m",
-        "6. Name6   6.05 m",   "7. Name5   5.05 m", "8. Name4   4.05 m", "9. Name3   3.05 m",  "10. Name2   2.05 m"};
+        "1. Name10   10.05 m", "2. Name9   9.05 m", "3. Name8   8.05 m", "4. Player   7.50 m",
+        "5. Name7   7.05 m",   "6. Name6   6.05 m", "7. Name5   5.05 m", "8. Name4   4.05 m",
+        "9. Name3   3.05 m",   "10. Name2   2.05 m"};
     for (int i = 0; i < LeaderboardOverlay::valMaxRows; ++i) {
         EXPECT_TRUE(RowShown(i)) << i;
         EXPECT_EQ(Row(i), expected[static_cast<std::size_t>(i)]) << i;

@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "sound_synth/dsp.h"
 #include "sound_synth/recipe.h"
@@ -50,7 +49,9 @@ const char* kLoop = R"({
   "effects": [ { "type": "delay", "time": 0.17, "feedback": 0.5, "mix": 0.4 } ]
 })";
 
-sound_synth::Recipe Parse(const std::string& text) { return ParseRecipe(json::parse(text), "fixture.json"); }
+sound_synth::Recipe Parse(const std::string& text) {
+    return ParseRecipe(json::parse(text), "fixture.json");
+}
 
 std::vector<std::uint8_t> RenderBytes(const std::string& text) {
     const auto rendered = Render(Parse(text));
@@ -126,7 +127,8 @@ TEST(SoundSynth, RejectsDamagedWavData) {
 
 TEST(SoundSynth, LevellingKeepsThePeakUnderItsCeilingEvenForAnOverdrivenMix) {
     // Eight loud layers that sum far above full scale before levelling.
-    json loud = json::parse(R"({ "type": "effect", "duration": 0.2, "level": { "loudness_db": 0, "peak_db": 0 }, "layers": [] })");
+    json loud = json::parse(
+        R"({ "type": "effect", "duration": 0.2, "level": { "loudness_db": 0, "peak_db": 0 }, "layers": [] })");
     for (int i = 0; i < 8; ++i) {
         loud["layers"].push_back({{"wave", "square"}, {"freq", 100 + 37 * i}, {"gain", 16}, {"drive", 0.5}});
     }
@@ -194,7 +196,7 @@ TEST(SoundSynth, NoteNames) {
         bool valid;
         double freq;
     } cases[] = {{"A4", true, 440.0}, {"C4", true, 261.626}, {"C#5", true, 554.365}, {"Bb3", true, 233.082},
-                 {"A0", true, 27.5},  {"H4", false, 0.0},    {"A", false, 0.0},       {"A44", false, 0.0},
+                 {"A0", true, 27.5},  {"H4", false, 0.0},    {"A", false, 0.0},      {"A44", false, 0.0},
                  {"a4", false, 0.0},  {"E#", false, 0.0}};
     for (const auto& c : cases) {
         double freq = 0.0;
@@ -212,8 +214,8 @@ TEST(SoundSynth, EnvelopeReleasesFromWhereItIsWithoutAJump) {
     env.sustain = 0.5;
     env.release = 0.05;
     for (double gate : {0.005, 0.05, 0.3}) {  // in the attack, in the decay, in the sustain
-        EXPECT_NEAR(sound_synth::EnvelopeAt(env, gate - 1e-7, gate), sound_synth::EnvelopeAt(env, gate + 1e-7, gate),
-                    1e-4)
+        EXPECT_NEAR(sound_synth::EnvelopeAt(env, gate - 1e-7, gate),
+                    sound_synth::EnvelopeAt(env, gate + 1e-7, gate), 1e-4)
             << "gate " << gate;
         EXPECT_NEAR(sound_synth::EnvelopeAt(env, gate + env.release, gate), 0.0, 1e-12);
         EXPECT_EQ(sound_synth::EnvelopeAt(env, gate + env.release + 1e-6, gate), 0.0);
@@ -221,7 +223,8 @@ TEST(SoundSynth, EnvelopeReleasesFromWhereItIsWithoutAJump) {
 }
 
 TEST(SoundSynth, BadRecipesNameTheFileAndTheField) {
-    const std::string minimal = R"({ "type": "effect", "duration": 0.1, "layers": [ { "wave": "sine", "freq": 440 } ] })";
+    const std::string minimal =
+        R"({ "type": "effect", "duration": 0.1, "layers": [ { "wave": "sine", "freq": 440 } ] })";
     const struct {
         std::string patch;  // JSON merge patch applied to `minimal`
         std::string field;
@@ -233,9 +236,12 @@ TEST(SoundSynth, BadRecipesNameTheFileAndTheField) {
         {R"({ "layers": [ { "wave": "sin", "freq": 440 } ] })", "layers[0].wave"},
         {R"({ "layers": [ { "wave": "sine" } ] })", "layers[0].freq"},
         {R"({ "layers": [ { "wave": "sine", "freq": "H4" } ] })", "layers[0].freq"},
-        {R"({ "layers": [ { "wave": "noise" }, { "wave": "sine", "freq": 440, "frq": 2 } ] })", "layers[1].frq"},
-        {R"({ "layers": [ { "wave": "sine", "freq": 440, "envelope": { "attack": -1 } } ] })", "layers[0].envelope.attack"},
-        {R"({ "layers": [ { "wave": "sine", "freq": 440, "sweep": { "to": 3 } } ] })", "layers[0].sweep.time"},
+        {R"({ "layers": [ { "wave": "noise" }, { "wave": "sine", "freq": 440, "frq": 2 } ] })",
+         "layers[1].frq"},
+        {R"({ "layers": [ { "wave": "sine", "freq": 440, "envelope": { "attack": -1 } } ] })",
+         "layers[0].envelope.attack"},
+        {R"({ "layers": [ { "wave": "sine", "freq": 440, "sweep": { "to": 3 } } ] })",
+         "layers[0].sweep.time"},
         {R"({ "layers": [ { "wave": "noise", "filters": [ { "type": "notch", "freq": 100 } ] } ] })",
          "layers[0].filters[0].type"},
         {R"({ "layers": [ { "wave": "noise", "repeat": { "count": "3", "interval": 0.1 } } ] })",
@@ -287,14 +293,15 @@ TEST(SoundSynth, UnreadableRecipeFilesAreReportedByName) {
 
 // The sounds the game loads by name, as the build renders them.
 TEST(SoundAssets, EverySoundTheGameLoadsIsBuiltCleanly) {
-    const char* effects[] = {"jump",  "hit",        "item_gold",      "item_time",    "spear",
-                             "arrow", "grab",       "ui_click",       "ui_popup",     "countdown_tick",
-                             "countdown_go", "score_count", "reward", "gacha", "warning"};
+    const char* effects[] = {"jump",         "hit",         "item_gold", "item_time", "spear",
+                             "arrow",        "grab",        "ui_click",  "ui_popup",  "countdown_tick",
+                             "countdown_go", "score_count", "reward",    "gacha",     "warning"};
     const char* music[] = {"music_menu", "music_game"};
     auto load = [](const std::string& name, WavData& wav) {
         const auto path = std::filesystem::path(VF_BUILD_ASSETS) / "sound" / (name + ".wav");
         std::ifstream in(path, std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>());
         return DecodeWav(bytes, wav);
     };
     for (const char* name : effects) {
@@ -319,7 +326,8 @@ TEST(SoundAssets, EverySoundTheGameLoadsIsBuiltCleanly) {
 
 TEST(SoundAssets, EveryRecipeInTheSourceTreeParses) {
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VF_SOURCE_ASSETS) / "sound")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(VF_SOURCE_ASSETS) / "sound")) {
         if (entry.path().extension() != ".json") continue;
         ++count;
         EXPECT_NO_THROW(sound_synth::LoadRecipe(entry.path())) << entry.path();

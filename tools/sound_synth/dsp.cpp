@@ -13,7 +13,9 @@ std::uint32_t Rng::Next() {
     return m_State;
 }
 
-double Rng::Uniform() { return static_cast<double>(Next()) / 2147483648.0 - 1.0; }
+double Rng::Uniform() {
+    return static_cast<double>(Next()) / 2147483648.0 - 1.0;
+}
 
 std::uint32_t MixSeed(std::uint32_t a, std::uint32_t b) {
     std::uint32_t h = a * 0x85EBCA6Bu ^ (b + 0x9E3779B9u + (a << 6) + (a >> 2));
@@ -71,7 +73,11 @@ double PolyBlep(double t, double dt) {
 }  // namespace
 
 Oscillator::Oscillator(const Layer& layer, double baseFreq, double sampleRate, std::uint32_t seed)
-    : m_Wave(layer.wave), m_Duty(layer.duty), m_Damping(layer.damping), m_SampleRate(sampleRate), m_Rng(seed) {
+    : m_Wave(layer.wave),
+      m_Duty(layer.duty),
+      m_Damping(layer.damping),
+      m_SampleRate(sampleRate),
+      m_Rng(seed) {
     if (m_Wave == Wave::Pluck) {
         // The averaging in the loop delays by half a sample, so the line is half a sample shorter.
         const auto length = static_cast<std::size_t>(std::max(2.0, std::round(sampleRate / baseFreq - 0.5)));
@@ -128,7 +134,8 @@ double Oscillator::Next(double freq) {
     return out;
 }
 
-FilterState::FilterState(const Filter& filter, double sampleRate) : m_Filter(filter), m_SampleRate(sampleRate) {
+FilterState::FilterState(const Filter& filter, double sampleRate)
+    : m_Filter(filter), m_SampleRate(sampleRate) {
     SetCutoff(filter.freq);
 }
 

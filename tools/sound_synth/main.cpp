@@ -20,18 +20,21 @@ int main(int argc, char** argv) {
         const sound_synth::Recipe recipe = sound_synth::LoadRecipe(recipePath);
         const sound_synth::Rendered rendered = sound_synth::Render(recipe);
         std::string error;
-        if (!sound_synth::WriteFile(outPath, sound_synth::EncodeWav(rendered.samples, rendered.sampleRate), error)) {
+        if (!sound_synth::WriteFile(outPath, sound_synth::EncodeWav(rendered.samples, rendered.sampleRate),
+                                    error)) {
             std::fprintf(stderr, "vf_sound_synth: error: %s\n", error.c_str());
             return 1;
         }
         std::printf("%-16s %6.3f s  %5d Hz  peak %6.1f dBFS  loudness %6.1f dB  gain %+6.1f dB\n",
-                    recipePath.stem().string().c_str(), static_cast<double>(rendered.samples.size()) / rendered.sampleRate,
-                    rendered.sampleRate, rendered.peakDb, rendered.loudnessDb, rendered.gainDb);
+                    recipePath.stem().string().c_str(),
+                    static_cast<double>(rendered.samples.size()) / rendered.sampleRate, rendered.sampleRate,
+                    rendered.peakDb, rendered.loudnessDb, rendered.gainDb);
     } catch (const sound_synth::RecipeError& e) {
         std::fprintf(stderr, "vf_sound_synth: error: %s\n", e.what());
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vf_sound_synth: error: %s: %s\n", recipePath.filename().string().c_str(), e.what());
+        std::fprintf(stderr, "vf_sound_synth: error: %s: %s\n", recipePath.filename().string().c_str(),
+                     e.what());
         return 1;
     }
     return 0;

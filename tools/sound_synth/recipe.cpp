@@ -3,9 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace sound_synth {
 
@@ -69,7 +68,8 @@ public:
         return CheckNumber(*it, Join(path, key), lo, hi);
     }
 
-    double RequiredNumber(const json& j, const std::string& path, const char* key, double lo, double hi) const {
+    double RequiredNumber(const json& j, const std::string& path, const char* key, double lo,
+                          double hi) const {
         const auto it = j.find(key);
         if (it == j.end()) Fail(Join(path, key), "is required");
         return CheckNumber(*it, Join(path, key), lo, hi);
@@ -86,7 +86,8 @@ public:
         return v;
     }
 
-    std::string String(const json& j, const std::string& path, const char* key, const std::string& fallback) const {
+    std::string String(const json& j, const std::string& path, const char* key,
+                       const std::string& fallback) const {
         const auto it = j.find(key);
         if (it == j.end()) return fallback;
         if (!it->is_string()) Fail(Join(path, key), "must be a string");
@@ -148,8 +149,9 @@ Wave ParseWave(const Reader& r, const std::string& name, const std::string& fiel
 }
 
 Layer ParseLayer(const Reader& r, const json& j, const std::string& path, bool inInstrument) {
-    r.Object(j, path, {"wave", "freq", "ratio", "detune", "start", "length", "gain", "duty", "damping", "drive",
-                       "envelope", "sweep", "vibrato", "filters", "repeat"});
+    r.Object(j, path,
+             {"wave", "freq", "ratio", "detune", "start", "length", "gain", "duty", "damping", "drive",
+              "envelope", "sweep", "vibrato", "filters", "repeat"});
     Layer l;
     if (!j.contains("wave")) r.Fail(Reader::Join(path, "wave"), "is required");
     l.wave = ParseWave(r, r.String(j, path, "wave", ""), Reader::Join(path, "wave"));
@@ -193,7 +195,8 @@ Layer ParseLayer(const Reader& r, const json& j, const std::string& path, bool i
     if (const json* f = r.Member(j, "filters")) {
         const std::string p = Reader::Join(path, "filters");
         if (!f->is_array()) r.Fail(p, "must be an array");
-        for (std::size_t i = 0; i < f->size(); ++i) l.filters.push_back(ParseFilter(r, (*f)[i], Reader::Index(p, i)));
+        for (std::size_t i = 0; i < f->size(); ++i)
+            l.filters.push_back(ParseFilter(r, (*f)[i], Reader::Index(p, i)));
     }
     if (const json* rep = r.Member(j, "repeat")) {
         const std::string p = Reader::Join(path, "repeat");
@@ -210,7 +213,8 @@ Layer ParseLayer(const Reader& r, const json& j, const std::string& path, bool i
 std::vector<Layer> ParseLayers(const Reader& r, const json& j, const std::string& path, bool inInstrument) {
     if (!j.is_array() || j.empty()) r.Fail(path, "must be a non-empty array");
     std::vector<Layer> layers;
-    for (std::size_t i = 0; i < j.size(); ++i) layers.push_back(ParseLayer(r, j[i], Reader::Index(path, i), inInstrument));
+    for (std::size_t i = 0; i < j.size(); ++i)
+        layers.push_back(ParseLayer(r, j[i], Reader::Index(path, i), inInstrument));
     return layers;
 }
 
@@ -253,7 +257,8 @@ void ParseToken(const Reader& r, const std::string& token, const std::string& fi
     std::size_t begin = 0;
     while (begin <= notes.size()) {
         const std::size_t plus = notes.find('+', begin);
-        const std::string name = notes.substr(begin, plus == std::string::npos ? std::string::npos : plus - begin);
+        const std::string name =
+            notes.substr(begin, plus == std::string::npos ? std::string::npos : plus - begin);
         double freq = defaultFreq;
         if (name != "x" && !NoteFrequency(name, freq)) r.Fail(field, "unknown note '" + name + "'");
         freqs.push_back(freq * std::pow(2.0, transpose / 12.0));
@@ -312,7 +317,8 @@ std::vector<NoteEvent> PatternNotes(const Reader& r, const std::vector<PatternSt
     return notes;
 }
 
-Track ParseTrack(const Reader& r, const json& j, const std::string& path, const Recipe& recipe, double totalBeats) {
+Track ParseTrack(const Reader& r, const json& j, const std::string& path, const Recipe& recipe,
+                 double totalBeats) {
     r.Object(j, path, {"instrument", "gain", "step", "start", "pattern", "note", "transpose", "repeat"});
     Track t;
     t.instrument = r.String(j, path, "instrument", "");
@@ -347,8 +353,9 @@ Track ParseTrack(const Reader& r, const json& j, const std::string& path, const 
 
 Recipe ParseRecipe(const json& j, const std::string& file) {
     const Reader r(file);
-    r.Object(j, "", {"type", "sample_rate", "duration", "seed", "tempo", "beats_per_bar", "bars", "fade_in",
-                     "fade_out", "layers", "instruments", "tracks", "effects", "level"});
+    r.Object(j, "",
+             {"type", "sample_rate", "duration", "seed", "tempo", "beats_per_bar", "bars", "fade_in",
+              "fade_out", "layers", "instruments", "tracks", "effects", "level"});
     Recipe recipe;
     recipe.file = file;
     const std::string type = r.String(j, "", "type", "");
@@ -387,7 +394,8 @@ Recipe ParseRecipe(const json& j, const std::string& file) {
         if (!tracks->is_array()) r.Fail("tracks", "must be an array");
         const double totalBeats = recipe.duration * recipe.tempo / 60.0;
         for (std::size_t i = 0; i < tracks->size(); ++i) {
-            recipe.tracks.push_back(ParseTrack(r, (*tracks)[i], Reader::Index("tracks", i), recipe, totalBeats));
+            recipe.tracks.push_back(
+                ParseTrack(r, (*tracks)[i], Reader::Index("tracks", i), recipe, totalBeats));
         }
     }
     if (recipe.layers.empty() && recipe.tracks.empty()) r.Fail("layers", "a recipe needs layers or tracks");
@@ -399,7 +407,8 @@ Recipe ParseRecipe(const json& j, const std::string& file) {
     }
     if (const json* level = r.Member(j, "level")) {
         r.Object(*level, "level", {"loudness_db", "peak_db"});
-        recipe.level.loudnessDb = r.Number(*level, "level", "loudness_db", recipe.level.loudnessDb, -60.0, 0.0);
+        recipe.level.loudnessDb =
+            r.Number(*level, "level", "loudness_db", recipe.level.loudnessDb, -60.0, 0.0);
         recipe.level.peakDb = r.Number(*level, "level", "peak_db", recipe.level.peakDb, -60.0, 0.0);
     }
     return recipe;

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace sound_synth {
 
-// A recipe that cannot be rendered: names the file and the field (a path such as "layers[2].envelope.attack").
+// A recipe that cannot be rendered: names the file and the field (a path such as
+// "layers[2].envelope.attack").
 class RecipeError : public std::runtime_error {
 public:
     RecipeError(std::string file, std::string field, const std::string& message);
@@ -69,13 +69,13 @@ struct Repeat {
 
 struct Layer {
     Wave wave = Wave::Sine;
-    double freq = 0.0;    // Hz; 0 in an instrument means "follow the note"
-    double ratio = 1.0;   // multiplier of the note's frequency (instruments)
-    double detune = 0.0;  // cents
-    double start = 0.0;   // seconds after the sound or the note starts
-    double length = -1.0; // gate time in seconds; < 0 in an instrument means the note's length
+    double freq = 0.0;     // Hz; 0 in an instrument means "follow the note"
+    double ratio = 1.0;    // multiplier of the note's frequency (instruments)
+    double detune = 0.0;   // cents
+    double start = 0.0;    // seconds after the sound or the note starts
+    double length = -1.0;  // gate time in seconds; < 0 in an instrument means the note's length
     double gain = 1.0;
-    double duty = 0.5;    // square
+    double duty = 0.5;       // square
     double damping = 0.996;  // pluck feedback
     double drive = 0.0;      // tanh distortion amount, 0 = clean
     Envelope envelope;

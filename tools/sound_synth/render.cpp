@@ -10,8 +10,12 @@ namespace sound_synth {
 
 namespace {
 
-double ToDb(double x) { return x > 1e-6 ? 20.0 * std::log10(x) : -120.0; }
-double FromDb(double db) { return std::pow(10.0, db / 20.0); }
+double ToDb(double x) {
+    return x > 1e-6 ? 20.0 * std::log10(x) : -120.0;
+}
+double FromDb(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 // The mix being built: effects drop what falls past the end, music wraps it to the start.
 class MixBuffer {
@@ -34,9 +38,9 @@ private:
 
 // Where, how loud and how high one hit of a layer plays.
 struct Hit {
-    double start = 0.0;      // seconds
-    double gate = -1.0;      // note length in seconds; < 0: the layer's own
-    double baseFreq = 0.0;   // note frequency; 0 for free layers
+    double start = 0.0;     // seconds
+    double gate = -1.0;     // note length in seconds; < 0: the layer's own
+    double baseFreq = 0.0;  // note frequency; 0 for free layers
     double gain = 1.0;
 };
 
@@ -45,7 +49,8 @@ public:
     explicit Renderer(const Recipe& recipe)
         : m_Recipe(recipe),
           m_Rate(recipe.sampleRate),
-          m_Mix(static_cast<std::size_t>(std::llround(recipe.duration * recipe.sampleRate)), recipe.isMusic) {}
+          m_Mix(static_cast<std::size_t>(std::llround(recipe.duration * recipe.sampleRate)), recipe.isMusic) {
+    }
 
     std::vector<double>& Run() {
         for (const Layer& layer : m_Recipe.layers) PlayLayer(layer, Hit{});
@@ -69,7 +74,8 @@ private:
             const double u = count > 1 ? static_cast<double>(r) / (count - 1) : 0.0;
             const double gain = hit.gain * layer.gain * (1.0 + (layer.repeat.gainEnd - 1.0) * u);
             PlayVoice(layer, hit, start, gain, layer.repeat.semitoneStep * r);
-            const double intervalEnd = layer.repeat.intervalEnd < 0.0 ? layer.repeat.interval : layer.repeat.intervalEnd;
+            const double intervalEnd =
+                layer.repeat.intervalEnd < 0.0 ? layer.repeat.interval : layer.repeat.intervalEnd;
             start += layer.repeat.interval + (intervalEnd - layer.repeat.interval) * u;
         }
     }
@@ -133,7 +139,8 @@ void ApplyEffects(const Recipe& recipe, std::vector<double>& samples) {
                         break;
                     }
                     case EffectType::Filter:
-                        y = filter.Process(x, recipe.isMusic ? 0.0 : static_cast<double>(i) / recipe.sampleRate);
+                        y = filter.Process(x,
+                                           recipe.isMusic ? 0.0 : static_cast<double>(i) / recipe.sampleRate);
                         break;
                     case EffectType::Drive:
                         y = Drive(x, effect.drive);
@@ -174,7 +181,8 @@ double MeasureLoudnessDb(const std::vector<double>& input, int sampleRate, bool 
     std::vector<double> samples;
     samples.reserve(input.size());
     for (double s : input) samples.push_back(weighting.Process(s, 0.0));
-    const std::size_t window = isMusic ? samples.size() : std::min<std::size_t>(samples.size(), sampleRate / 20);
+    const std::size_t window =
+        isMusic ? samples.size() : std::min<std::size_t>(samples.size(), sampleRate / 20);
     const std::size_t hop = std::max<std::size_t>(1, sampleRate / 200);
     double sum = 0.0;
     for (std::size_t i = 0; i < window; ++i) sum += samples[i] * samples[i];

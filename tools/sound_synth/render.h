@@ -12,7 +12,7 @@ struct Rendered {
     std::vector<float> samples;  // mono, within [-1, 1]
     double loudnessDb = -120.0;  // after levelling, measured as the recipe's level target is
     double peakDb = -120.0;
-    double gainDb = 0.0;         // gain the levelling applied
+    double gainDb = 0.0;  // gain the levelling applied
 };
 
 // Renders a parsed recipe. Music is rendered as a circular loop: tails of notes near the end and the

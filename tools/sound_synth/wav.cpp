@@ -27,7 +27,9 @@ std::uint32_t Get16(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8;
 }
 
-std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) { return Get16(b, at) | Get16(b, at + 2) << 16; }
+std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return Get16(b, at) | Get16(b, at + 2) << 16;
+}
 
 bool TagAt(const std::vector<std::uint8_t>& b, std::size_t at, const char* tag) {
     return at + 4 <= b.size() && std::memcmp(b.data() + at, tag, 4) == 0;
@@ -48,7 +50,7 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int sampl
     Put16(out, 1);  // mono
     Put32(out, static_cast<std::uint32_t>(sampleRate));
     Put32(out, static_cast<std::uint32_t>(sampleRate) * 2);  // byte rate
-    Put16(out, 2);                                            // block align
+    Put16(out, 2);                                           // block align
     Put16(out, 16);
     PutTag(out, "data");
     Put32(out, dataBytes);
@@ -83,7 +85,8 @@ bool DecodeWav(const std::vector<std::uint8_t>& bytes, WavData& out) {
             if (!haveFormat || size % 2 != 0) return false;
             out.samples.resize(size / 2);
             for (std::size_t i = 0; i < out.samples.size(); ++i) {
-                out.samples[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(Get16(bytes, body + 2 * i)));
+                out.samples[i] =
+                    static_cast<std::int16_t>(static_cast<std::uint16_t>(Get16(bytes, body + 2 * i)));
             }
             return true;
         }
@@ -92,7 +95,8 @@ bool DecodeWav(const std::vector<std::uint8_t>& bytes, WavData& out) {
     return false;
 }
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
+bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+               std::string& error) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {

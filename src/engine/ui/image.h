@@ -30,7 +30,8 @@ public:
     // The nine-slice border in the sprite's pixels; all zero (the default) stretches the sprite.
     const UiSliceBorder& sliceBorder() const { return sliceBorder_; }
     void SetSliceBorder(float left, float right, float top, float bottom) {
-        sliceBorder_ = {std::max(left, 0.0f), std::max(right, 0.0f), std::max(top, 0.0f), std::max(bottom, 0.0f)};
+        sliceBorder_ = {std::max(left, 0.0f), std::max(right, 0.0f), std::max(top, 0.0f),
+                        std::max(bottom, 0.0f)};
     }
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool on) { preserveAspect_ = on; }
