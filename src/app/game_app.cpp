@@ -32,16 +32,20 @@
 #include "platform/device_local.h"
 #include "platform/game_services_local.h"
 #include "platform/share_sheet_local.h"
+#include "platform/share_sheet_web.h"
 #include "platform/video_ad_service_local.h"
 
 namespace vf {
 
 namespace {
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+#ifndef __EMSCRIPTEN__
 // The shortest frame of the window loop. The software renderer has no vsync to wait for, so it
 // would spin; an accelerated one waits for vsync, and the cap only guards against it being off.
+// (In a page the browser's animation frames pace the loop.)
 constexpr double kSoftwareMinFrame = 1.0 / 60.0;
 constexpr double kAcceleratedMinFrame = 1.0 / 240.0;
+#endif
 
 // A design rectangle in window pixels, for the IME's candidate window. The renderer's mapping from
 // the window to design space is a scale and an offset per axis, turned around here.
@@ -57,9 +61,18 @@ engine::UiRect DesignToWindowRect(const engine::UiRect& design, void* context) {
 }
 }  // namespace
 
+struct GameApp::WindowLoop {
+    engine::SdlEventPump events;
+    engine::Gamepads pads;  // hot-plugged: the pump reports them as they come and go
+    int status = 0;
+
+    WindowLoop(engine::Input& input, engine::Renderer* renderer) : events(input, renderer) {}
+};
+
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+    loop_.reset();
     if (engine_) {
         engine_->Shutdown();
         engine_->ui().texts().SetRasteriser(nullptr);
@@ -101,6 +114,9 @@ bool GameApp::Init(std::string& error) {
     if (!InitRendering(error)) return false;
 
     audio_->SetSoundFolder(AssetsDir() + "/sound");
+#ifdef __EMSCRIPTEN__
+    audio_->SetSoundFileExtension(".ogg");
+#endif
 
     const ContentServices services{preferences_.get(), device_.get(),    gameServices_.get(),
                                    videoAds_.get(),    analytics_.get(), shareSheet_.get()};
@@ -131,7 +147,11 @@ void GameApp::InitServices() {
     platform::LocalAnalyticsSettings analytics;
     analytics.filePath = dataFolder + "/analytics.jsonl";
     analytics_ = std::make_unique<platform::LocalAnalyticsService>(analytics);
+#ifdef __EMSCRIPTEN__
+    shareSheet_ = std::make_unique<platform::WebShareSheet>();
+#else
     shareSheet_ = std::make_unique<platform::LocalShareSheet>();
+#endif
 }
 
 bool GameApp::InitRendering(std::string& error) {
@@ -155,12 +175,12 @@ bool GameApp::InitRendering(std::string& error) {
     renderSystem_->AddOverlay([this](engine::Renderer&, int32_t sortBase) {
         uiSink_->Draw(engine_->ui(), sortBase, engine::SpriteRenderSystem::kOverlaySortSpan);
     });
-    textRasteriser_ = std::make_unique<engine::TtfTextRasteriser>();
+    textRasteriser_ = MakeTextRasteriser();
     if (textRasteriser_->ok()) {
         engine_->ui().texts().SetRasteriser(textRasteriser_.get());
     } else {
         std::fprintf(stderr, "content: cannot open the fonts %s and %s; texts are not drawn\n",
-                     engine::TtfTextRasteriser::kRegularPath, engine::TtfTextRasteriser::kBoldPath);
+                     textRasteriser_->regularPath().c_str(), textRasteriser_->boldPath().c_str());
     }
     if (window) {
         textInput_ = std::make_unique<engine::SdlTextInput>(&DesignToWindowRect, renderer_.get());
@@ -256,30 +276,49 @@ int GameApp::RunHeadless() {
 int GameApp::RunWindow() {
     if (!options_.inputFile.empty())
         std::fprintf(stderr, "vinefall: --input is read by headless runs only\n");
-    engine::SdlEventPump events(engine_->input(), renderer_.get());
-    events.AddListener(*uiEvents_);
-    engine::Gamepads pads;  // hot-plugged: the pump reports them as they come and go
-    events.AddListener(pads);
-    events.SetAudioDeviceCallback([this](engine::AudioDeviceEvent e) { audio_->OnDeviceEvent(e); });
+    loop_ = std::make_unique<WindowLoop>(engine_->input(), renderer_.get());
+    loop_->events.AddListener(*uiEvents_);
+    loop_->events.AddListener(loop_->pads);
+    loop_->events.SetAudioDeviceCallback([this](engine::AudioDeviceEvent e) { audio_->OnDeviceEvent(e); });
+#ifdef __EMSCRIPTEN__
+    return RunInPage();
+#else
     const double minFrame =
         renderer_->Kind() == engine::RendererKind::Software ? kSoftwareMinFrame : kAcceleratedMinFrame;
-    int status = 0;
-    while (!quitRequested()) {
+    while (true) {
         const double frameStart = systemClock_.Now();
-        events.Pump();
-        if (events.quitRequested()) OnCloseRequest();  // the window's close button is the exit's Yes
-        if (quitRequested()) break;
-        if (events.focusLost()) OnFocusLost();
-        pads.Feed(engine_->input());
-        audio_->Update(frameStart);
-        engine_->RunFrame();  // clamps a long frame and caps the fixed steps itself
-        if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames)
-            status = SaveScreenshot();
+        if (!WindowFrame()) break;
         const double spare = minFrame - (systemClock_.Now() - frameStart);
         if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000.0));
     }
-    return status;
+    return loop_->status;
+#endif
 }
+
+bool GameApp::WindowFrame() {
+    if (quitRequested()) return false;
+    const double frameStart = systemClock_.Now();
+    loop_->events.Pump();
+    if (loop_->events.quitRequested()) OnCloseRequest();  // the window's close button is the exit's Yes
+    if (quitRequested()) return false;
+    if (loop_->events.focusLost()) OnFocusLost();
+    loop_->pads.Feed(engine_->input());
+    audio_->Update(frameStart);
+    engine_->RunFrame();  // clamps a long frame and caps the fixed steps itself
+    if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames)
+        loop_->status = SaveScreenshot();
+    return true;
+}
+
+#ifndef __EMSCRIPTEN__
+int GameApp::RunInPage() {
+    return 1;  // a desktop build has no page
+}
+
+std::unique_ptr<engine::TtfTextRasteriser> GameApp::MakeTextRasteriser() const {
+    return std::make_unique<engine::TtfTextRasteriser>();
+}
+#endif
 
 int GameApp::SaveScreenshot() {
     if (renderer_ && renderer_->SaveScreenshot(options_.screenshot)) return 0;

@@ -22,8 +22,8 @@ namespace vf {
 namespace platform {
 class LocalAnalyticsService;
 class LocalDevice;
+class IShareSheet;
 class LocalGameServices;
-class LocalShareSheet;
 class LocalVideoAdService;
 }  // namespace platform
 
@@ -43,6 +43,9 @@ public:
     void SetDrawing(bool on);
     // The window lost the focus (sent to the background): save, and pause a run behind its retire dialog.
     void OnFocusLost();
+    // One frame of the window loop: events, input devices, audio, the engine's frame and the asked-for
+    // screenshot. False once the game is to end (nothing ran then).
+    bool WindowFrame();
 
     // The window's close button: the exit dialog's Yes (the record is saved, then the game quits).
     // The window loop calls it on a close request and stops once quitRequested() is true.
@@ -56,6 +59,10 @@ private:
     // The --input script; false with the messages printed when it is unreadable or has bad lines.
     bool LoadScript();
     int RunWindow();
+    // The browser's side of the window loop: the page's animation frames call WindowFrame.
+    int RunInPage();
+    // The fonts of the text rasteriser: the system's on the desktop, the packed subsets in the page.
+    std::unique_ptr<engine::TtfTextRasteriser> MakeTextRasteriser() const;
     // The window (or, headless, the offscreen picture when a screenshot is asked) with every
     // atlas of <assets>/art; before any scene is built, so that every sprite finds the renderer.
     bool InitRendering(std::string& error);
@@ -75,11 +82,13 @@ private:
     std::unique_ptr<platform::LocalGameServices> gameServices_;
     std::unique_ptr<platform::LocalVideoAdService> videoAds_;
     std::unique_ptr<platform::LocalAnalyticsService> analytics_;
-    std::unique_ptr<platform::LocalShareSheet> shareSheet_;
+    std::unique_ptr<platform::IShareSheet> shareSheet_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::UiEventBridge> uiEvents_;
     std::unique_ptr<class ScriptedInput> script_;
+    struct WindowLoop;  // the window loop's event pump and gamepads
+    std::unique_ptr<WindowLoop> loop_;
     // Declared after the engine, so they go before it; the render system unsets itself.
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::TtfTextRasteriser> textRasteriser_;
