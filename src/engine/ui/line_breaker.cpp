@@ -111,16 +111,17 @@ private:
         return false;
     }
 
-    // A last line of one word, after a break at a space, takes the word before it along.
+    // A last line of one unbreakable unit (a word, or a kana with its closing mark) takes the unit
+    // before it along, when the two fit.
     void AvoidLoneLastWord(std::vector<Span>& lines) const {
         if (lines.size() < 2) return;
         Span& last = lines.back();
         Span& prev = lines[lines.size() - 2];
-        if (HasBreakInside(last) || last.begin == 0 || !IsSpace(text_[last.begin - 1])) return;
+        if (HasBreakInside(last) || !CanBreakBefore(last.begin)) return;
         size_t split = 0;
-        for (size_t i = prev.end; i > prev.begin + 1; --i) {
-            if (CanBreakBefore(i - 1) && IsSpace(text_[i - 2])) {
-                split = i - 1;
+        for (size_t i = prev.end - 1; i > prev.begin; --i) {
+            if (CanBreakBefore(i)) {
+                split = i;
                 break;
             }
         }

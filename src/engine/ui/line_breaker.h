@@ -15,8 +15,8 @@ using MeasureLine = std::function<int(std::string_view line)>;
 // - Kana and Han break between any two characters, except that a line never starts with a closing
 //   mark (。、！？」） small kana, ー and the like) and never ends with an opening mark (「（『 and the
 //   like).
-// - When the last line of a paragraph would hold a single word and the line above has words to
-//   spare, the word before it moves down too, if the two fit.
+// - When the last line of a paragraph would hold a single word (or a single kana with its mark)
+//   and the line above has more than one, the one before it moves down too, if the two fit.
 // A unit wider than `maxWidth` on its own is split between characters. `maxWidth` <= 0 returns the
 // text unchanged.
 std::string BreakLines(std::string_view text, int maxWidth, const MeasureLine& measure);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/utf8.h"
@@ -23,6 +24,10 @@ struct BreakCase {
     const char* expected;
 };
 
+void PrintTo(const BreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LineBreakerTest : public testing::TestWithParam<BreakCase> {};
 
 TEST_P(LineBreakerTest, BreaksAsTheScriptExpects) {
@@ -37,9 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"JapaneseCommaAndBangStayBehind", "ロープをつかめ！すぐに", 7, "ロープをつか\nめ！すぐに"},
         BreakCase{"JapaneseClosingBracketStaysBehind", "「ジャンプ」して", 5, "「ジャン\nプ」して"},
         BreakCase{"JapaneseOpeningBracketNeverEndsALine", "あいう「えお」", 4, "あいう\n「えお」"},
-        BreakCase{"JapaneseSmallKanaStaysBehind", "あいジャ", 3, "あい\nジャ"},
-        BreakCase{"JapaneseLongVowelStaysBehind", "あいロー", 3, "あい\nロー"},
-        BreakCase{"JapaneseLatinWordKeptWhole", "タップでJUMP", 5, "タップで\nJUMP"},
+        BreakCase{"JapaneseSmallKanaStaysBehind", "あいうえおジャンプ", 6, "あいうえお\nジャンプ"},
+        BreakCase{"JapaneseLongVowelStaysBehind", "あいうえおローマ", 6, "あいうえお\nローマ"},
+        BreakCase{"JapaneseLatinWordKeptWhole", "タップでJUMPする", 5, "タップで\nJUMP\nする"},
+        BreakCase{"JapaneseLoneLastKanaTakesOneMore", "タイマーはスタート。", 8, "タイマーはス\nタート。"},
         BreakCase{"KoreanBreaksBetweenWords", "로프를 잡고 점프하세요", 7, "로프를 잡고\n점프하세요"},
         BreakCase{"KoreanLongWordIsNotSplit", "안녕하세요 반갑습니다", 6, "안녕하세요\n반갑습니다"},
         BreakCase{"EnglishBreaksAtSpaces", "grab the next rope now", 13, "grab the next\nrope now"},
