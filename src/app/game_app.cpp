@@ -23,6 +23,7 @@
 #include "engine/sprite_render_system.h"
 #include "engine/ui/sdl_text_input.h"
 #include "engine/ui/ttf_text_rasteriser.h"
+#include "engine/ui/ui_query.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui_event_bridge.h"
 #include "engine/ui_render_sink.h"
@@ -213,10 +214,13 @@ void GameApp::SetDrawing(bool on) {
     if (renderSystem_) renderSystem_->SetSuspended(!on);
 }
 
-void GameApp::StepFrame() {
+bool GameApp::StepFrame() {
     if (script_) {
         const auto frame = static_cast<int>(engine_->time().frameCount + 1);  // the frame about to run
-        script_->Feed(frame, engine_->input(), *uiEvents_);
+        if (!script_->Feed(frame, engine_->input(), *uiEvents_, engine_->ui())) {
+            std::fprintf(stderr, "vinefall: %s\n", script_->error().c_str());
+            return false;
+        }
     }
     if (options_.autoplay) {
         if (!bot_) bot_ = std::make_unique<Autoplayer>();
@@ -230,6 +234,7 @@ void GameApp::StepFrame() {
     }
     fakeClock_.Advance(kHeadlessFrameTime);
     engine_->RunFrame();
+    return true;
 }
 
 void GameApp::OnCloseRequest() {
@@ -252,7 +257,7 @@ bool GameApp::LoadScript() {
     InputScript script = LoadInputScript(options_.inputFile);
     for (const std::string& problem : script.errors) std::fprintf(stderr, "vinefall: %s\n", problem.c_str());
     if (!script.ok()) return false;
-    script_ = std::make_unique<ScriptedInput>(std::move(script.events));
+    script_ = std::make_unique<ScriptedInput>(std::move(script.events), options_.inputFile);
     return true;
 }
 
@@ -261,16 +266,22 @@ int GameApp::RunHeadless() {
     for (int frame = 0; frame < options_.frames && !quitRequested(); ++frame) {
         // Only the frame that is saved is drawn.
         if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
-        StepFrame();
+        if (!StepFrame()) return 2;  // a tap on an element that is not there
     }
     const int status = options_.screenshot.empty() ? 0 : SaveScreenshot();
-    std::cout << RunReport(*engine_).dump(2) << std::endl;
+    if (options_.listUi) {
+        for (const std::string& name : engine::ActiveUiElementNames(engine_->ui())) std::cout << name << '\n';
+        std::cout.flush();
+    } else {
+        std::cout << RunReport(*engine_).dump(2) << std::endl;
+    }
     return status;
 }
 
 int GameApp::RunWindow() {
     if (!options_.inputFile.empty())
         std::fprintf(stderr, "vinefall: --input is read by headless runs only\n");
+    if (options_.listUi) std::fprintf(stderr, "vinefall: --list-ui is for headless runs only\n");
     engine::SdlEventPump events(engine_->input(), renderer_.get());
     events.AddListener(*uiEvents_);
     engine::Gamepads pads;  // hot-plugged: the pump reports them as they come and go

@@ -39,6 +39,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         else if (a == "--services-sign-in-fails")
             o.servicesSignInFails = true;
+        else if (a == "--list-ui")
+            o.listUi = true;
         else if (a == "--autoplay")
             o.autoplay = true;
         else if (a == "--endless")
@@ -113,6 +115,8 @@ std::string UsageText() {
            "  --frames N          frames to run headless (default 1)\n"
            "  --screenshot FILE   render the last headless frame to a PNG\n"
            "  --input FILE        scripted input for the headless runner\n"
+           "  --list-ui           after the last headless frame, print the names of the active\n"
+           "                      UI elements instead of the report\n"
            "  --autoplay          let the bot play the run\n"
            "  --endless           keep the timer from running out\n"
            "  --endless=M         the same until the meter reaches M, then the timer runs\n"

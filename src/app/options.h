@@ -18,6 +18,7 @@ struct Options {
     std::string assetsDir;   // empty: the assets folder next to the binary
     std::string screenshot;  // PNG written at the last frame
     std::string inputFile;   // scripted input for the headless runner
+    bool listUi = false;     // headless: print the active UI elements' names instead of the report
     bool autoplay = false;
     bool endless = false;
     float endlessUntilMeter = 0;  // with --endless=M: the timer runs normally from meter M on; 0: always
