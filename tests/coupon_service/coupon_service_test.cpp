@@ -3,6 +3,7 @@
 #include <atomic>
 #include <barrier>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -79,6 +80,7 @@ struct Refusal {
     std::string code;
     int status;
     std::string message;
+    friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 };
 
 class RefusalCases : public CouponStoreTest, public ::testing::WithParamInterface<Refusal> {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -15,6 +16,7 @@ struct SettingsCase {
     std::string baseUrl;  // as taken
     std::string apiKey;   // as taken
     std::string problem;  // a part of the one problem reported; empty: none
+    friend void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CouponSettingsTest : public ::testing::TestWithParam<SettingsCase> {};

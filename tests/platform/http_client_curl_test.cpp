@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -79,6 +80,7 @@ TEST_F(CurlHttpClientTest, ServiceReplyArrivesWithItsBody) {
 struct TypedCode {
     const char* name;
     std::string code;
+    friend void PrintTo(const TypedCode& c, std::ostream* os) { *os << c.name; }
 };
 
 class QueryEscapingTest : public CurlHttpClientTest, public ::testing::WithParamInterface<TypedCode> {};
@@ -220,6 +222,7 @@ struct OddReply {
     std::string path;
     bool ok;
     long status;
+    friend void PrintTo(const OddReply& c, std::ostream* os) { *os << c.name; }
 };
 
 class OddReplyCases : public OddRepliesTest, public ::testing::WithParamInterface<OddReply> {};
