@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <system_error>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "platform/analytics_service_local.h"
 #include "platform/device_local.h"
 #include "platform/game_services_local.h"
+#include "platform/http_client_curl.h"
 #include "platform/share_sheet_local.h"
 #include "platform/video_ad_service_local.h"
 
@@ -122,8 +124,15 @@ bool GameApp::Init(std::string& error) {
 
     audio_->SetSoundFolder(AssetsDir() + "/sound");
 
-    const ContentServices services{preferences_.get(), device_.get(),    gameServices_.get(),
-                                   videoAds_.get(),    analytics_.get(), shareSheet_.get()};
+    ContentServices services;
+    services.preferences = preferences_.get();
+    services.device = device_.get();
+    services.gameServices = gameServices_.get();
+    services.videoAds = videoAds_.get();
+    services.analytics = analytics_.get();
+    services.shareSheet = shareSheet_.get();
+    services.http = http_.get();
+    services.couponUrl = options_.couponUrl;
     for (const std::string& problem : LoadContent(*engine_, AssetsDir(), services)) {
         std::fprintf(stderr, "content: %s\n", problem.c_str());
     }
@@ -152,6 +161,12 @@ void GameApp::InitServices() {
     analytics.filePath = dataFolder + "/analytics.jsonl";
     analytics_ = std::make_unique<platform::LocalAnalyticsService>(analytics);
     shareSheet_ = std::make_unique<platform::LocalShareSheet>();
+    platform::CurlHttpSettings http;
+    http.extraCaFile = options_.couponCaFile;
+    if (!http.extraCaFile.empty() && !std::ifstream(http.extraCaFile))
+        std::fprintf(stderr, "vinefall: --coupon-ca: cannot read %s; coupon requests will fail\n",
+                     http.extraCaFile.c_str());
+    http_ = std::make_unique<platform::CurlHttpClient>(http);
 }
 
 bool GameApp::InitRendering(std::string& error) {

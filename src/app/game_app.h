@@ -20,6 +20,7 @@ class UiRenderSink;
 
 namespace vf {
 namespace platform {
+class CurlHttpClient;
 class LocalAnalyticsService;
 class LocalDevice;
 class LocalGameServices;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<platform::LocalVideoAdService> videoAds_;
     std::unique_ptr<platform::LocalAnalyticsService> analytics_;
     std::unique_ptr<platform::LocalShareSheet> shareSheet_;
+    std::unique_ptr<platform::CurlHttpClient> http_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::UiEventBridge> uiEvents_;

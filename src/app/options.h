@@ -28,6 +28,8 @@ struct Options {
     int language = 0;                    // 10 English, 22 Japanese, 23 Korean; 0: as stored
     platform::VideoAdSettings videoAds;  // --ads-never-ready=..., --ads-fail, --ads-load-delay=S
     bool servicesSignInFails = false;    // --services-sign-in-fails
+    std::string couponUrl;               // the coupon service's base address (https); empty: as set
+    std::string couponCaFile;            // a certificate file to trust beside the system's
     bool help = false;
 };
 
