@@ -133,7 +133,7 @@ MainBaseUI* BuildHome(engine::Engine& engine, engine::GameObject* camera, const 
                                            "icon_characters", [home] { home->OnCharacterSkinButtonClick(); });
     home->m_ShopText = MakeMenuButton(engine, &root, home->m_ButtonClicks, "ShopButton", -210, "icon_shop",
                                       [home] { home->OnShopButtonClick(); });
-    home->m_RankText = MakeMenuButton(engine, &root, home->m_ButtonClicks, "RankButton", 0,
+    home->m_RankText = MakeMenuButton(engine, &root, home->m_ButtonClicks, "RankingButton", 0,
                                       "icon_leaderboard", [home] { home->OnRankButtonClick(); });
     home->m_HomeText = MakeMenuButton(engine, &root, home->m_ButtonClicks, "SocialButton", 210, "icon_social",
                                       [home] { home->OnFacebookButtonClick(); });
