@@ -39,7 +39,7 @@ MainBackgroundManager* BuildShaft(engine::Engine& engine, const MainSceneContent
         {GameManager::valPixelToMeter, GameManager::valPixelToMeter, GameManager::valPixelToMeter});
     auto* shaft = root->AddComponent<MainBackgroundManager>();
     shaft->m_BGMRoot = engine.CreateObject("BGMRoot", root);
-    WireShaftOwner(engine, root, *shaft);
+    WireShaftSettings(engine, root, shaft->m_Shaft.m_Settings);
     shaft->m_BGMPrefab = templates.Load(kMenuMusicTemplate);
     for (const std::string& path : content.trapPatterns) {
         // A path without a template was reported when the content loaded; it is left out.
