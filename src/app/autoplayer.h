@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-namespace engine {
-class Engine;
-}
+#include "engine/fwd.h"
 
 namespace vf {
 
