@@ -203,9 +203,9 @@ void GameApp::StepFrame() {
         const auto frame = static_cast<int>(engine_->time().frameCount + 1);  // the frame about to run
         script_->Feed(frame, engine_->input(), *uiEvents_);
     }
-    if (options_.autoplay) {
-        if (!bot_) bot_ = std::make_unique<Autoplayer>();
-        bot_->Feed(*engine_);
+    if (options_.autoplay != AutoplayPolicy::None) {
+        if (!bot_) bot_ = std::make_unique<Autoplayer>(options_.autoplay);
+        bot_->Feed(engine_->input());
     }
     if (options_.endless) {
         GameManager* gm = GameManager::instance();
@@ -247,9 +247,10 @@ int GameApp::RunHeadless() {
         // Only the frame that is saved is drawn.
         if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
         StepFrame();
+        if (options_.untilEnd && RunHasEnded()) break;
     }
     const int status = options_.screenshot.empty() ? 0 : SaveScreenshot();
-    std::cout << RunReport(*engine_).dump(2) << std::endl;
+    std::cout << RunReport(*engine_, AutoplayPolicyName(options_.autoplay)).dump(2) << std::endl;
     return status;
 }
 

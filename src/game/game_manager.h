@@ -104,6 +104,8 @@ public:
     bool m_IsStopped = false;
     bool m_IsControlEnable = true;
     bool isRetryed = false;
+    // Time items collected in this run (for the headless report).
+    int32_t timeItemsTaken() const { return timeItemsTaken_; }
 
     // Placement
     GameRope* SpawnRope(int ropeIndex, float posY, float height);
@@ -155,6 +157,8 @@ private:
     void Grab();
     float CameraY() const;
     bool AnyPopupOpen() const;
+
+    int32_t timeItemsTaken_ = 0;
 
     static inline engine::Ref<GameManager> s_instance;
 };

@@ -13,7 +13,8 @@ TEST(Options, ReadsTheRunnerFlags) {
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->seed, 42u);
     EXPECT_EQ(o->frames, 600);
-    EXPECT_TRUE(o->autoplay && o->endless);
+    EXPECT_EQ(o->autoplay, vf::AutoplayPolicy::Play);
+    EXPECT_TRUE(o->endless);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->scene, "GameScene");
     EXPECT_EQ(o->language, 23);
