@@ -26,7 +26,10 @@ constexpr float kSteerDeadband = 10;
 
 // Columns of ropes and of items, where a way down is looked for.
 constexpr std::array<float, AutoplayerBrain::kTargets> kTargetX = {-400, -300, -200, -100, 0,
-                                                                     100,  200,  300,  400};
+                                                                   100,  200,  300,  400};
+
+// Frames after which a way down turns toward its second column.
+constexpr std::array<int, AutoplayerBrain::kTurnFrames> kTurnStep = {20, 45};
 
 // Falling faster than this, the bot takes a safe rope: at the fall cap it could not steer.
 constexpr float kGrabSpeed = 2800;
@@ -35,8 +38,11 @@ constexpr int kPanicSteps = 12;
 // After this long on one rope with no clear way, it takes the way that stays clear longest.
 constexpr int kMaxWaitFrames = 240;
 
-bool TouchesAny(const BotHazard* hazards, int count, const BotBox& box) {
+// Pieces move only sideways, so a piece whose band is away from the box's height is passed over
+// before its shape is looked at.
+bool TouchesAny(const BotHazard* hazards, const float* reachY, int count, const BotBox& box) {
     for (int i = 0; i < count; ++i) {
+        if (std::fabs(hazards[i].y - box.y) >= reachY[i] + box.halfHeight) continue;
         if (HazardTouches(hazards[i], box)) return true;
     }
     return false;
@@ -50,18 +56,26 @@ BotKeys AutoplayerBrain::Decide(const AutoplayerView& view) {
 }
 
 void AutoplayerBrain::StartPaths(const AutoplayerView& v, bool jump) {
-    for (int i = 0; i < kTargets; ++i) {
-        Path& p = paths_[static_cast<size_t>(i)];
-        p = Path{};
-        p.target = kTargetX[static_cast<size_t>(i)];
-        p.jump = jump;
-        p.x = v.x;
-        p.y = v.y;
-        p.vx = jump ? 0 : v.vx;
-        p.vy = jump ? 0 : v.vy;
-        if (!jump) {
-            p.firstLeft = p.target < v.x - kSteerDeadband;
-            p.firstRight = !p.firstLeft && p.target > v.x + kSteerDeadband;
+    size_t n = 0;
+    for (size_t a = 0; a < kTargetX.size(); ++a) {
+        for (size_t b = 0; b < kTargetX.size(); ++b) {
+            for (int turn = 0; turn < kTurnFrames; ++turn) {
+                if (a == b && turn > 0) continue;  // one straight way per column
+                Path& p = paths_[n++];
+                p = Path{};
+                p.target = kTargetX[a];
+                p.then = kTargetX[b];
+                p.turnStep = a == b ? kSteps + 1 : kTurnStep[static_cast<size_t>(turn)];
+                p.jump = jump;
+                p.x = v.x;
+                p.y = v.y;
+                p.vx = jump ? 0 : v.vx;
+                p.vy = jump ? 0 : v.vy;
+                if (!jump) {
+                    p.firstLeft = p.target < v.x - kSteerDeadband;
+                    p.firstRight = !p.firstLeft && p.target > v.x + kSteerDeadband;
+                }
+            }
         }
     }
 }
@@ -73,8 +87,9 @@ void AutoplayerBrain::Advance(Path& p, int step) const {
         p.vy = kJumpSpeed;
         return;
     }
-    const bool left = p.target < p.x - kSteerDeadband;
-    const bool right = !left && p.target > p.x + kSteerDeadband;
+    const float target = step >= p.turnStep ? p.then : p.target;
+    const bool left = target < p.x - kSteerDeadband;
+    const bool right = !left && target > p.x + kSteerDeadband;
     p.vy -= kGravity * kDt;
     p.x += p.vx * kDt;
     p.y += p.vy * kDt;
@@ -104,7 +119,7 @@ void AutoplayerBrain::Check(Path& p, int step, const AutoplayerView& v) const {
             ++(item.time ? p.timeItems : p.coins);
         }
     }
-    if (p.grabStep >= 0 || step < 6 || (p.jump && p.y > v.y - 60)) return;
+    if (p.grabStep >= 0 || step < 6 || (p.jump && p.y > v.y - 150)) return;
     for (int i = 0; i < v.ropeCount; ++i) {
         if (v.ropes[static_cast<size_t>(i)].InReach(p.x, p.y, kReach)) {
             p.grabStep = step;
@@ -116,6 +131,11 @@ void AutoplayerBrain::Check(Path& p, int step, const AutoplayerView& v) const {
 void AutoplayerBrain::Simulate(const AutoplayerView& v, Hang& hang) {
     const int n = v.hazardCount;
     std::copy(v.hazards.begin(), v.hazards.begin() + n, future_.begin());
+    for (int i = 0; i < n; ++i) {
+        float cx = 0, cy = 0, hw = 0, hh = 0;
+        HazardExtent(future_[static_cast<size_t>(i)], cx, cy, hw, hh);
+        reachY_[static_cast<size_t>(i)] = hh;
+    }
     const int godSteps = v.invulnerable ? static_cast<int>(v.godTime / kDt) : 0;
     const BotBox hangBox{hang.x, hang.y, kHalfWidth, kHalfHeight};
     for (int step = 1; step <= kSteps; ++step) {
@@ -130,12 +150,13 @@ void AutoplayerBrain::Simulate(const AutoplayerView& v, Hang& hang) {
         for (int pass = 0; pass < 2; ++pass) {
             for (Path& p : paths_) {
                 if (p.done || step <= godSteps) continue;
-                if (TouchesAny(future_.data(), n, {p.x, p.y, kHalfWidth, kHalfHeight})) {
+                if (TouchesAny(future_.data(), reachY_.data(), n, {p.x, p.y, kHalfWidth, kHalfHeight})) {
                     p.hitStep = step;
                     p.done = true;
                 }
             }
-            if (hang.active && hang.hitStep < 0 && step > godSteps && TouchesAny(future_.data(), n, hangBox))
+            if (hang.active && hang.hitStep < 0 && step > godSteps &&
+                TouchesAny(future_.data(), reachY_.data(), n, hangBox))
                 hang.hitStep = step;
             if (pass == 0) {
                 for (int i = 0; i < n; ++i) StepHazard(future_[static_cast<size_t>(i)], kDt);
@@ -144,18 +165,24 @@ void AutoplayerBrain::Simulate(const AutoplayerView& v, Hang& hang) {
     }
 }
 
+// A way that is blocked further down but passes a rope first leads down as well.
+bool AutoplayerBrain::LeadsDown(const Path& p) {
+    return p.hitStep < 0 || (p.grabStep >= 0 && p.grabStep + 3 < p.hitStep);
+}
+
 float AutoplayerBrain::Score(const Path& p, const AutoplayerView& v) const {
+    if (p.hitStep >= 0 && LeadsDown(p)) return 500 + static_cast<float>(p.grabStep);
     if (p.hitStep >= 0) return static_cast<float>(p.hitStep);
     float s = 1000 + 150.0f * static_cast<float>(p.timeItems) + 15.0f * static_cast<float>(p.coins);
     if (p.grabStep >= 0) s += 30;
-    s -= 0.01f * std::fabs(p.target - v.x) + 0.02f * std::fabs(p.target);
+    s -= 0.01f * std::fabs(p.target - v.x) + 0.02f * std::fabs(p.then);
     return s;
 }
 
 int AutoplayerBrain::Best(const AutoplayerView& v) const {
     int best = 0;
     float bestScore = -1;
-    for (int i = 0; i < kTargets; ++i) {
+    for (int i = 0; i < kPaths; ++i) {
         const float s = Score(paths_[static_cast<size_t>(i)], v);
         if (s > bestScore) {
             bestScore = s;
@@ -174,7 +201,7 @@ BotKeys AutoplayerBrain::DecideOnRope(const AutoplayerView& v) {
     Simulate(v, hang);
     const Path& best = paths_[static_cast<size_t>(Best(v))];
     BotKeys keys;
-    const bool clear = best.hitStep < 0;
+    const bool clear = LeadsDown(best);
     const bool threatened = hang.hitStep >= 0 && hang.hitStep <= kPanicSteps;
     if (clear || threatened || ++waitFrames_ > kMaxWaitFrames) {
         keys.press = true;

@@ -22,12 +22,16 @@ class AutoplayerBrain {
 public:
     static constexpr int kSteps = 96;  // frames looked ahead
     static constexpr int kTargets = 9;
+    // Ways down: steer toward one column, or toward one and then, from a turn frame on, another.
+    static constexpr int kTurnFrames = 2;
+    static constexpr int kPaths = kTargets + kTargets * (kTargets - 1) * kTurnFrames;
 
     BotKeys Decide(const AutoplayerView& view);
 
 private:
     struct Path {
-        float target = 0;
+        float target = 0, then = 0;
+        int turnStep = 0;
         bool jump = false;
         float x = 0, y = 0, vx = 0, vy = 0;
         bool firstLeft = false, firstRight = false;
@@ -51,9 +55,11 @@ private:
     void Check(Path& path, int step, const AutoplayerView& view) const;
     int Best(const AutoplayerView& view) const;
     float Score(const Path& path, const AutoplayerView& view) const;
+    static bool LeadsDown(const Path& path);
 
-    std::array<Path, kTargets> paths_{};
-    std::array<BotHazard, AutoplayerView::kMaxHazards> future_{};
+    std::array<Path, kPaths> paths_{};
+    std::array<BotHazard, AutoplayerView::kMaxHazards> future_{};  // the pieces further along
+    std::array<float, AutoplayerView::kMaxHazards> reachY_{};      // how far each reaches up and down
     int waitFrames_ = 0;
 };
 

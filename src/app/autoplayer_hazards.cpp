@@ -71,10 +71,17 @@ bool CircleTouchesBox(float cx, float cy, float r, const BotBox& b) {
 
 void StepHazard(BotHazard& h, float dt) {
     switch (h.kind) {
-        case BotHazardKind::Spear: StepSpear(h, dt); break;
-        case BotHazardKind::RailBlade: StepRail(h, dt); break;
-        case BotHazardKind::Arrow: StepArrow(h, dt); break;
-        case BotHazardKind::Blade: break;
+        case BotHazardKind::Spear:
+            StepSpear(h, dt);
+            break;
+        case BotHazardKind::RailBlade:
+            StepRail(h, dt);
+            break;
+        case BotHazardKind::Arrow:
+            StepArrow(h, dt);
+            break;
+        case BotHazardKind::Blade:
+            break;
     }
 }
 
@@ -101,7 +108,10 @@ void HazardExtent(const BotHazard& h, float& cx, float& cy, float& halfWidth, fl
             halfWidth = halfHeight = kBladeRadius;
             return;
         }
-        case BotHazardKind::Blade: cx = h.x; halfWidth = halfHeight = kBladeRadius; return;
+        case BotHazardKind::Blade:
+            cx = h.x;
+            halfWidth = halfHeight = kBladeRadius;
+            return;
     }
 }
 

@@ -147,9 +147,15 @@ void ReadPieces(const GameManager& gm, AutoplayerView& v) {
             if (!o) break;
             if (!o->activeInHierarchy() || !OnScreen(v, PiecePosition(*o).y)) continue;
             switch (static_cast<TrapPieceEnum>(kind)) {
-                case TrapPieceEnum::Spear: ReadSpear(*o, v); break;
-                case TrapPieceEnum::SpinBladeRail: ReadRail(*o, v); break;
-                case TrapPieceEnum::ArrowLauncher: ReadLauncher(*o, v); break;
+                case TrapPieceEnum::Spear:
+                    ReadSpear(*o, v);
+                    break;
+                case TrapPieceEnum::SpinBladeRail:
+                    ReadRail(*o, v);
+                    break;
+                case TrapPieceEnum::ArrowLauncher:
+                    ReadLauncher(*o, v);
+                    break;
                 case TrapPieceEnum::SpinBlade: {
                     BotHazard h;
                     h.kind = BotHazardKind::Blade;

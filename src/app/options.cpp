@@ -24,10 +24,14 @@ bool ParsePolicy(const std::string& name, AutoplayPolicy& out) {
 
 const char* AutoplayPolicyName(AutoplayPolicy policy) {
     switch (policy) {
-        case AutoplayPolicy::Play: return "play";
-        case AutoplayPolicy::Fall: return "fall";
-        case AutoplayPolicy::Idle: return "idle";
-        case AutoplayPolicy::None: break;
+        case AutoplayPolicy::Play:
+            return "play";
+        case AutoplayPolicy::Fall:
+            return "fall";
+        case AutoplayPolicy::Idle:
+            return "idle";
+        case AutoplayPolicy::None:
+            break;
     }
     return "none";
 }
