@@ -54,6 +54,7 @@ nlohmann::json RunReport(engine::Engine& engine, const char* policy) {
     report["gold"] = gm->m_Gold;
     report["started"] = gm->m_IsStarted;
     report["ended"] = RunHasEnded();
+    report["tutorial"] = GameBaseUI::instance() && GameBaseUI::instance()->m_TutorialOn;
     report["hits"] = GameBaseUI::instance() ? GameBaseUI::instance()->damagedWarnings() : 0;
     report["timeItems"] = gm->timeItemsTaken();
     report["stopped"] = gm->m_IsStopped;
