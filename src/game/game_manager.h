@@ -161,6 +161,7 @@ private:
     int32_t timeItemsTaken_ = 0;
 
     static inline engine::Ref<GameManager> s_instance;
+    engine::Connection m_LiveOwner;  // the live trap-piece owner from creation until destruction
 };
 
 }  // namespace vf
