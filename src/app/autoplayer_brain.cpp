@@ -55,29 +55,33 @@ BotKeys AutoplayerBrain::Decide(const AutoplayerView& view) {
     return view.onRope ? DecideOnRope(view) : DecideInAir(view);
 }
 
-void AutoplayerBrain::StartPaths(const AutoplayerView& v, bool jump) {
+// The straight ways first; with turns, the ways that turn toward a second column as well.
+void AutoplayerBrain::StartPaths(const AutoplayerView& v, bool jump, bool withTurns) {
     size_t n = 0;
-    for (size_t a = 0; a < kTargetX.size(); ++a) {
+    auto add = [&](float target, float then, int turnStep) {
+        Path& p = paths_[n++];
+        p = Path{};
+        p.target = target;
+        p.then = then;
+        p.turnStep = turnStep;
+        p.jump = jump;
+        p.x = v.x;
+        p.y = v.y;
+        p.vx = jump ? 0 : v.vx;
+        p.vy = jump ? 0 : v.vy;
+        if (!jump) {
+            p.firstLeft = p.target < v.x - kSteerDeadband;
+            p.firstRight = !p.firstLeft && p.target > v.x + kSteerDeadband;
+        }
+    };
+    for (float x : kTargetX) add(x, x, kSteps + 1);
+    for (size_t a = 0; withTurns && a < kTargetX.size(); ++a) {
         for (size_t b = 0; b < kTargetX.size(); ++b) {
-            for (int turn = 0; turn < kTurnFrames; ++turn) {
-                if (a == b && turn > 0) continue;  // one straight way per column
-                Path& p = paths_[n++];
-                p = Path{};
-                p.target = kTargetX[a];
-                p.then = kTargetX[b];
-                p.turnStep = a == b ? kSteps + 1 : kTurnStep[static_cast<size_t>(turn)];
-                p.jump = jump;
-                p.x = v.x;
-                p.y = v.y;
-                p.vx = jump ? 0 : v.vx;
-                p.vy = jump ? 0 : v.vy;
-                if (!jump) {
-                    p.firstLeft = p.target < v.x - kSteerDeadband;
-                    p.firstRight = !p.firstLeft && p.target > v.x + kSteerDeadband;
-                }
-            }
+            if (a == b) continue;
+            for (int turn : kTurnStep) add(kTargetX[a], kTargetX[b], turn);
         }
     }
+    pathCount_ = static_cast<int>(n);
 }
 
 // One frame of the character as the run moves it: the physics step, then the controls and the
@@ -139,7 +143,8 @@ void AutoplayerBrain::Simulate(const AutoplayerView& v, Hang& hang) {
     const int godSteps = v.invulnerable ? static_cast<int>(v.godTime / kDt) : 0;
     const BotBox hangBox{hang.x, hang.y, kHalfWidth, kHalfHeight};
     for (int step = 1; step <= kSteps; ++step) {
-        for (Path& p : paths_) {
+        for (int i = 0; i < pathCount_; ++i) {
+            Path& p = paths_[static_cast<size_t>(i)];
             if (p.done) continue;
             Advance(p, step);
             Check(p, step, v);
@@ -148,7 +153,8 @@ void AutoplayerBrain::Simulate(const AutoplayerView& v, Hang& hang) {
         }
         // A piece sweeps between two frames: the box is checked against both.
         for (int pass = 0; pass < 2; ++pass) {
-            for (Path& p : paths_) {
+            for (int i = 0; i < pathCount_; ++i) {
+                Path& p = paths_[static_cast<size_t>(i)];
                 if (p.done || step <= godSteps) continue;
                 if (TouchesAny(future_.data(), reachY_.data(), n, {p.x, p.y, kHalfWidth, kHalfHeight})) {
                     p.hitStep = step;
@@ -182,7 +188,7 @@ float AutoplayerBrain::Score(const Path& p, const AutoplayerView& v) const {
 int AutoplayerBrain::Best(const AutoplayerView& v) const {
     int best = 0;
     float bestScore = -1;
-    for (int i = 0; i < kPaths; ++i) {
+    for (int i = 0; i < pathCount_; ++i) {
         const float s = Score(paths_[static_cast<size_t>(i)], v);
         if (s > bestScore) {
             bestScore = s;
@@ -192,14 +198,24 @@ int AutoplayerBrain::Best(const AutoplayerView& v) const {
     return best;
 }
 
+// The best way down: a straight one when one is clear, else one that turns on the way.
+const AutoplayerBrain::Path& AutoplayerBrain::Plan(const AutoplayerView& v, bool jump, Hang& hang) {
+    StartPaths(v, jump, false);
+    Simulate(v, hang);
+    const Path* best = &paths_[static_cast<size_t>(Best(v))];
+    if (best->hitStep < 0) return *best;
+    StartPaths(v, jump, true);
+    hang.hitStep = -1;
+    Simulate(v, hang);
+    return paths_[static_cast<size_t>(Best(v))];
+}
+
 BotKeys AutoplayerBrain::DecideOnRope(const AutoplayerView& v) {
-    StartPaths(v, true);
     Hang hang;
     hang.active = true;
     hang.x = v.x;
     hang.y = v.y;
-    Simulate(v, hang);
-    const Path& best = paths_[static_cast<size_t>(Best(v))];
+    const Path& best = Plan(v, true, hang);
     BotKeys keys;
     const bool clear = LeadsDown(best);
     const bool threatened = hang.hitStep >= 0 && hang.hitStep <= kPanicSteps;
@@ -212,7 +228,6 @@ BotKeys AutoplayerBrain::DecideOnRope(const AutoplayerView& v) {
 
 BotKeys AutoplayerBrain::DecideInAir(const AutoplayerView& v) {
     waitFrames_ = 0;
-    StartPaths(v, false);
     Hang hang;
     for (int i = 0; i < v.ropeCount; ++i) {
         const BotRope& rope = v.ropes[static_cast<size_t>(i)];
@@ -221,8 +236,7 @@ BotKeys AutoplayerBrain::DecideInAir(const AutoplayerView& v) {
         rope.NearPoint(v.x, v.y, hang.x, hang.y);
         break;
     }
-    Simulate(v, hang);
-    const Path& best = paths_[static_cast<size_t>(Best(v))];
+    const Path& best = Plan(v, false, hang);
     BotKeys keys;
     keys.left = best.firstLeft;
     keys.right = best.firstRight;

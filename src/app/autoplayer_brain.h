@@ -49,7 +49,8 @@ private:
 
     BotKeys DecideOnRope(const AutoplayerView& view);
     BotKeys DecideInAir(const AutoplayerView& view);
-    void StartPaths(const AutoplayerView& view, bool jump);
+    const Path& Plan(const AutoplayerView& view, bool jump, Hang& hang);
+    void StartPaths(const AutoplayerView& view, bool jump, bool withTurns);
     void Simulate(const AutoplayerView& view, Hang& hang);
     void Advance(Path& path, int step) const;
     void Check(Path& path, int step, const AutoplayerView& view) const;
@@ -58,6 +59,7 @@ private:
     static bool LeadsDown(const Path& path);
 
     std::array<Path, kPaths> paths_{};
+    int pathCount_ = 0;
     std::array<BotHazard, AutoplayerView::kMaxHazards> future_{};  // the pieces further along
     std::array<float, AutoplayerView::kMaxHazards> reachY_{};      // how far each reaches up and down
     int waitFrames_ = 0;
