@@ -157,6 +157,7 @@ private:
     bool AnyPopupOpen() const;
 
     static inline engine::Ref<GameManager> s_instance;
+    engine::Connection m_LiveOwner;  // the live trap-piece owner from creation until destruction
 };
 
 }  // namespace vf
