@@ -9,7 +9,7 @@
 namespace vf::fuzz {
 
 // The character count the records are read with: the shipped table's size.
-inline constexpr std::size_t kCharacterCount = 4;
+inline constexpr std::size_t kCharacterCount = 8;
 
 inline bool SameOwnership(const PlayerRecord& a, const PlayerRecord& b) {
     if (a.characterSkinHave.size() != b.characterSkinHave.size()) return false;
