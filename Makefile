@@ -3,7 +3,7 @@ JOBS  ?= $(shell nproc)
 BUILD ?= build
 SAN   ?= build-san
 
-.PHONY: all build run test deps bench fuzz lint format clean
+.PHONY: all build run test deps bench fuzz lint format clean coupons
 
 all: build
 
@@ -31,6 +31,10 @@ fuzz: deps
 		-DVF_FUZZ=ON -DVF_BUILD_TESTS=OFF -DVF_BUILD_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz --target vf_fuzz_all -j$(JOBS)
 	@FUZZ_JOBS=$(FUZZ_JOBS) ./scripts/fuzz $(FUZZ_TIME)
+
+# The coupon service on https://localhost:8443 with a local certificate and a WELCOME coupon.
+coupons: deps build
+	@BUILD=$(BUILD) ./scripts/coupon-service-local
 
 bench: deps build
 	./$(BUILD)/vf_bench $(ARGS)
