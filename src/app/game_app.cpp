@@ -13,6 +13,8 @@
 #include "app/content.h"
 #include "app/input_script.h"
 #include "app/run_report.h"
+#include "data/character_table.h"
+#include "data/data_manager.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
 #include "engine/gamepads.h"
@@ -79,6 +81,14 @@ std::string GameApp::AssetsDir() const {
 }
 
 bool GameApp::Init(std::string& error) {
+    // Without its character table the game would see only part of the player's record; it does not
+    // start, so that nothing is written over what the player owns.
+    const std::string characters = AssetsDir() + "/" + std::string(DataManager::valCharacterTableFile);
+    if (const CharacterTableLoad table = LoadCharacterTable(characters); !table.IsReadable()) {
+        error = (table.errors.empty() ? characters + ": no characters" : table.errors.front().ToString()) +
+                "; the game cannot start without its character table";
+        return false;
+    }
     device_ = std::make_unique<platform::LocalDevice>(options_.dataDir);
     if (device_->DataFolder().empty()) {
         error = "no folder to keep the game's data in";

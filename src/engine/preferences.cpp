@@ -143,6 +143,11 @@ bool Preferences::HasKey(std::string_view key) const {
     return Find(key) != m_Entries.end();
 }
 
+const PreferenceValue* Preferences::GetValue(std::string_view key) const {
+    const auto it = Find(key);
+    return it == m_Entries.end() ? nullptr : &it->second;
+}
+
 void Preferences::DeleteKey(std::string_view key) {
     const auto it = Find(key);
     if (it == m_Entries.end()) return;

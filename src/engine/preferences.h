@@ -47,6 +47,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+    // The value under `key` whatever its type; null when absent.
+    const PreferenceValue* GetValue(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
