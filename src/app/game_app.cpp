@@ -33,6 +33,7 @@
 #include "game/game_manager.h"
 #include "menu/main_exit_popup.h"
 #include "platform/analytics_service_local.h"
+#include "platform/data_folder_lock.h"
 #include "platform/device_local.h"
 #include "platform/game_services_local.h"
 #include "platform/http_client_curl.h"
@@ -97,6 +98,10 @@ bool GameApp::Init(std::string& error) {
         error = "no folder to keep the game's data in";
         return false;
     }
+    // Before any file of the folder is touched: a second game must not clear the first one's
+    // temporary file or write over its saves.
+    folderLock_ = std::make_unique<platform::DataFolderLock>();
+    if (!folderLock_->Acquire(device_->DataFolder(), error)) return false;
     preferences_ = std::make_unique<engine::Preferences>(device_->DataFolder() + "/preferences.json");
     if (options_.language != 0) preferences_->SetInt(DataManager::valDNSettingLanguage, options_.language);
     InitServices();

@@ -8,6 +8,7 @@
 #include "data/save_cipher.h"
 #include "data/save_cipher_settings.h"
 #include "engine/preferences.h"
+#include "platform/data_folder_lock.h"
 
 namespace vf {
 namespace {
@@ -26,7 +27,8 @@ int DecodeSave(const std::string& prefsPath, std::ostream& out) {
         Complain("no preferences file at '" + prefsPath + "'");
         return kSaveInspectorBadPreferences;
     }
-    const engine::Preferences prefs(prefsPath);
+    // Read as it stands: the game may be running on the same folder.
+    const engine::Preferences prefs(prefsPath, engine::Preferences::Access::ReadOnly);
     if (!prefs.damageReason().empty()) {
         Complain(prefs.damageReason());
         return kSaveInspectorBadPreferences;
@@ -81,6 +83,17 @@ int EncodeSave(const std::string& prefsPath, std::istream& json) {
         return kSaveInspectorWriteFailed;
     }
     return kSaveInspectorOk;
+}
+
+int RunSaveInspector(bool decode, const std::string& dataFolder, std::istream& in, std::ostream& out) {
+    const std::string prefs = dataFolder + "/preferences.json";
+    if (decode) return DecodeSave(prefs, out);
+    platform::DataFolderLock lock;
+    if (std::string error; !lock.Acquire(dataFolder, error)) {
+        Complain(error + "; nothing is written");
+        return kSaveInspectorFolderInUse;
+    }
+    return EncodeSave(prefs, in);
 }
 
 }  // namespace vf
