@@ -12,6 +12,7 @@
 #include "data/save_crypto.h"
 #include "data/translation_table.h"
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -76,10 +77,8 @@ public:
     // Used on the first frame; the owner clears it (nullptr) before it goes away.
     void SetLeaderboard(ILeaderboard* leaderboard) { m_Leaderboard = leaderboard; }
     ILeaderboard* leaderboard() const { return m_Leaderboard; }
-    // `listener` gets the calls of `role` until it is replaced or removed.
-    void RegisterListener(DataListenerRole role, IDataListener* listener);
-    // Removes `listener` from every role it holds.
-    void UnregisterListener(IDataListener* listener);
+    // `listener` gets the calls of `role` until another listener takes the role or the token goes.
+    [[nodiscard]] engine::Connection RegisterListener(DataListenerRole role, IDataListener* listener);
 
     int gachaGold() const { return m_GachaGold; }
     bool firstConnect() const { return m_FirstConnect; }
@@ -126,7 +125,7 @@ public:
     void CloudLoadData(std::string_view data);
 
     bool settingBGM() const { return m_SettingBGM; }
-    // Also turns the scene's music on or off when a music player exists.
+    // Also tells the music player, when one is registered, to turn the music on or off.
     void settingBGM(bool value);
     bool settingSE() const { return m_SettingSE; }
     void settingSE(bool value);
@@ -216,6 +215,7 @@ private:
     std::int64_t NowTicks() const;
 
     void WriteSetting(std::string_view key, int value);
+    IDataListener*& ListenerSlot(DataListenerRole role);
     void Notify(DataListenerRole role, void (IDataListener::*call)());
 
     engine::Preferences* m_Preferences = nullptr;
@@ -225,6 +225,8 @@ private:
     std::string m_LeaderBoardID;
     IDataListener* m_HomeScreen = nullptr;
     IDataListener* m_CharacterDialog = nullptr;
+    IDataListener* m_MusicPlayer = nullptr;
+    engine::ConnectionAnchor m_ListenerAnchor;
 };
 
 }  // namespace vf

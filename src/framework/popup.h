@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ public:
     engine::TaskHandle m_OpenCoroutine;
     engine::TaskHandle m_CloseCoroutine;
     engine::Vec3 m_FrameOriginalScale{1, 1, 1};
+    // The dialog's button listeners; they end with the dialog.
+    engine::Connections m_ButtonClicks;
 
     virtual void Init(engine::Camera* uiCamera);
     virtual void Open();

@@ -160,6 +160,7 @@ private:
 
     bool m_IsEnded = false;
     static inline engine::Ref<GameManager> s_instance;
+    engine::Connection m_LiveOwner;  // the live trap-piece owner from creation until destruction
 };
 
 }  // namespace vf

@@ -3,7 +3,7 @@
 #include "engine/scene_manager.h"
 #include "framework/popup_manager.h"
 #include "framework/scene_changer.h"
-#include "framework/start_scenes.h"
+#include "framework/scene_names.h"
 #include "game/game_manager.h"
 #include "game/game_player.h"
 #include "game/game_scene.h"

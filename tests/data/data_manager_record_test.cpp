@@ -257,8 +257,9 @@ TEST_F(DataRecordTest, ScreensHearOfExactlyTheChangesTheyShow) {
     RecordingListener home("home", log);
     RecordingListener dialog("dialog", log);
     DataManager* store = Start();
-    store->RegisterListener(DataListenerRole::HomeScreen, &home);
-    store->RegisterListener(DataListenerRole::CharacterDialog, &dialog);
+    engine::Connection homeConnection = store->RegisterListener(DataListenerRole::HomeScreen, &home);
+    const engine::Connection dialogConnection =
+        store->RegisterListener(DataListenerRole::CharacterDialog, &dialog);
     struct Case {
         const char* name;
         void (*change)(DataManager&);
@@ -293,7 +294,7 @@ TEST_F(DataRecordTest, ScreensHearOfExactlyTheChangesTheyShow) {
         EXPECT_EQ(log, c.calls) << c.name;
     }
 
-    store->UnregisterListener(&home);
+    homeConnection.Disconnect();
     log.clear();
     store->UseCharacterSkin(0);
     EXPECT_EQ(log, std::vector<std::string>{"dialog.UpdateCharacter"});
@@ -305,7 +306,7 @@ TEST_F(DataRecordTest, HomeScreenHearsOnceWhenTheFreeGoldTimerRunsOut) {
     prefs->SetFloat("FreeGoldTimer", 0.25f);
     prefs->SetString("LastedSec", std::to_string(device.Now().ticks));
     DataManager* store = Start();
-    store->RegisterListener(DataListenerRole::HomeScreen, &home);
+    const engine::Connection connection = store->RegisterListener(DataListenerRole::HomeScreen, &home);
     StepFrames(2, 0.1);
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(store->isFreeGold());
