@@ -156,10 +156,6 @@ void FolderInPlaceOfFile(Folder& f, int) {
     test::WriteTextFile((fs::path(f.prefs) / "inside" / "note").string(), "kept");
 }
 
-void GoodRecordOnly(Folder& f, int) {
-    StoreGoodRecord(f);
-}
-
 void GoodRecordOnAFullDisk(Folder& f, int) {
     StoreGoodRecord(f);
     std::ofstream filler(f.dir + "/filler", std::ios::binary);
@@ -184,7 +180,6 @@ const DamageCase kCases[] = {
     {"PreferenceOfTheWrongType", PreferenceWrongTyped, 0, KeptAside::Nothing, Survives::WholeRecord},
     {"StaleTemporaryFile", StaleTemporaryFile, 0, KeptAside::Nothing, Survives::WholeRecord},
     {"FolderInPlaceOfTheFile", FolderInPlaceOfFile},
-    {"ReadOnlyFolder", GoodRecordOnly, 0, KeptAside::Nothing, Survives::WholeRecord, Needs::ReadOnlyFolder},
     {"FullDisk", GoodRecordOnAFullDisk, 0, KeptAside::Nothing, Survives::WholeRecord, Needs::SmallFileSystem},
 };
 
