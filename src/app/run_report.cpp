@@ -11,15 +11,14 @@
 #include "game/game_rope.h"
 #include "game/game_trap.h"
 #include "game_ui/game_base_ui.h"
-#include "game_ui/game_score_popup.h"
 #include "menu/main_background_manager.h"
 #include "menu/main_manager.h"
 
 namespace vf {
 
 bool RunHasEnded() {
-    const GameScorePopup* results = GameScorePopup::instance();
-    return GameManager::instance() && results && results->gameObject().activeInHierarchy();
+    const GameManager* gm = GameManager::instance();
+    return gm && gm->isEnded();
 }
 
 nlohmann::json RunReport(engine::Engine& engine, const char* policy) {

@@ -104,6 +104,8 @@ public:
     bool m_IsStopped = false;
     bool m_IsControlEnable = true;
     bool isRetryed = false;
+    // The results are open: the run has ended and nothing brings it back.
+    bool isEnded() const { return m_IsEnded; }
     // Time items collected in this run (for the headless report).
     int32_t timeItemsTaken() const { return timeItemsTaken_; }
 
@@ -158,6 +160,7 @@ private:
     float CameraY() const;
     bool AnyPopupOpen() const;
 
+    bool m_IsEnded = false;
     int32_t timeItemsTaken_ = 0;
 
     static inline engine::Ref<GameManager> s_instance;

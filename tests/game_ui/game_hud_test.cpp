@@ -81,6 +81,30 @@ TEST_F(GameHud, OneFingerHoldsLeftWhileAnotherTapsJump) {
     EXPECT_EQ(ui->m_RightButtonImage->sprite(), "btn_right_held");
 }
 
+TEST_F(GameHud, AThumbSlidingFromOneArrowOntoTheOtherSteersThatWay) {
+    engine::GameObject* left = Hud(vf::kHudLeftButton);
+    engine::GameObject* right = Hud(vf::kHudRightButton);
+    const auto move = [&](engine::Vec2 p) { engine.ui().pointers().Feed(engine::PointerEvent::Move(1, p)); };
+    Down(left);
+    const engine::Vec2 gap = (Centre(left) + Centre(right)) * 0.5f;
+    move({gap.x, Centre(left).y - 400});  // off both arrows: left stays held
+    EXPECT_TRUE(ui->isLeftButton());
+    move(Centre(right));
+    EXPECT_FALSE(ui->isLeftButton());
+    EXPECT_TRUE(ui->isRightButton());
+    EXPECT_EQ(ui->m_LeftButtonImage->sprite(), "btn_left");
+    EXPECT_EQ(ui->m_RightButtonImage->sprite(), "btn_right_held");
+    move(Centre(Hud(vf::kHudJumpGrabButton)));  // the jump button does not take a slide
+    EXPECT_TRUE(ui->isRightButton());
+    EXPECT_FALSE(ui->m_IsJumpGrabButtonClick);
+    move(Centre(left));
+    EXPECT_TRUE(ui->isLeftButton());
+    EXPECT_FALSE(ui->isRightButton());
+    Up(left);
+    EXPECT_FALSE(ui->isLeftButton());
+    EXPECT_FALSE(ui->isRightButton());
+}
+
 TEST_F(GameHud, DigitsAndTheTimeBarShowTheRun) {
     gm->GetItemGold(7);
     gm->GetItemGold(50);
