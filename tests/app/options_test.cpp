@@ -20,6 +20,24 @@ TEST(Options, ReadsTheRunnerFlags) {
     EXPECT_EQ(o->language, 23);
 }
 
+TEST(Options, AutoplayNamesWhoPlays) {
+    const std::pair<const char*, vf::AutoplayPolicy> cases[] = {
+        {"--autoplay", vf::AutoplayPolicy::Play},
+        {"--autoplay=play", vf::AutoplayPolicy::Play},
+        {"--autoplay=fall", vf::AutoplayPolicy::Fall},
+        {"--autoplay=idle", vf::AutoplayPolicy::Idle},
+    };
+    for (const auto& [flag, policy] : cases) {
+        std::string error;
+        const auto o = vf::ParseOptions({flag, "--until-end"}, error);
+        ASSERT_TRUE(o) << flag << ": " << error;
+        EXPECT_EQ(o->autoplay, policy) << flag;
+        EXPECT_TRUE(o->untilEnd);
+    }
+    std::string error;
+    EXPECT_EQ(vf::ParseOptions({}, error)->autoplay, vf::AutoplayPolicy::None);
+}
+
 TEST(Options, BadArgumentsAreRefusedWithAMessageNamingThem) {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames", "0"},    {"--frames", "ten"}, {"--seed", "-1"},   {"--seed"},
