@@ -122,6 +122,9 @@ void DataManager::LoadCharacterTable() {
         vf::LoadCharacterTable(m_AssetFolder + "/" + std::string(valCharacterTableFile));
     for (const CharacterTableError& error : load.errors)
         std::cerr << "vinefall: " << error.ToString() << '\n';
+    m_IsTableReadable = load.IsReadable();
+    if (!m_IsTableReadable)
+        std::cerr << "vinefall: without the character table the player record is read but not written\n";
     m_CharacterSkinData = std::move(load.rows);
 }
 

@@ -101,6 +101,8 @@ public:
     // Selects the character; ownership is the caller's concern.
     void UseCharacterSkin(int index);
     int characterSkinCount() const { return static_cast<int>(m_CharacterSkinData.size()); }
+    // False when the character table could not be read; the store then never writes the record.
+    bool isCharacterTableReadable() const { return m_IsTableReadable; }
     // A copy of row `index` (0 .. characterSkinCount() - 1).
     SkinDataStruct GetCharacterSkinData(int index) const;
     int GetSelectedCharacterSkinIndex() const { return m_SelectedCharacterSkinIndex; }
@@ -171,7 +173,14 @@ public:
     int m_SelectedCharacterSkinIndex = 0;
 
 private:
+    // The whole stored ownership string: at least one flag per table row, and the flags of rows
+    // this build's table lacks, which are written back untouched.
     std::u16string m_CharacterSkinHave;
+    // The selection as stored; m_SelectedCharacterSkinIndex shows the first character when it lies
+    // outside the table, and the record keeps this one.
+    int m_StoredCharacterSkinSelect = 0;
+    // False when the character table could not be read: the record is then never written.
+    bool m_IsTableReadable = true;
 
 public:
     bool m_SettingBGM = true;
@@ -195,6 +204,7 @@ private:
 
     // Record
     void SpawnHolders();
+    void ReadStoredRecord(const std::string& stored, int version);
     void ApplyRecord(const PlayerRecord& record);
     PlayerRecord CurrentRecord() const;
     Result<std::string, CipherError> DecipherStored(std::string_view stored, int version);
