@@ -6,7 +6,7 @@ SAN   ?= build-san
 WEB   ?= build-web
 PORT  ?= 8080
 
-.PHONY: all build run test deps bench lint format clean web web-serve test-web bench-web
+.PHONY: all build run test deps bench fuzz lint format clean coupons web web-serve test-web bench-web
 
 all: build
 
@@ -52,6 +52,19 @@ bench-web: build
 	  (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts)
 	node bench/web/frame_cost.mjs $(WEB) $(BUILD)/vinefall
 
+# Fuzz targets in a clang build (build-fuzz/): every target FUZZ_TIME seconds, FUZZ_JOBS at once.
+FUZZ_TIME ?= 120
+FUZZ_JOBS ?= 4
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVF_FUZZ=ON -DVF_BUILD_TESTS=OFF -DVF_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz --target vf_fuzz_all -j$(JOBS)
+	@FUZZ_JOBS=$(FUZZ_JOBS) ./scripts/fuzz $(FUZZ_TIME)
+
+# The coupon service on https://localhost:8443 with a local certificate and a WELCOME coupon.
+coupons: deps build
+	@BUILD=$(BUILD) ./scripts/coupon-service-local
+
 bench: deps build
 	./$(BUILD)/vf_bench $(ARGS)
 
@@ -62,4 +75,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN)
+	rm -rf $(BUILD) $(SAN) build-fuzz

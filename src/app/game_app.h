@@ -5,21 +5,12 @@
 
 #include "app/options.h"
 #include "engine/clock.h"
-
-namespace engine {
-class AudioSystem;
-class Engine;
-class Preferences;
-class Renderer;
-class SdlTextInput;
-class SpriteRenderSystem;
-class TtfTextRasteriser;
-class UiEventBridge;
-class UiRenderSink;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf {
 namespace platform {
+class DataFolderLock;
+class IHttpClient;
 class LocalAnalyticsService;
 class LocalDevice;
 class IShareSheet;
@@ -37,8 +28,9 @@ public:
     bool Init(std::string& error);
     int Run();
     // One headless frame on the fixed frame time, with the scripted input of the frame, the bot and
-    // the endless timer when asked.
-    void StepFrame();
+    // the endless timer when asked. False, with the message printed and no frame run, when the
+    // script taps an element that is not there.
+    bool StepFrame();
     // Turns drawing off and on (benchmarks warm up without it); nothing without a renderer.
     void SetDrawing(bool on);
     // The window lost the focus (sent to the background): save, and pause a run behind its retire dialog.
@@ -78,11 +70,13 @@ private:
     std::unique_ptr<class Autoplayer> bot_;
     engine::SystemClock systemClock_;
     std::unique_ptr<platform::LocalDevice> device_;
+    std::unique_ptr<platform::DataFolderLock> folderLock_;  // held for the game's life
     std::unique_ptr<engine::Preferences> preferences_;
     std::unique_ptr<platform::LocalGameServices> gameServices_;
     std::unique_ptr<platform::LocalVideoAdService> videoAds_;
     std::unique_ptr<platform::LocalAnalyticsService> analytics_;
     std::unique_ptr<platform::IShareSheet> shareSheet_;
+    std::unique_ptr<platform::IHttpClient> http_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::UiEventBridge> uiEvents_;
