@@ -16,6 +16,7 @@ target_link_options(vinefall PRIVATE
   -sSTACK_SIZE=2MB
   -sMAX_WEBGL_VERSION=2
   -lidbfs.js
+  -sFETCH=1
   -sEXPORTED_FUNCTIONS=_main,_vf_report_json
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   --pre-js ${VF_WEB_PAGE_SOURCE}/page_services.js

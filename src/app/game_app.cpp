@@ -37,6 +37,7 @@
 #include "platform/device_local.h"
 #include "platform/game_services_local.h"
 #include "platform/http_client_curl.h"
+#include "platform/http_client_fetch.h"
 #include "platform/share_sheet_local.h"
 #include "platform/share_sheet_web.h"
 #include "platform/video_ad_service_local.h"
@@ -193,7 +194,7 @@ void GameApp::InitServices() {
     analytics_ = std::make_unique<platform::LocalAnalyticsService>(analytics);
 #ifdef __EMSCRIPTEN__
     shareSheet_ = std::make_unique<platform::WebShareSheet>();
-    http_ = nullptr;  // the page has no coupon client yet: every redemption fails
+    http_ = std::make_unique<platform::FetchHttpClient>();
 #else
     shareSheet_ = std::make_unique<platform::LocalShareSheet>();
     platform::CurlHttpSettings http;
