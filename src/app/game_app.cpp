@@ -10,19 +10,18 @@
 #include <system_error>
 #include <vector>
 
-#include "app/autoplayer.h"
 #include "app/content.h"
+#include "app/headless_input.h"
 #include "app/input_script.h"
 #include "app/run_report.h"
 #include "app/start_scenes.h"
+#include "app/window_input.h"
 #include "data/character_table.h"
 #include "data/data_manager.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
-#include "engine/gamepads.h"
 #include "engine/preferences.h"
 #include "engine/renderer.h"
-#include "engine/sdl_events.h"
 #include "engine/sprite_render_system.h"
 #include "engine/ui/sdl_text_input.h"
 #include "engine/ui/ttf_text_rasteriser.h"
@@ -43,7 +42,6 @@
 namespace vf {
 
 namespace {
-constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 // The shortest frame of the window loop. The software renderer has no vsync to wait for, so it
 // would spin; an accelerated one waits for vsync, and the cap only guards against it being off.
 constexpr double kSoftwareMinFrame = 1.0 / 60.0;
@@ -135,6 +133,7 @@ bool GameApp::Init(std::string& error) {
     engine_->SetPreferences(preferences_.get());
     engine_->SetAudio(audio_.get());
     uiEvents_ = std::make_unique<engine::UiEventBridge>(engine_->ui());
+    if (options_.headless) headlessInput_ = std::make_unique<HeadlessInput>(options_, fakeClock_, *uiEvents_);
     if (!InitRendering(error)) return false;
 
     audio_->SetSoundFolder(AssetsDir() + "/sound");
@@ -250,26 +249,7 @@ void GameApp::SetDrawing(bool on) {
 }
 
 bool GameApp::StepFrame() {
-    if (script_) {
-        const auto frame = static_cast<int>(engine_->time().frameCount + 1);  // the frame about to run
-        if (!script_->Feed(frame, engine_->input(), *uiEvents_, engine_->ui())) {
-            std::fprintf(stderr, "vinefall: %s\n", script_->error().c_str());
-            return false;
-        }
-    }
-    if (options_.autoplay != AutoplayPolicy::None) {
-        if (!bot_) bot_ = std::make_unique<Autoplayer>(options_.autoplay);
-        bot_->Feed(engine_->input());
-    }
-    if (options_.endless) {
-        GameManager* gm = GameManager::instance();
-        const bool topUp =
-            options_.endlessUntilMeter <= 0 || (gm && gm->m_Meter < options_.endlessUntilMeter);
-        if (gm && topUp) gm->m_Timer = GameManager::valGameTime;
-    }
-    fakeClock_.Advance(kHeadlessFrameTime);
-    engine_->RunFrame();
-    return true;
+    return headlessInput_ && engine_->RunFrame(*headlessInput_);
 }
 
 void GameApp::OnCloseRequest() {
@@ -292,7 +272,7 @@ bool GameApp::LoadScript() {
     InputScript script = LoadInputScript(options_.inputFile);
     for (const std::string& problem : script.errors) std::fprintf(stderr, "vinefall: %s\n", problem.c_str());
     if (!script.ok()) return false;
-    script_ = std::make_unique<ScriptedInput>(std::move(script.events), options_.inputFile);
+    headlessInput_->SetScript(std::make_unique<ScriptedInput>(std::move(script.events), options_.inputFile));
     return true;
 }
 
@@ -318,23 +298,13 @@ int GameApp::RunWindow() {
     if (!options_.inputFile.empty())
         std::fprintf(stderr, "vinefall: --input is read by headless runs only\n");
     if (options_.listUi) std::fprintf(stderr, "vinefall: --list-ui is for headless runs only\n");
-    engine::SdlEventPump events(engine_->input(), renderer_.get());
-    events.AddListener(*uiEvents_);
-    engine::Gamepads pads;  // hot-plugged: the pump reports them as they come and go
-    events.AddListener(pads);
-    events.SetAudioDeviceCallback([this](engine::AudioDeviceEvent e) { audio_->OnDeviceEvent(e); });
+    WindowInput input(*this, *engine_, renderer_.get(), *audio_, *uiEvents_);
     const double minFrame =
         renderer_->Kind() == engine::RendererKind::Software ? kSoftwareMinFrame : kAcceleratedMinFrame;
     int status = 0;
     while (!quitRequested()) {
         const double frameStart = systemClock_.Now();
-        events.Pump();
-        if (events.quitRequested()) OnCloseRequest();  // the window's close button is the exit's Yes
-        if (quitRequested()) break;
-        if (events.focusLost()) OnFocusLost();
-        pads.Feed(engine_->input());
-        audio_->Update(frameStart);
-        engine_->RunFrame();  // clamps a long frame and caps the fixed steps itself
+        if (!engine_->RunFrame(input)) break;  // clamps a long frame and caps the fixed steps itself
         if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames)
             status = SaveScreenshot();
         const double spare = minFrame - (systemClock_.Now() - frameStart);

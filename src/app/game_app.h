@@ -27,9 +27,9 @@ public:
     // Sets everything up; false with a message when the game cannot start.
     bool Init(std::string& error);
     int Run();
-    // One headless frame on the fixed frame time, with the scripted input of the frame, the bot and
-    // the endless timer when asked. False, with the message printed and no frame run, when the
-    // script taps an element that is not there.
+    // One headless frame on the fixed frame time, its input read by HeadlessInput (the script's
+    // events, the bot and the endless timer when asked). False, with the message printed and no
+    // frame run, when the script taps an element that is not there.
     bool StepFrame();
     // Turns drawing off and on (benchmarks warm up without it); nothing without a renderer.
     void SetDrawing(bool on);
@@ -60,7 +60,6 @@ private:
 
     Options options_;
     engine::FakeClock fakeClock_;
-    std::unique_ptr<class Autoplayer> bot_;
     engine::SystemClock systemClock_;
     std::unique_ptr<platform::LocalDevice> device_;
     std::unique_ptr<platform::DataFolderLock> folderLock_;  // held for the game's life
@@ -73,7 +72,7 @@ private:
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::UiEventBridge> uiEvents_;
-    std::unique_ptr<class ScriptedInput> script_;
+    std::unique_ptr<class HeadlessInput> headlessInput_;  // headless runs only
     // Declared after the engine, so they go before it; the render system unsets itself.
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::TtfTextRasteriser> textRasteriser_;
