@@ -284,8 +284,7 @@ bool GameApp::quitRequested() const {
 // retire dialog so nothing happens while the player is away.
 void GameApp::OnFocusLost() {
     if (DataManager* data = DataManager::instance()) data->Save();
-    GameManager* gm = GameManager::instance();
-    if (gm && !gm->m_IsStopped) gm->OpenRetirePopup();
+    if (GameManager* gm = GameManager::instance()) gm->OnFocusLost();
 }
 
 bool GameApp::LoadScript() {

@@ -150,10 +150,12 @@ void GameManager::Update() {
     if (m_IsStarted) {
         m_Timer -= time().deltaTime;
         if (ui) ui->SetTimer(m_Timer / valGameTime, m_Timer > 0 && m_Timer <= valGameWarningTime);
-        if (m_Timer <= 0) {
-            OpenRetryPopup();
-            return;
-        }
+    }
+    // Also before the first press: a hit that empties the timer ends the run even though the
+    // timer has not started to count.
+    if (m_Timer <= 0) {
+        OpenRetryPopup();
+        return;
     }
 
     FollowCamera();

@@ -143,6 +143,9 @@ public:
     void OpenScorePopup();
     void ScorePopupRetryButtonClick();
     void ScorePopupBackButtonClick();
+    // The game went to the background: a run that is going on, or counting 3-2-1 to go on, is
+    // paused behind the retire dialog.
+    void OnFocusLost();
 
 protected:
     void OnCreate() override;
