@@ -259,9 +259,9 @@ bool GameApp::StepFrame() {
             return false;
         }
     }
-    if (options_.autoplay) {
-        if (!bot_) bot_ = std::make_unique<Autoplayer>();
-        bot_->Feed(*engine_);
+    if (options_.autoplay != AutoplayPolicy::None) {
+        if (!bot_) bot_ = std::make_unique<Autoplayer>(options_.autoplay);
+        bot_->Feed(engine_->input());
     }
     if (options_.endless) {
         GameManager* gm = GameManager::instance();
@@ -307,13 +307,14 @@ int GameApp::RunHeadless() {
         // Only the frame that is saved is drawn.
         if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
         if (!StepFrame()) return 2;  // a tap on an element that is not there
+        if (options_.untilEnd && RunHasEnded()) break;
     }
     const int status = options_.screenshot.empty() ? 0 : SaveScreenshot();
     if (options_.listUi) {
         for (const std::string& name : engine::ActiveUiElementNames(engine_->ui())) std::cout << name << '\n';
         std::cout.flush();
     } else {
-        std::cout << RunReport(*engine_).dump(2) << std::endl;
+        std::cout << RunReport(*engine_, AutoplayPolicyName(options_.autoplay)).dump(2) << std::endl;
     }
     return status;
 }

@@ -7,13 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/fwd.h"
 #include "engine/input.h"
 #include "engine/math.h"
 #include "engine/platform_events.h"
-
-namespace engine {
-class UiSystem;
-}
 
 namespace vf {
 
