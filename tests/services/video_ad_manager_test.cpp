@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_fixture.h"
@@ -109,10 +110,21 @@ TEST_F(VideoAdManagerTest, EachResultReachesTheCallbackAfterTheAdClosesOnALaterF
     }
 }
 
+// What the service reports reaches the caller as a watched video unless the ad failed: a skip
+// (the player closed the ad early) still earns the reward.
 TEST_F(VideoAdManagerTest, SkippedCountsAsWatchedAndFailedDoesNot) {
-    EXPECT_TRUE(vf::IsVideoWatched(VideoAdResult::Finished));
-    EXPECT_TRUE(vf::IsVideoWatched(VideoAdResult::Skipped));
-    EXPECT_FALSE(vf::IsVideoWatched(VideoAdResult::Failed));
+    VideoAdManager* m = Build(ads);
+    const std::pair<AdShowResult, bool> cases[] = {
+        {AdShowResult::Finished, true}, {AdShowResult::Skipped, true}, {AdShowResult::Failed, false}};
+    for (const auto& [shown, watched] : cases) {
+        SCOPED_TRACE(static_cast<int>(shown));
+        std::optional<bool> heard;
+        ads.SetReady("rewardedVideo", true);
+        ASSERT_TRUE(m->OpenRewardedVideoAd([&](VideoAdResult r) { heard = vf::IsVideoWatched(r); }, ""));
+        ads.Complete(shown);
+        Step();
+        EXPECT_EQ(heard, watched);
+    }
 }
 
 TEST_F(VideoAdManagerTest, GameTimeStandsStillWhileTheAdShowsAndResumesBeforeTheResult) {
