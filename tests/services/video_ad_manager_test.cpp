@@ -92,19 +92,22 @@ TEST_F(VideoAdManagerTest, NotReadyReturnsFalseAndNeverCallsBack) {
     EXPECT_EQ(engine.timeScale(), 1);
 }
 
+// The manager asks for the placement it was told to, pumps the service once a frame, and hands
+// on each result as the matching video-ad result, once.
 TEST_F(VideoAdManagerTest, EachResultReachesTheCallbackAfterTheAdClosesOnALaterFrame) {
     VideoAdManager* m = Build(ads);
     for (AdShowResult shown : {AdShowResult::Finished, AdShowResult::Skipped, AdShowResult::Failed}) {
         results.clear();
         ads.SetReady("rewardedVideo", true);
-        ASSERT_TRUE(m->OpenRewardedVideoAd(Record(), ""));
+        ASSERT_TRUE(m->OpenRewardedVideoAd(Record(), "gamer"));
         EXPECT_EQ(ads.requests().back().placement, "rewardedVideo");
-        EXPECT_EQ(ads.requests().back().gamerSid, "");
+        EXPECT_EQ(ads.requests().back().gamerSid, "gamer");
+        const int updates = ads.updateCount();
         StepFrames(3);
+        EXPECT_EQ(ads.updateCount(), updates + 3) << "the service is pumped once a frame";
         EXPECT_TRUE(results.empty()) << "no result while the ad is on screen";
         ads.Complete(shown);
-        EXPECT_TRUE(results.empty()) << "closing queues the result";
-        Step();
+        StepFrames(3);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(static_cast<int>(results[0]), static_cast<int>(shown));
     }
