@@ -2,6 +2,7 @@
 
 #include "engine/collider_2d.h"
 #include "game/game_manager.h"
+#include "game/game_player.h"
 
 namespace vf {
 
@@ -10,7 +11,7 @@ void GameItemTime::OnCreate() {
 }
 
 void GameItemTime::OnGetItem(GamePlayer& player) {
-    GameItem::OnGetItem(player);
+    player.GetTimeItem();  // a clock has its own sound, not the coin's
     if (GameManager* run = GameManager::instance()) run->GetItemTime(valItemTimeAdd);
 }
 
