@@ -16,6 +16,7 @@ namespace vf {
 
 class GameBackground;
 class GameCamera;
+class ItemPop;
 class GamePlayer;
 class GameRope;
 class GameTrap;
@@ -78,6 +79,7 @@ public:
 
     // Scene settings (made by the game scene's builder, never written by code).
     GameCamera* m_Camera = nullptr;
+    ItemPop* m_ItemPop = nullptr;  // the sparkle where an item is taken
     engine::GameObject* m_BackgroundRoot = nullptr;
     engine::GameObject* m_RopeRoot = nullptr;
     engine::GameObject* m_ItemRoot = nullptr;

@@ -17,6 +17,8 @@ class Text;
 
 namespace vf {
 
+class TimeChangeFloat;
+
 class SpriteNumber;
 
 // The run's heads-up display and control pad: the meter and gold digits, the time bar, the
@@ -66,7 +68,8 @@ public:
     void SetMeter(double meter);
     void SetGoldCount(int goldCount);
     void SetTimer(float amount, bool isTimeWarning);
-    void DamagedWarning();
+    void DamagedWarning();           // also floats the time the hit takes
+    void TimeGained(float seconds);  // floats the time a clock gives
     void SetJumpGrabKind(JumpGrabKind kind);
     void OpenTutorial();
     void EndTutorial();
@@ -95,6 +98,7 @@ public:
 
     // The HUD buttons' listeners; they end with the HUD.
     engine::Connections m_ButtonClicks;
+    TimeChangeFloat* m_TimeChange = nullptr;
 
 protected:
     void OnCreate() override;
