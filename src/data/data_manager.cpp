@@ -39,6 +39,7 @@ void DataManager::Configure(DataManagerSettings settings) {
     m_AssetFolder = std::move(settings.assetFolder);
     m_Leaderboard = settings.leaderboard;
     m_LeaderBoardID = std::move(settings.leaderBoardID);
+    m_GachaGold = settings.gachaGold;
 }
 
 void DataManager::RegisterListener(DataListenerRole role, IDataListener* listener) {

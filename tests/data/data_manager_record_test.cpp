@@ -17,7 +17,7 @@ namespace vf {
 namespace {
 
 constexpr const char* kFreshRecord =
-    R"({"gold":0,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnn"})";
+    R"({"gold":0,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnnn"})";
 
 class DataRecordTest : public test::DataStoreFixture {
 protected:
@@ -75,20 +75,20 @@ TEST_F(DataRecordTest, StoredRecordsReadBackWithDefaultsForWhatIsMissing) {
     const Case cases[] = {
         {"all keys",
          R"({"gold":1234,"highscore":12.5,"CharacterSkinSelect":3,"CharacterSkinHave":"ynnyynnn"})", 1, 1234,
-         12.5f, 3, "ynnyynnn"},
+         12.5f, 3, "ynnyynnnn"},
         {"no CharacterSkinHave", R"({"gold":7,"highscore":0,"CharacterSkinSelect":0})", 1, 7, 0.0f, 0,
-         "ynnnnnnn"},
-        {"shorter string", R"({"CharacterSkinHave":"yy"})", 1, 0, 0.0f, 0, "yynnnnnn"},
+         "ynnnnnnnn"},
+        {"shorter string", R"({"CharacterSkinHave":"yy"})", 1, 0, 0.0f, 0, "yynnnnnnn"},
         {"longer string, first from the string", R"({"CharacterSkinHave":"nyyyyyyyyyyy"})", 1, 0, 0.0f, 0,
-         "nyyyyyyy"},
+         "nyyyyyyyy"},
         {"other letters count as not owned", R"({"CharacterSkinHave":"yYx?yyyy"})", 1, 0, 0.0f, 0,
-         "ynnnyyyy"},
-        {"integral high score", R"({"highscore":0})", 1, 0, 0.0f, 0, "ynnnnnnn"},
+         "ynnnyyyyn"},
+        {"integral high score", R"({"highscore":0})", 1, 0, 0.0f, 0, "ynnnnnnnn"},
         {"unknown keys ignored", R"({"gold":3,"pets":["cat"],"highscore":99.25})", 1, 3, 99.25f, 0,
-         "ynnnnnnn"},
-        {"version 0", R"({"gold":42,"highscore":12.5})", 0, 42, 12.5f, 0, "ynnnnnnn"},
-        {"no version key", R"({"gold":43})", -1, 43, 0.0f, 0, "ynnnnnnn"},
-        {"selection outside the table", R"({"CharacterSkinSelect":99})", 1, 0, 0.0f, 0, "ynnnnnnn"},
+         "ynnnnnnnn"},
+        {"version 0", R"({"gold":42,"highscore":12.5})", 0, 42, 12.5f, 0, "ynnnnnnnn"},
+        {"no version key", R"({"gold":43})", -1, 43, 0.0f, 0, "ynnnnnnnn"},
+        {"selection outside the table", R"({"CharacterSkinSelect":99})", 1, 0, 0.0f, 0, "ynnnnnnnn"},
     };
     for (const Case& c : cases) {
         StoreRecord(c.json, c.version);
@@ -116,7 +116,7 @@ TEST_F(DataRecordTest, ChangesAreSavedOnceAtTheEndOfTheFrame) {
     EXPECT_EQ(StoredJson(), kFreshRecord) << "saved at the change instead of the end of the frame";
     Step();
     EXPECT_EQ(StoredJsonOnDisk(),
-              R"({"gold":70,"highscore":12.5,"CharacterSkinSelect":2,"CharacterSkinHave":"ynynnnnn"})");
+              R"({"gold":70,"highscore":12.5,"CharacterSkinSelect":2,"CharacterSkinHave":"ynynnnnnn"})");
     const ino_t afterSave = PrefsFileInode();
     Step();
     EXPECT_EQ(PrefsFileInode(), afterSave);
@@ -333,7 +333,7 @@ TEST_F(DataRecordTest, UnreadableRecordStartsWithDefaultsAndIsKeptAside) {
 
         DataManager* store = Start();
         EXPECT_EQ(store->GetGold(), 0) << name;
-        EXPECT_EQ(OwnedFlags(*store), "ynnnnnnn") << name;
+        EXPECT_EQ(OwnedFlags(*store), "ynnnnnnnn") << name;
         EXPECT_FALSE(store->settingSE()) << name;
         EXPECT_EQ(store->GetCurrentTranslation("Char_Monkey_Name"), "Monkey") << name;
         EXPECT_EQ(store->GetCharacterSkinData(0).name.eng, "Monkey") << name;
@@ -379,13 +379,13 @@ TEST_F(DataRecordTest, CloudCopyIsTheStoredTextAndLoadingOneReplacesTheRecord) {
     store->CloudLoadData("garbage that is no record");
     EXPECT_EQ(store->GetGold(), 10);
     EXPECT_EQ(StoredJson(),
-              R"({"gold":10,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnn"})");
+              R"({"gold":10,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnnn"})");
 
     store->CloudLoadData(cipher.AESEncrypt(cloudRecord));
     EXPECT_EQ(store->GetGold(), 900);
     EXPECT_EQ(store->GetHighScore(), 77.5f);
     EXPECT_EQ(store->GetSelectedCharacterSkinIndex(), 1);
-    EXPECT_EQ(OwnedFlags(*store), "yynnnnnn");
+    EXPECT_EQ(OwnedFlags(*store), "yynnnnnnn");
     EXPECT_FALSE(store->firstConnect());
     EXPECT_FALSE(store->settingTutorial());
     EXPECT_EQ(store->freeGoldTimer(), timer);
