@@ -1,14 +1,15 @@
 #include "app/content.h"
 
-#include "data/json_file.h"
+#include "app/start_scenes.h"
 #include "engine/engine.h"
 #include "framework/scene_music.h"
-#include "framework/start_scenes.h"
 #include "game/game_scene.h"
 #include "game/player_templates.h"
 #include "game/shaft_content.h"
 #include "game/shaft_templates.h"
+#include "menu/coupon_settings.h"
 #include "menu/main_scene.h"
+#include "platform/json_file.h"
 
 namespace vf {
 
@@ -19,12 +20,12 @@ constexpr int kFallbackGachaGold = 1000;
 
 // The store's prices from data/store.json; a missing or bad value keeps `gachaGold` as it is.
 void LoadStorePrices(const std::string& file, int& gachaGold, std::vector<std::string>& problems) {
-    std::string error;
-    const std::optional<nlohmann::json> json = ReadJsonFile(file, error);
-    if (!json) {
-        problems.push_back(error);
+    const platform::JsonFileRead read = platform::ReadJsonFile(file);
+    if (read.state != platform::JsonFileState::Loaded) {
+        problems.push_back(read.error + "; the draw costs " + std::to_string(gachaGold));
         return;
     }
+    const nlohmann::json* json = &read.value;
     const auto it = json->is_object() ? json->find("gachaGold") : json->end();
     if (it != json->end() && it->is_number_integer() && it->get<int64_t>() > 0 &&
         it->get<int64_t>() <= 1000000000) {
@@ -51,6 +52,11 @@ std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& 
     menu.leaderBoardID = kLeaderBoardID;
     for (std::string& p : LoadMainSceneContent(data + "menu.json", menu)) problems.push_back(std::move(p));
     menu.device = services.device;
+    menu.http = services.http;
+    for (std::string& p : LoadCouponSettings(data + "coupon.json", menu.coupon))
+        problems.push_back(std::move(p));
+    if (!services.couponUrl.empty() && !OverrideCouponUrl(services.couponUrl, menu.coupon))
+        problems.push_back("--coupon-url: \"" + services.couponUrl + "\" is not an https address");
     // Without a list of its own the attract mode plays the patterns of the shallow rows.
     if (menu.trapPatterns.empty()) {
         for (const engine::Prefab& p : AttractModePatterns(engine.templates(), shaft))

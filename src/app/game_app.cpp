@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <system_error>
 #include <vector>
@@ -12,7 +13,11 @@
 #include "app/autoplayer.h"
 #include "app/content.h"
 #include "app/input_script.h"
+#include "app/quit_signals.h"
 #include "app/run_report.h"
+#include "app/start_scenes.h"
+#include "data/character_table.h"
+#include "data/data_manager.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
 #include "engine/gamepads.h"
@@ -26,12 +31,13 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui_event_bridge.h"
 #include "engine/ui_render_sink.h"
-#include "framework/start_scenes.h"
 #include "game/game_manager.h"
 #include "menu/main_exit_popup.h"
 #include "platform/analytics_service_local.h"
+#include "platform/data_folder_lock.h"
 #include "platform/device_local.h"
 #include "platform/game_services_local.h"
+#include "platform/http_client_curl.h"
 #include "platform/share_sheet_local.h"
 #include "platform/video_ad_service_local.h"
 
@@ -56,6 +62,25 @@ engine::UiRect DesignToWindowRect(const engine::UiRect& design, void* context) {
     if (sx <= 0 || sy <= 0) return design;
     return {(design.x - origin.x) / sx, (design.y - origin.y) / sy, design.width / sx, design.height / sy};
 }
+// The window's place is kept in the preferences between starts.
+constexpr const char* kWindowX = "WindowX";
+constexpr const char* kWindowY = "WindowY";
+constexpr const char* kWindowWidth = "WindowWidth";
+constexpr const char* kWindowHeight = "WindowHeight";
+
+engine::WindowRect StoredWindowPlace(const engine::Preferences& prefs) {
+    return {prefs.GetInt(kWindowX), prefs.GetInt(kWindowY), prefs.GetInt(kWindowWidth),
+            prefs.GetInt(kWindowHeight)};
+}
+
+void StoreWindowPlace(engine::Preferences& prefs, const engine::WindowRect& place) {
+    if (place.w <= 0 || place.h <= 0) return;
+    prefs.SetInt(kWindowX, place.x);
+    prefs.SetInt(kWindowY, place.y);
+    prefs.SetInt(kWindowWidth, place.w);
+    prefs.SetInt(kWindowHeight, place.h);
+}
+
 }  // namespace
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
@@ -80,11 +105,24 @@ std::string GameApp::AssetsDir() const {
 }
 
 bool GameApp::Init(std::string& error) {
+    InstallQuitSignals();  // before SDL starts, which would put its own in their place
+    // Without its character table the game would see only part of the player's record; it does not
+    // start, so that nothing is written over what the player owns.
+    const std::string characters = AssetsDir() + "/" + std::string(DataManager::valCharacterTableFile);
+    if (const CharacterTableLoad table = LoadCharacterTable(characters); !table.IsReadable()) {
+        error = (table.errors.empty() ? characters + ": no characters" : table.errors.front().ToString()) +
+                "; the game cannot start without its character table";
+        return false;
+    }
     device_ = std::make_unique<platform::LocalDevice>(options_.dataDir);
     if (device_->DataFolder().empty()) {
         error = "no folder to keep the game's data in";
         return false;
     }
+    // Before any file of the folder is touched: a second game must not clear the first one's
+    // temporary file or write over its saves.
+    folderLock_ = std::make_unique<platform::DataFolderLock>();
+    if (!folderLock_->Acquire(device_->DataFolder(), error)) return false;
     preferences_ = std::make_unique<engine::Preferences>(device_->DataFolder() + "/preferences.json");
     if (options_.language != 0) preferences_->SetInt(DataManager::valDNSettingLanguage, options_.language);
     InitServices();
@@ -103,8 +141,15 @@ bool GameApp::Init(std::string& error) {
 
     audio_->SetSoundFolder(AssetsDir() + "/sound");
 
-    const ContentServices services{preferences_.get(), device_.get(),    gameServices_.get(),
-                                   videoAds_.get(),    analytics_.get(), shareSheet_.get()};
+    ContentServices services;
+    services.preferences = preferences_.get();
+    services.device = device_.get();
+    services.gameServices = gameServices_.get();
+    services.videoAds = videoAds_.get();
+    services.analytics = analytics_.get();
+    services.shareSheet = shareSheet_.get();
+    services.http = http_.get();
+    services.couponUrl = options_.couponUrl;
     for (const std::string& problem : LoadContent(*engine_, AssetsDir(), services)) {
         std::fprintf(stderr, "content: %s\n", problem.c_str());
     }
@@ -133,6 +178,12 @@ void GameApp::InitServices() {
     analytics.filePath = dataFolder + "/analytics.jsonl";
     analytics_ = std::make_unique<platform::LocalAnalyticsService>(analytics);
     shareSheet_ = std::make_unique<platform::LocalShareSheet>();
+    platform::CurlHttpSettings http;
+    http.extraCaFile = options_.couponCaFile;
+    if (!http.extraCaFile.empty() && !std::ifstream(http.extraCaFile))
+        std::fprintf(stderr, "vinefall: --coupon-ca: cannot read %s; coupon requests will fail\n",
+                     http.extraCaFile.c_str());
+    http_ = std::make_unique<platform::CurlHttpClient>(http);
 }
 
 bool GameApp::InitRendering(std::string& error) {
@@ -141,6 +192,7 @@ bool GameApp::InitRendering(std::string& error) {
     engine::RendererConfig config;
     config.mode = window ? engine::RenderMode::Window : engine::RenderMode::Headless;
     config.title = "vinefall";
+    if (window) config.storedWindow = StoredWindowPlace(*preferences_);
     renderer_ = std::make_unique<engine::Renderer>();
     if (!renderer_->Init(config)) {
         error =
@@ -207,9 +259,9 @@ bool GameApp::StepFrame() {
             return false;
         }
     }
-    if (options_.autoplay) {
-        if (!bot_) bot_ = std::make_unique<Autoplayer>();
-        bot_->Feed(*engine_);
+    if (options_.autoplay != AutoplayPolicy::None) {
+        if (!bot_) bot_ = std::make_unique<Autoplayer>(options_.autoplay);
+        bot_->Feed(engine_->input());
     }
     if (options_.endless) {
         GameManager* gm = GameManager::instance();
@@ -234,8 +286,7 @@ bool GameApp::quitRequested() const {
 // retire dialog so nothing happens while the player is away.
 void GameApp::OnFocusLost() {
     if (DataManager* data = DataManager::instance()) data->Save();
-    GameManager* gm = GameManager::instance();
-    if (gm && !gm->m_IsStopped) gm->OpenRetirePopup();
+    if (GameManager* gm = GameManager::instance()) gm->OnFocusLost();
 }
 
 bool GameApp::LoadScript() {
@@ -249,16 +300,21 @@ bool GameApp::LoadScript() {
 int GameApp::RunHeadless() {
     if (!options_.inputFile.empty() && !LoadScript()) return 2;  // before any frame runs
     for (int frame = 0; frame < options_.frames && !quitRequested(); ++frame) {
+        if (QuitSignalled()) {
+            OnCloseRequest();
+            break;
+        }
         // Only the frame that is saved is drawn.
         if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
         if (!StepFrame()) return 2;  // a tap on an element that is not there
+        if (options_.untilEnd && RunHasEnded()) break;
     }
     const int status = options_.screenshot.empty() ? 0 : SaveScreenshot();
     if (options_.listUi) {
         for (const std::string& name : engine::ActiveUiElementNames(engine_->ui())) std::cout << name << '\n';
         std::cout.flush();
     } else {
-        std::cout << RunReport(*engine_).dump(2) << std::endl;
+        std::cout << RunReport(*engine_, AutoplayPolicyName(options_.autoplay)).dump(2) << std::endl;
     }
     return status;
 }
@@ -278,7 +334,8 @@ int GameApp::RunWindow() {
     while (!quitRequested()) {
         const double frameStart = systemClock_.Now();
         events.Pump();
-        if (events.quitRequested()) OnCloseRequest();  // the window's close button is the exit's Yes
+        // The window's close button, or a quit signal, is the exit dialog's Yes.
+        if (events.quitRequested() || QuitSignalled()) OnCloseRequest();
         if (quitRequested()) break;
         if (events.focusLost()) OnFocusLost();
         pads.Feed(engine_->input());
@@ -289,6 +346,7 @@ int GameApp::RunWindow() {
         const double spare = minFrame - (systemClock_.Now() - frameStart);
         if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000.0));
     }
+    StoreWindowPlace(*preferences_, renderer_->WindowPlace());
     return status;
 }
 

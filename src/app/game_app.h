@@ -5,21 +5,12 @@
 
 #include "app/options.h"
 #include "engine/clock.h"
-
-namespace engine {
-class AudioSystem;
-class Engine;
-class Preferences;
-class Renderer;
-class SdlTextInput;
-class SpriteRenderSystem;
-class TtfTextRasteriser;
-class UiEventBridge;
-class UiRenderSink;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf {
 namespace platform {
+class CurlHttpClient;
+class DataFolderLock;
 class LocalAnalyticsService;
 class LocalDevice;
 class LocalGameServices;
@@ -72,11 +63,13 @@ private:
     std::unique_ptr<class Autoplayer> bot_;
     engine::SystemClock systemClock_;
     std::unique_ptr<platform::LocalDevice> device_;
+    std::unique_ptr<platform::DataFolderLock> folderLock_;  // held for the game's life
     std::unique_ptr<engine::Preferences> preferences_;
     std::unique_ptr<platform::LocalGameServices> gameServices_;
     std::unique_ptr<platform::LocalVideoAdService> videoAds_;
     std::unique_ptr<platform::LocalAnalyticsService> analytics_;
     std::unique_ptr<platform::LocalShareSheet> shareSheet_;
+    std::unique_ptr<platform::CurlHttpClient> http_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::UiEventBridge> uiEvents_;

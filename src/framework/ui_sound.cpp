@@ -14,8 +14,8 @@ void PlaySound(engine::AudioSource* source, std::string_view clip) {
     source->PlayOneShot(engine::AudioClip(std::string(clip)));
 }
 
-void AddClickSound(engine::Button& button, engine::AudioSource* source) {
-    button.onClick.AddListener([source] { PlaySound(source, kClickSound); });
+engine::Connection AddClickSound(engine::Button& button, engine::AudioSource* source) {
+    return button.onClick.AddListener([source] { PlaySound(source, kClickSound); });
 }
 
 }  // namespace vf::ui

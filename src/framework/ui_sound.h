@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "engine/connection.h"
+
 namespace engine {
 class AudioSource;
 class Button;
@@ -16,6 +18,6 @@ inline constexpr std::string_view kPopupSound = "ui_popup";
 // Plays `clip` once on `source` while the sound-effect setting is on; nothing without a source.
 void PlaySound(engine::AudioSource* source, std::string_view clip);
 // Every click of `button` plays the click sound on `source`.
-void AddClickSound(engine::Button& button, engine::AudioSource* source);
+[[nodiscard]] engine::Connection AddClickSound(engine::Button& button, engine::AudioSource* source);
 
 }  // namespace vf::ui

@@ -4,15 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/popup.h"
-
-namespace engine {
-class Button;
-class GameObject;
-class Image;
-class Text;
-}  // namespace engine
 
 namespace vf {
 
@@ -74,6 +68,7 @@ public:
     // The text last handed to the share (empty before the first share).
     const std::string& lastShareText() const { return m_LastShareText; }
     bool isCountingUp() const { return IsTaskRunning(m_CountUp); }
+    bool isRewarded() const { return m_IsRewarded; }
 
 private:
     bool isQuadOffer() const;
@@ -83,6 +78,9 @@ private:
 
     engine::TaskHandle m_CountUp;
     std::string m_LastShareText;
+    bool m_IsShown = false;       // opened for this run (the gold is banked)
+    bool m_IsVideoAsked = false;  // a reward video is on its way
+    bool m_IsRewarded = false;
     static inline engine::Ref<GameScorePopup> s_instance;
 };
 

@@ -5,8 +5,8 @@
 #include "engine/ui/image.h"
 #include "framework/popup_manager.h"
 #include "framework/scene_changer.h"
+#include "framework/scene_names.h"
 #include "framework/sprite_number.h"
-#include "framework/start_scenes.h"
 #include "framework/ui_build.h"
 #include "game/game_scene.h"
 #include "menu/main_character_popup.h"
@@ -19,11 +19,7 @@ namespace vf {
 void MainBaseUI::OnCreate() {
     s_instance = this;
     if (DataManager* data = DataManager::instance())
-        data->RegisterListener(DataListenerRole::HomeScreen, this);
-}
-
-void MainBaseUI::OnDestroy() {
-    if (DataManager* data = DataManager::instance()) data->UnregisterListener(this);
+        m_DataConnection = data->RegisterListener(DataListenerRole::HomeScreen, this);
 }
 
 void MainBaseUI::Start() {
@@ -62,6 +58,7 @@ void MainBaseUI::UpdateLanguage() {
     ui::SetTranslated(m_HomeText, "MainBaseUI_HomeText");
     ui::SetTranslated(m_SettingText, "MainBaseUI_SettingText");
     ui::SetTranslated(m_FreeGoldText, "MainBaseUI_FreeGoldText");
+    ui::SetTranslated(m_BestText, "MainBaseUI_BestText");
 }
 
 // A change already in progress turns the request into nothing there.

@@ -41,7 +41,7 @@ void BuildIcon(engine::GameObject& root) {
     icon->m_BuyEnableImage = {icon->m_FrameImage, icon->m_IconImage};
     icon->m_Button = root.AddComponent<engine::Button>();
     icon->m_Button->SetTargetGraphic(icon->m_FrameImage);
-    icon->m_Button->onClick.AddListener([icon] { icon->OnIconClick(); });
+    icon->m_ButtonClicks += icon->m_Button->onClick.AddListener([icon] { icon->OnIconClick(); });
 
     icon->m_Lock = ui::MakeStretched(engine, &root, "Lock");
     ui::AddImage(*ui::MakeRect(engine, icon->m_Lock, "Shade", kCentre, {0, 0}, {190, 230}), "",
@@ -57,9 +57,9 @@ MainCharacterPopup* BuildCollection(engine::Engine& engine, engine::GameObject* 
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_SoundSource = sound;
     popup->m_TitleText = menu_ui::MakeTitle(engine, frame);
-    menu_ui::MakeCloseButton(engine, frame, "CharacterCloseButton", sound)->onClick.AddListener([popup] {
-        popup->OnCloseButtonClick();
-    });
+    engine::Button* close =
+        menu_ui::MakeCloseButton(engine, frame, "CharacterCloseButton", sound, popup->m_ButtonClicks);
+    popup->m_ButtonClicks += close->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
 
     ui::AddImage(*ui::MakeRect(engine, frame, "IconPanel", kCentre, {0, 110}, {840, 1000}), "icon_panel",
                  ui::Pointers::Pass);
@@ -77,9 +77,11 @@ MainCharacterPopup* BuildCollection(engine::Engine& engine, engine::GameObject* 
     ui::AddImage(*focus, "character_focus", ui::Pointers::Pass);
     popup->m_Focus = focus;
 
-    popup->m_GachaButton = menu_ui::MakePictureButton(engine, frame, "GachaButton", {0, -530}, {600, 170},
-                                                      "btn_gacha", "btn_gacha_pressed", sound);
-    popup->m_GachaButton->onClick.AddListener([popup] { popup->OnGachaButtonClick(); });
+    popup->m_GachaButton =
+        menu_ui::MakePictureButton(engine, frame, "GachaButton", {0, -530}, {600, 170}, "btn_gacha",
+                                   "btn_gacha_pressed", sound, popup->m_ButtonClicks);
+    popup->m_ButtonClicks +=
+        popup->m_GachaButton->onClick.AddListener([popup] { popup->OnGachaButtonClick(); });
     engine::GameObject* face = ui::MakeStretched(engine, &popup->m_GachaButton->gameObject(), "Face");
     ui::AddImage(*ui::MakeRect(engine, face, "Box", {0, 0.5f}, {100, 6}, {130, 108}), "gacha_box",
                  ui::Pointers::Pass);
@@ -113,9 +115,9 @@ MainSkinSelectPopup* BuildDetail(engine::Engine& engine, engine::GameObject* par
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_SoundSource = sound;
     popup->m_Device = device;
-    menu_ui::MakeCloseButton(engine, frame, "SkinCloseButton", sound)->onClick.AddListener([popup] {
-        popup->OnCloseButtonClick();
-    });
+    engine::Button* close =
+        menu_ui::MakeCloseButton(engine, frame, "SkinCloseButton", sound, popup->m_ButtonClicks);
+    popup->m_ButtonClicks += close->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
     engine::GameObject* iconRoot =
         ui::MakeRect(engine, frame, "CharacterIconRoot", kCentre, {0, 280}, kIconSize);
     iconRoot->SetLocalScale({1.5f, 1.5f, 1});
@@ -127,8 +129,8 @@ MainSkinSelectPopup* BuildDetail(engine::Engine& engine, engine::GameObject* par
 
     engine::Button* action =
         ui::MakeWideButton(engine, frame, "SkinActionButton", {0, -480}, {560, 150}, &popup->m_UseText);
-    ui::AddClickSound(*action, sound);
-    action->onClick.AddListener([popup] { popup->OnButtonClick(); });
+    popup->m_ButtonClicks += ui::AddClickSound(*action, sound);
+    popup->m_ButtonClicks += action->onClick.AddListener([popup] { popup->OnButtonClick(); });
     engine::GameObject* button = &action->gameObject();
     popup->m_Use = &popup->m_UseText->gameObject();  // the wide button's own label is the use face
     popup->m_Donate = MakeFace(engine, button, "Donate", &popup->m_DonateText);
@@ -152,7 +154,7 @@ GachaReveal* BuildReveal(engine::Engine& engine, engine::GameObject* parent) {
     engine::GameObject* backdrop = ui::MakeStretched(engine, &root, "RevealSkipButton");
     engine::Button* skip = ui::AddPlainButton(*backdrop, "");
     backdrop->GetComponent<engine::Image>()->SetColor({0.04f, 0.02f, 0.06f, 0.82f});
-    skip->onClick.AddListener([reveal] { reveal->Skip(); });
+    reveal->m_ButtonClicks += skip->onClick.AddListener([reveal] { reveal->Skip(); });
 
     reveal->m_Burst = ui::MakeRect(engine, &root, "Burst", kCentre, {0, 120}, {760, 760});
     ui::AddImage(*reveal->m_Burst, "star_burst", ui::Pointers::Pass);

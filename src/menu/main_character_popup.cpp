@@ -19,11 +19,7 @@ namespace vf {
 
 void MainCharacterPopup::OnCreate() {
     if (DataManager* data = DataManager::instance())
-        data->RegisterListener(DataListenerRole::CharacterDialog, this);
-}
-
-void MainCharacterPopup::OnDestroy() {
-    if (DataManager* data = DataManager::instance()) data->UnregisterListener(this);
+        m_DataConnection = data->RegisterListener(DataListenerRole::CharacterDialog, this);
 }
 
 void MainCharacterPopup::Init(engine::Camera* uiCamera) {
@@ -71,7 +67,8 @@ void MainCharacterPopup::SpawnIcons() {
         const SkinDataStruct skin = data->GetCharacterSkinData(index);
         // Outside Korean a donate character keeps the template's pictures.
         if (!skin.isDonateCharacter || korean) icon->Init(skin.rare, skin.preview);
-        if (icon->m_Button && m_SoundSource) ui::AddClickSound(*icon->m_Button, m_SoundSource);
+        if (icon->m_Button && m_SoundSource)
+            icon->m_ButtonClicks += ui::AddClickSound(*icon->m_Button, m_SoundSource);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/data_listener.h"
+#include "engine/connection.h"
 #include "engine/ref.h"
 #include "engine/template_registry.h"
 #include "framework/popup.h"
@@ -57,10 +58,10 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void SpawnIcons();
+    engine::Connection m_DataConnection;  // the store's calls while this dialog lives
     static inline engine::Ref<MainCharacterPopup> s_instance;
 };
 

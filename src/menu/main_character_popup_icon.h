@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 
 namespace engine {
 class Button;
@@ -27,6 +28,7 @@ public:
     engine::GameObject* m_Lock = nullptr;
     std::vector<engine::Image*> m_BuyEnableImage;
     std::array<std::string, valCharRareCount> m_RareImage;
+    engine::Connections m_ButtonClicks;  // the button's listeners, ended with the icon
 
     // A rarity outside 0..3 keeps the frame as it is.
     void Init(int rare, const std::string& sprite);

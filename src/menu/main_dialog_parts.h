@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/connection.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
@@ -39,13 +40,15 @@ engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, cons
 // The dialog's title on a ribbon across the top of its frame; gives the title text.
 engine::Text* MakeTitle(engine::Engine& engine, engine::GameObject* frame);
 
-// The round close button in the frame's top-right corner, with the click sound.
+// The round close button in the frame's top-right corner, with the click sound. The sound's
+// registration goes into `clicks` (the dialog's), like every listener of the dialog's buttons.
 engine::Button* MakeCloseButton(engine::Engine& engine, engine::GameObject* frame, const char* name,
-                                engine::AudioSource* sound);
+                                engine::AudioSource* sound, engine::Connections& clicks);
 
 // A button of `sprite` that shows `pressedSprite` while held, with the click sound.
 engine::Button* MakePictureButton(engine::Engine& engine, engine::GameObject* parent, const char* name,
                                   engine::Vec2 pos, engine::Vec2 size, const char* sprite,
-                                  const char* pressedSprite, engine::AudioSource* sound);
+                                  const char* pressedSprite, engine::AudioSource* sound,
+                                  engine::Connections& clicks);
 
 }  // namespace vf::menu_ui

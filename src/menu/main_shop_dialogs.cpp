@@ -20,9 +20,9 @@ MainShopPopup* BuildShop(engine::Engine& engine, engine::GameObject* parent, eng
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_SoundSource = sound;
     popup->m_TitleText = menu_ui::MakeTitle(engine, frame);
-    menu_ui::MakeCloseButton(engine, frame, "ShopCloseButton", sound)->onClick.AddListener([popup] {
-        popup->OnCloseButtonClick();
-    });
+    engine::Button* close =
+        menu_ui::MakeCloseButton(engine, frame, "ShopCloseButton", sound, popup->m_ButtonClicks);
+    popup->m_ButtonClicks += close->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
     ui::AddImage(*ui::MakeRect(engine, frame, "CoinPile", kCentre, {0, 190}, {420, 340}), "coin_pile",
                  ui::Pointers::Pass)
         ->SetPreserveAspect(true);
@@ -31,8 +31,9 @@ MainShopPopup* BuildShop(engine::Engine& engine, engine::GameObject* parent, eng
 
     popup->m_FreeGoldButton =
         menu_ui::MakePictureButton(engine, frame, "FreeGoldButton", {0, -250}, {640, 180}, "btn_free_gold",
-                                   "btn_free_gold_pressed", sound);
-    popup->m_FreeGoldButton->onClick.AddListener([popup] { popup->OnVideoAdButtonClick(); });
+                                   "btn_free_gold_pressed", sound, popup->m_ButtonClicks);
+    popup->m_ButtonClicks +=
+        popup->m_FreeGoldButton->onClick.AddListener([popup] { popup->OnVideoAdButtonClick(); });
     engine::GameObject* button = &popup->m_FreeGoldButton->gameObject();
 
     // Available: the video mark and what it pays. Waiting: the time left, on a dimmed button.
@@ -65,8 +66,8 @@ MainShopGoldPopup* BuildGold(engine::Engine& engine, engine::GameObject* parent,
     popup->m_Text->SetBold(true);
     engine::Button* ok =
         ui::MakeWideButton(engine, frame, "GoldOkButton", {0, -290}, {380, 140}, &popup->m_YesText);
-    ui::AddClickSound(*ok, sound);
-    ok->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
+    popup->m_ButtonClicks += ui::AddClickSound(*ok, sound);
+    popup->m_ButtonClicks += ok->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
     return popup;
 }
 

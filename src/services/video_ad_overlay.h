@@ -5,14 +5,10 @@
 
 #include "data/translation_table.h"
 #include "engine/behaviour.h"
+#include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
 
-namespace engine {
-class Button;
-class Engine;
-class GameObject;
-class Text;
-}  // namespace engine
 namespace vf::platform {
 class IVideoAdService;
 }
@@ -61,6 +57,7 @@ private:
     platform::IVideoAdService* m_Service = nullptr;
     bool m_Open = false;
     int m_ShownSeconds = -1;
+    engine::Connections m_ButtonClicks;
 };
 
 // The overlay's object with its canvas (ad picture, countdown, skip and close buttons, end card
