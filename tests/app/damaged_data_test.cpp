@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kGoodRecord =
-    R"({"gold":1234,"highscore":56.5,"CharacterSkinSelect":1,"CharacterSkinHave":"yynnnnnn"})";
+    R"({"gold":1234,"highscore":56.5,"CharacterSkinSelect":1,"CharacterSkinHave":"yynnnnnnn"})";
 
 // Where the damaged text must turn up after the game has started on it.
 enum class KeptAside {
@@ -307,8 +307,9 @@ TEST_P(DamagedDataTest, StartsAUsableGameKeepsTheDamagedTextAndNeverLosesAGoodRe
     if (HasFatalFailure()) return;
     const std::string before = fs::is_regular_file(folder.prefs) ? ReadAll(folder.prefs) : "";
 
-    const test::GameRun run =
-        test::RunHeadlessGame("--data-dir " + dir + " --scene GameScene --autoplay --seed 7 --frames 3000");
+    // One jump and no input after it: the run meets its traps and ends within seconds.
+    const test::GameRun run = test::RunHeadlessGame(
+        "--data-dir " + dir + " --scene GameScene --autoplay=fall --seed 7 --frames 3000");
     if (c.needs == Needs::ReadOnlyFolder && ::geteuid() != 0) ::chmod(dir.c_str(), 0755);
 
     // A usable game: the run plays to its end.
