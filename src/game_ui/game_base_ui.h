@@ -6,14 +6,8 @@
 
 #include "engine/behaviour.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
-
-namespace engine {
-class Animator;
-class GameObject;
-class Image;
-class Text;
-}  // namespace engine
 
 namespace vf {
 
