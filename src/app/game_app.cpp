@@ -13,6 +13,7 @@
 #include "app/content.h"
 #include "app/headless_input.h"
 #include "app/input_script.h"
+#include "app/quit_signals.h"
 #include "app/run_report.h"
 #include "app/start_scenes.h"
 #include "app/window_input.h"
@@ -102,6 +103,7 @@ std::string GameApp::AssetsDir() const {
 }
 
 bool GameApp::Init(std::string& error) {
+    InstallQuitSignals();  // before SDL starts, which would put its own in their place
     // Without its character table the game would see only part of the player's record; it does not
     // start, so that nothing is written over what the player owns.
     const std::string characters = AssetsDir() + "/" + std::string(DataManager::valCharacterTableFile);
@@ -133,7 +135,10 @@ bool GameApp::Init(std::string& error) {
     engine_->SetPreferences(preferences_.get());
     engine_->SetAudio(audio_.get());
     uiEvents_ = std::make_unique<engine::UiEventBridge>(engine_->ui());
-    if (options_.headless) headlessInput_ = std::make_unique<HeadlessInput>(options_, fakeClock_, *uiEvents_);
+    if (options_.headless) {
+        headlessInput_ = std::make_unique<HeadlessInput>(options_, fakeClock_, *uiEvents_);
+        headlessInput_->SetCloseRequest([this] { OnCloseRequest(); });
+    }
     if (!InitRendering(error)) return false;
 
     audio_->SetSoundFolder(AssetsDir() + "/sound");
@@ -264,8 +269,7 @@ bool GameApp::quitRequested() const {
 // retire dialog so nothing happens while the player is away.
 void GameApp::OnFocusLost() {
     if (DataManager* data = DataManager::instance()) data->Save();
-    GameManager* gm = GameManager::instance();
-    if (gm && !gm->m_IsStopped) gm->OpenRetirePopup();
+    if (GameManager* gm = GameManager::instance()) gm->OnFocusLost();
 }
 
 bool GameApp::LoadScript() {
@@ -281,7 +285,10 @@ int GameApp::RunHeadless() {
     for (int frame = 0; frame < options_.frames && !quitRequested(); ++frame) {
         // Only the frame that is saved is drawn.
         if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
-        if (!StepFrame()) return 2;  // a tap on an element that is not there
+        if (!StepFrame()) {
+            if (quitRequested()) break;  // a quit signal
+            return 2;                    // a tap on an element that is not there
+        }
         if (options_.untilEnd && RunHasEnded()) break;
     }
     const int status = options_.screenshot.empty() ? 0 : SaveScreenshot();

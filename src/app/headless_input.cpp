@@ -4,6 +4,7 @@
 
 #include "app/autoplayer.h"
 #include "app/input_script.h"
+#include "app/quit_signals.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "game/game_manager.h"
@@ -21,6 +22,10 @@ void HeadlessInput::SetScript(std::unique_ptr<ScriptedInput> script) {
 }
 
 bool HeadlessInput::Read(engine::Engine& engine) {
+    if (QuitSignalled()) {
+        if (closeRequest_) closeRequest_();
+        return false;
+    }
     if (script_) {
         const auto frame = static_cast<int>(engine.time().frameCount + 1);  // the frame about to run
         if (!script_->Feed(frame, engine.input(), ui_, engine.ui())) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/options.h"
 #include "engine/frame_input.h"
@@ -12,8 +14,9 @@ class Autoplayer;
 class ScriptedInput;
 
 // A headless frame's input on the fixed frame time: the --input script's events of the frame, the
-// bot's keys and the endless timer when asked, then the fake clock moves on by one frame. A tap on
-// an element that is not there stops the frame, with the message printed.
+// bot's keys and the endless timer when asked, then the fake clock moves on by one frame. A quit
+// signal is the exit dialog's Yes and stops the frame; so does a tap on an element that is not
+// there, with the message printed.
 class HeadlessInput : public engine::FrameInput {
 public:
     static constexpr double kFrameTime = 1.0 / 60.0;
@@ -22,6 +25,7 @@ public:
     ~HeadlessInput() override;
 
     void SetScript(std::unique_ptr<ScriptedInput> script);
+    void SetCloseRequest(std::function<void()> closeRequest) { closeRequest_ = std::move(closeRequest); }
     bool Read(engine::Engine& engine) override;
 
 private:
@@ -32,6 +36,7 @@ private:
     engine::PlatformEventListener& ui_;
     std::unique_ptr<ScriptedInput> script_;
     std::unique_ptr<Autoplayer> bot_;
+    std::function<void()> closeRequest_;
 };
 
 }  // namespace vf

@@ -1,6 +1,7 @@
 #include "app/window_input.h"
 
 #include "app/game_app.h"
+#include "app/quit_signals.h"
 #include "engine/audio_system.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
@@ -25,7 +26,8 @@ WindowInput::~WindowInput() = default;
 bool WindowInput::Read(engine::Engine& engine) {
     const double now = engine::SystemClock().Now();
     events_->Pump();
-    if (events_->quitRequested()) app_.OnCloseRequest();  // the window's close button is the exit's Yes
+    // The window's close button, or a quit signal, is the exit dialog's Yes.
+    if (events_->quitRequested() || QuitSignalled()) app_.OnCloseRequest();
     if (app_.quitRequested()) return false;
     if (events_->focusLost()) app_.OnFocusLost();
     pads_->Feed(engine.input());
