@@ -10,19 +10,19 @@
 #include <system_error>
 #include <vector>
 
-#include "app/autoplayer.h"
 #include "app/content.h"
+#include "app/headless_input.h"
 #include "app/input_script.h"
+#include "app/quit_signals.h"
 #include "app/run_report.h"
 #include "app/start_scenes.h"
+#include "app/window_input.h"
 #include "data/character_table.h"
 #include "data/data_manager.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
-#include "engine/gamepads.h"
 #include "engine/preferences.h"
 #include "engine/renderer.h"
-#include "engine/sdl_events.h"
 #include "engine/sprite_render_system.h"
 #include "engine/ui/sdl_text_input.h"
 #include "engine/ui/ttf_text_rasteriser.h"
@@ -45,11 +45,9 @@
 namespace vf {
 
 namespace {
-constexpr double kHeadlessFrameTime = 1.0 / 60.0;
-#ifndef __EMSCRIPTEN__
 // The shortest frame of the window loop. The software renderer has no vsync to wait for, so it
 // would spin; an accelerated one waits for vsync, and the cap only guards against it being off.
-// (In a page the browser's animation frames pace the loop.)
+#ifndef __EMSCRIPTEN__  // in a page the browser's animation frames pace the loop
 constexpr double kSoftwareMinFrame = 1.0 / 60.0;
 constexpr double kAcceleratedMinFrame = 1.0 / 240.0;
 #endif
@@ -87,18 +85,10 @@ void StoreWindowPlace(engine::Preferences& prefs, const engine::WindowRect& plac
 
 }  // namespace
 
-struct GameApp::WindowLoop {
-    engine::SdlEventPump events;
-    engine::Gamepads pads;  // hot-plugged: the pump reports them as they come and go
-    int status = 0;
-
-    WindowLoop(engine::Input& input, engine::Renderer* renderer) : events(input, renderer) {}
-};
-
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
-    loop_.reset();
+    pageInput_.reset();
     if (engine_) {
         engine_->Shutdown();
         engine_->ui().texts().SetRasteriser(nullptr);
@@ -118,6 +108,7 @@ std::string GameApp::AssetsDir() const {
 }
 
 bool GameApp::Init(std::string& error) {
+    InstallQuitSignals();  // before SDL starts, which would put its own in their place
     // Without its character table the game would see only part of the player's record; it does not
     // start, so that nothing is written over what the player owns.
     const std::string characters = AssetsDir() + "/" + std::string(DataManager::valCharacterTableFile);
@@ -149,6 +140,10 @@ bool GameApp::Init(std::string& error) {
     engine_->SetPreferences(preferences_.get());
     engine_->SetAudio(audio_.get());
     uiEvents_ = std::make_unique<engine::UiEventBridge>(engine_->ui());
+    if (options_.headless) {
+        headlessInput_ = std::make_unique<HeadlessInput>(options_, fakeClock_, *uiEvents_);
+        headlessInput_->SetCloseRequest([this] { OnCloseRequest(); });
+    }
     if (!InitRendering(error)) return false;
 
     audio_->SetSoundFolder(AssetsDir() + "/sound");
@@ -272,26 +267,7 @@ void GameApp::SetDrawing(bool on) {
 }
 
 bool GameApp::StepFrame() {
-    if (script_) {
-        const auto frame = static_cast<int>(engine_->time().frameCount + 1);  // the frame about to run
-        if (!script_->Feed(frame, engine_->input(), *uiEvents_, engine_->ui())) {
-            std::fprintf(stderr, "vinefall: %s\n", script_->error().c_str());
-            return false;
-        }
-    }
-    if (options_.autoplay != AutoplayPolicy::None) {
-        if (!bot_) bot_ = std::make_unique<Autoplayer>(options_.autoplay);
-        bot_->Feed(engine_->input());
-    }
-    if (options_.endless) {
-        GameManager* gm = GameManager::instance();
-        const bool topUp =
-            options_.endlessUntilMeter <= 0 || (gm && gm->m_Meter < options_.endlessUntilMeter);
-        if (gm && topUp) gm->m_Timer = GameManager::valGameTime;
-    }
-    fakeClock_.Advance(kHeadlessFrameTime);
-    engine_->RunFrame();
-    return true;
+    return headlessInput_ && engine_->RunFrame(*headlessInput_);
 }
 
 void GameApp::OnCloseRequest() {
@@ -306,15 +282,14 @@ bool GameApp::quitRequested() const {
 // retire dialog so nothing happens while the player is away.
 void GameApp::OnFocusLost() {
     if (DataManager* data = DataManager::instance()) data->Save();
-    GameManager* gm = GameManager::instance();
-    if (gm && !gm->m_IsStopped) gm->OpenRetirePopup();
+    if (GameManager* gm = GameManager::instance()) gm->OnFocusLost();
 }
 
 bool GameApp::LoadScript() {
     InputScript script = LoadInputScript(options_.inputFile);
     for (const std::string& problem : script.errors) std::fprintf(stderr, "vinefall: %s\n", problem.c_str());
     if (!script.ok()) return false;
-    script_ = std::make_unique<ScriptedInput>(std::move(script.events), options_.inputFile);
+    headlessInput_->SetScript(std::make_unique<ScriptedInput>(std::move(script.events), options_.inputFile));
     return true;
 }
 
@@ -323,7 +298,10 @@ int GameApp::RunHeadless() {
     for (int frame = 0; frame < options_.frames && !quitRequested(); ++frame) {
         // Only the frame that is saved is drawn.
         if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
-        if (!StepFrame()) return 2;  // a tap on an element that is not there
+        if (!StepFrame()) {
+            if (quitRequested()) break;  // a quit signal
+            return 2;                    // a tap on an element that is not there
+        }
         if (options_.untilEnd && RunHasEnded()) break;
     }
     const int status = options_.screenshot.empty() ? 0 : SaveScreenshot();
@@ -340,46 +318,28 @@ int GameApp::RunWindow() {
     if (!options_.inputFile.empty())
         std::fprintf(stderr, "vinefall: --input is read by headless runs only\n");
     if (options_.listUi) std::fprintf(stderr, "vinefall: --list-ui is for headless runs only\n");
-    loop_ = std::make_unique<WindowLoop>(engine_->input(), renderer_.get());
-    loop_->events.AddListener(*uiEvents_);
-    loop_->events.AddListener(loop_->pads);
-    loop_->events.SetAudioDeviceCallback([this](engine::AudioDeviceEvent e) { audio_->OnDeviceEvent(e); });
 #ifdef __EMSCRIPTEN__
+    pageInput_ = std::make_unique<WindowInput>(*this, *engine_, renderer_.get(), *audio_, *uiEvents_);
     return RunInPage();
 #else
+    WindowInput input(*this, *engine_, renderer_.get(), *audio_, *uiEvents_);
     const double minFrame =
         renderer_->Kind() == engine::RendererKind::Software ? kSoftwareMinFrame : kAcceleratedMinFrame;
-    while (true) {
+    int status = 0;
+    while (!quitRequested()) {
         const double frameStart = systemClock_.Now();
-        if (!WindowFrame()) break;
+        if (!engine_->RunFrame(input)) break;  // clamps a long frame and caps the fixed steps itself
+        if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames)
+            status = SaveScreenshot();
         const double spare = minFrame - (systemClock_.Now() - frameStart);
         if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000.0));
     }
     StoreWindowPlace(*preferences_, renderer_->WindowPlace());
-    return loop_->status;
+    return status;
 #endif
 }
 
-bool GameApp::WindowFrame() {
-    if (quitRequested()) return false;
-    const double frameStart = systemClock_.Now();
-    loop_->events.Pump();
-    if (loop_->events.quitRequested()) OnCloseRequest();  // the window's close button is the exit's Yes
-    if (quitRequested()) return false;
-    if (loop_->events.focusLost()) OnFocusLost();
-    loop_->pads.Feed(engine_->input());
-    audio_->Update(frameStart);
-    engine_->RunFrame();  // clamps a long frame and caps the fixed steps itself
-    if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames)
-        loop_->status = SaveScreenshot();
-    return true;
-}
-
 #ifndef __EMSCRIPTEN__
-int GameApp::RunInPage() {
-    return 1;  // a desktop build has no page
-}
-
 std::unique_ptr<engine::TtfTextRasteriser> GameApp::MakeTextRasteriser() const {
     return std::make_unique<engine::TtfTextRasteriser>();
 }

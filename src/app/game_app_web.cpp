@@ -8,7 +8,9 @@
 
 #include "app/game_app.h"
 #include "app/run_report.h"
+#include "app/window_input.h"
 #include "data/data_manager.h"
+#include "engine/engine.h"
 #include "engine/ui/ttf_text_rasteriser.h"
 
 namespace vf {
@@ -24,8 +26,8 @@ void PersistFiles() {
     // clang-format on
 }
 
-void PageFrame(void* app) {
-    if (static_cast<GameApp*>(app)->WindowFrame()) return;
+void OnAnimationFrame(void* app) {
+    if (static_cast<GameApp*>(app)->PageFrame()) return;
     emscripten_cancel_main_loop();
     PersistFiles();
     // clang-format off
@@ -49,8 +51,14 @@ int GameApp::RunInPage() {
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &OnVisibilityChange);
     // 0 frames per second: one frame per animation frame of the browser. The call does not return;
     // the page keeps the game alive.
-    emscripten_set_main_loop_arg(&PageFrame, this, 0, true);
+    emscripten_set_main_loop_arg(&OnAnimationFrame, this, 0, true);
     return 0;
+}
+
+bool GameApp::PageFrame() {
+    if (quitRequested() || !engine_->RunFrame(*pageInput_)) return false;  // clamps a long frame itself
+    if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames) SaveScreenshot();
+    return true;
 }
 
 std::unique_ptr<engine::TtfTextRasteriser> GameApp::MakeTextRasteriser() const {

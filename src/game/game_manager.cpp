@@ -138,10 +138,12 @@ void GameManager::Update() {
     if (m_IsStarted) {
         m_Timer -= time().deltaTime;
         if (ui) ui->SetTimer(m_Timer / valGameTime, m_Timer > 0 && m_Timer <= valGameWarningTime);
-        if (m_Timer <= 0) {
-            OpenRetryPopup();
-            return;
-        }
+    }
+    // Also before the first press: a hit that empties the timer ends the run even though the
+    // timer has not started to count.
+    if (m_Timer <= 0) {
+        OpenRetryPopup();
+        return;
     }
 
     FollowCamera();
@@ -212,6 +214,7 @@ void GameManager::Grab() {
         if (!rope) break;
         if (!rope->gameObject().activeSelf() || !rope->GetRopeOnEnable(p, valPlayerRopeMaxDistance)) continue;
         m_Player->SetOnRope(true);
+        m_Player->Grabbed();
         const engine::Vec2 at = rope->GetNearPoint(p);
         m_Player->gameObject().SetLocalPosition({at.x, at.y, 0});
         if (GameBaseUI* ui = GameBaseUI::instance()) ui->SetJumpGrabKind(Kind::JumpButton);

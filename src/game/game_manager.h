@@ -16,6 +16,7 @@ namespace vf {
 
 class GameBackground;
 class GameCamera;
+class ItemPop;
 class GamePlayer;
 class GameRope;
 class GameTrap;
@@ -80,6 +81,7 @@ public:
     // Scene settings (made by the game scene's builder, never written by code); the shaft's roots
     // and templates are m_Shaft.m_Settings.
     GameCamera* m_Camera = nullptr;
+    ItemPop* m_ItemPop = nullptr;  // the sparkle where an item is taken
     engine::GameObject* m_PlayerRoot = nullptr;
     std::vector<DificultyStruct> m_Dificulty;
 
@@ -138,6 +140,9 @@ public:
     void OpenScorePopup();
     void ScorePopupRetryButtonClick();
     void ScorePopupBackButtonClick();
+    // The game went to the background: a run that is going on, or counting 3-2-1 to go on, is
+    // paused behind the retire dialog.
+    void OnFocusLost();
 
 protected:
     void OnCreate() override;
