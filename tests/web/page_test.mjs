@@ -75,18 +75,11 @@ test('a tap on Play starts a run and taps on jump move the character', async (t)
     await tap(BUTTONS.play);
     await frames(10);
   }
-  const start = await waitForReport(page, '(r) => r.scene === "GameScene" && r.player', 30000, 'the run');
-  for (let i = 0; i < 10 && !(await report(page)).started; ++i) {
-    await tap(BUTTONS.jump);
-    await frames(10);
-  }
-  const jumped = await waitForReport(page, '(r) => r.started', 10000, 'the run to start');
-  await frames(20);
-  const moved = await report(page);
-  assert.notDeepEqual({ x: moved.player.x, y: moved.player.y }, { x: start.player.x, y: start.player.y },
-                      'the character moved');
-  assert.ok(jumped.started);
-  // Right held with one finger while another taps jump: both are seen in the same frames.
+  const hanging = await waitForReport(page, '(r) => r.scene === "GameScene" && r.player && r.player.onRope',
+                                      30000, 'the run with the character on its rope');
+  assert.equal(hanging.started, false);
+  // Right held with one finger while another taps jump: the character leaves the rope steering right,
+  // so both fingers were seen in the same frames.
   const session = await page.createCDPSession();
   const right = { ...BUTTONS.right, id: 1 };
   const jump = { ...BUTTONS.jump, id: 2 };
@@ -94,12 +87,19 @@ test('a tap on Play starts a run and taps on jump move the character', async (t)
   await touch(session, 'touchStart', [right, jump]);
   await frames(3);
   await touch(session, 'touchMove', [right]);
-  await frames(20);
+  await frames(15);
   await touch(session, 'touchEnd', []);
   await session.detach();
-  const after = await report(page);
-  assert.notDeepEqual({ x: after.player.x, y: after.player.y }, { x: moved.player.x, y: moved.player.y },
-                      'two fingers moved the character');
+  const falling = await report(page);
+  assert.ok(falling.started, 'the jump started the run');
+  assert.ok(falling.player.y < hanging.player.y, `the character left the rope: ${JSON.stringify(falling.player)}`);
+  assert.ok(falling.player.x > hanging.player.x, `the character steered right: ${JSON.stringify(falling.player)}`);
+  // A plain tap on the same button now grabs a rope in reach or waits for one; either way the
+  // character goes on moving down the shaft.
+  await tap(BUTTONS.jump);
+  await frames(20);
+  const later = await report(page);
+  assert.notDeepEqual(later.player, falling.player, 'the character moved on');
   await page.screenshot({ path: path.join(shots, 'web_run.png') });
 });
 
