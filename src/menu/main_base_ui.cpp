@@ -8,6 +8,7 @@
 #include "framework/start_scenes.h"
 #include "framework/ui_build.h"
 #include "game/game_scene.h"
+#include "menu/main_setting_popup.h"
 #include "platform/device.h"
 #include "services/platform_service_manager.h"
 
@@ -75,7 +76,7 @@ void MainBaseUI::OnShopButtonClick() {
 }
 
 void MainBaseUI::OnSettingButtonClick() {
-    // MainSettingPopup::instance()->Open() once the settings dialog is in the menu scene.
+    if (MainSettingPopup* settings = MainSettingPopup::instance()) settings->Open();
 }
 
 void MainBaseUI::OnRankButtonClick() {

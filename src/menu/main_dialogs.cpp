@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio_source.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
@@ -12,6 +13,7 @@
 #include "menu/main_exit_popup.h"
 #include "menu/main_message_popup.h"
 #include "menu/main_scene.h"
+#include "menu/main_setting_dialogs.h"
 
 namespace vf {
 
@@ -93,8 +95,11 @@ MainMessagePopup* BuildMessage(engine::Engine& engine, engine::GameObject* paren
 
 std::vector<Popup*> BuildMainDialogs(engine::Engine& engine, engine::GameObject* parent,
                                      const MainSceneContent& content) {
-    return {BuildExit(engine, parent, content), BuildCredit(engine, parent, content),
-            BuildMessage(engine, parent)};
+    auto* sound = engine.CreateObject("DialogSound", parent)->AddComponent<engine::AudioSource>();
+    std::vector<Popup*> popups = {BuildExit(engine, parent, content), BuildCredit(engine, parent, content),
+                                  BuildMessage(engine, parent)};
+    for (Popup* popup : BuildSettingDialogs(engine, parent, content, sound)) popups.push_back(popup);
+    return popups;
 }
 
 }  // namespace vf
