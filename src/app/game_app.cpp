@@ -14,6 +14,9 @@
 #include "app/content.h"
 #include "app/input_script.h"
 #include "app/run_report.h"
+#include "app/start_scenes.h"
+#include "data/character_table.h"
+#include "data/data_manager.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
 #include "engine/gamepads.h"
@@ -27,10 +30,10 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui_event_bridge.h"
 #include "engine/ui_render_sink.h"
-#include "framework/start_scenes.h"
 #include "game/game_manager.h"
 #include "menu/main_exit_popup.h"
 #include "platform/analytics_service_local.h"
+#include "platform/data_folder_lock.h"
 #include "platform/device_local.h"
 #include "platform/game_services_local.h"
 #include "platform/http_client_curl.h"
@@ -58,6 +61,25 @@ engine::UiRect DesignToWindowRect(const engine::UiRect& design, void* context) {
     if (sx <= 0 || sy <= 0) return design;
     return {(design.x - origin.x) / sx, (design.y - origin.y) / sy, design.width / sx, design.height / sy};
 }
+// The window's place is kept in the preferences between starts.
+constexpr const char* kWindowX = "WindowX";
+constexpr const char* kWindowY = "WindowY";
+constexpr const char* kWindowWidth = "WindowWidth";
+constexpr const char* kWindowHeight = "WindowHeight";
+
+engine::WindowRect StoredWindowPlace(const engine::Preferences& prefs) {
+    return {prefs.GetInt(kWindowX), prefs.GetInt(kWindowY), prefs.GetInt(kWindowWidth),
+            prefs.GetInt(kWindowHeight)};
+}
+
+void StoreWindowPlace(engine::Preferences& prefs, const engine::WindowRect& place) {
+    if (place.w <= 0 || place.h <= 0) return;
+    prefs.SetInt(kWindowX, place.x);
+    prefs.SetInt(kWindowY, place.y);
+    prefs.SetInt(kWindowWidth, place.w);
+    prefs.SetInt(kWindowHeight, place.h);
+}
+
 }  // namespace
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
@@ -82,11 +104,23 @@ std::string GameApp::AssetsDir() const {
 }
 
 bool GameApp::Init(std::string& error) {
+    // Without its character table the game would see only part of the player's record; it does not
+    // start, so that nothing is written over what the player owns.
+    const std::string characters = AssetsDir() + "/" + std::string(DataManager::valCharacterTableFile);
+    if (const CharacterTableLoad table = LoadCharacterTable(characters); !table.IsReadable()) {
+        error = (table.errors.empty() ? characters + ": no characters" : table.errors.front().ToString()) +
+                "; the game cannot start without its character table";
+        return false;
+    }
     device_ = std::make_unique<platform::LocalDevice>(options_.dataDir);
     if (device_->DataFolder().empty()) {
         error = "no folder to keep the game's data in";
         return false;
     }
+    // Before any file of the folder is touched: a second game must not clear the first one's
+    // temporary file or write over its saves.
+    folderLock_ = std::make_unique<platform::DataFolderLock>();
+    if (!folderLock_->Acquire(device_->DataFolder(), error)) return false;
     preferences_ = std::make_unique<engine::Preferences>(device_->DataFolder() + "/preferences.json");
     if (options_.language != 0) preferences_->SetInt(DataManager::valDNSettingLanguage, options_.language);
     InitServices();
@@ -156,6 +190,7 @@ bool GameApp::InitRendering(std::string& error) {
     engine::RendererConfig config;
     config.mode = window ? engine::RenderMode::Window : engine::RenderMode::Headless;
     config.title = "vinefall";
+    if (window) config.storedWindow = StoredWindowPlace(*preferences_);
     renderer_ = std::make_unique<engine::Renderer>();
     if (!renderer_->Init(config)) {
         error =
@@ -304,6 +339,7 @@ int GameApp::RunWindow() {
         const double spare = minFrame - (systemClock_.Now() - frameStart);
         if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000.0));
     }
+    StoreWindowPlace(*preferences_, renderer_->WindowPlace());
     return status;
 }
 

@@ -71,6 +71,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+            if (o.dataDir.empty()) {
+                // An empty folder would mean the player's own data folder.
+                error = "--data-dir needs a folder, not an empty text";
+                return std::nullopt;
+            }
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (a == "--screenshot") {

@@ -72,6 +72,12 @@ Quad BuildQuad(const RendererState& state, const DrawCommand& command, const Vie
            command.texture};
     for (int i = 0; i < 4; ++i) q.p[i] = Map(view, command.corners[i]);
     const bool axisAligned = MakeUpright(q);
+    // Rectangles are copied pixel for pixel: their edges go to the nearest pixel boundary here, once
+    // per edge, so that two quads sharing an edge in design space share it on screen at any scale
+    // (SDL would cut position and size apart and leave a gap or an overlap between them).
+    if (axisAligned) {
+        for (Vec2& p : q.p) p = {std::round(p.x), std::round(p.y)};
+    }
     // A left-right mirrored rectangle would take the software renderer's slow flipping
     // copy; drawing the texture's mirrored twin the right way round keeps the fast one.
     if (axisAligned && q.u[0] > q.u[1] && q.texture >= 0) {

@@ -17,6 +17,7 @@ using Kind = GameBaseUI::JumpGrabKind;
 
 void GameManager::OnCreate() {
     s_instance = this;
+    m_LiveOwner = RegisterTrapPieceOwner(*this, TrapPieceOwnerRank::Run);
     gameObject().SetLocalScale({valPixelToMeter, valPixelToMeter, valPixelToMeter});
 }
 

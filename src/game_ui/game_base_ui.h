@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -91,6 +92,9 @@ public:
     float shownTimerFill() const { return shownTimerFill_; }
     bool timeWarningOn() const { return timeWarningOn_; }
     int damagedWarnings() const { return damagedWarnings_; }
+
+    // The HUD buttons' listeners; they end with the HUD.
+    engine::Connections m_ButtonClicks;
 
 protected:
     void OnCreate() override;

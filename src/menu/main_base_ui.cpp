@@ -4,8 +4,8 @@
 #include "engine/game_object.h"
 #include "engine/ui/image.h"
 #include "framework/scene_changer.h"
+#include "framework/scene_names.h"
 #include "framework/sprite_number.h"
-#include "framework/start_scenes.h"
 #include "framework/ui_build.h"
 #include "game/game_scene.h"
 #include "menu/main_setting_popup.h"
@@ -17,11 +17,7 @@ namespace vf {
 void MainBaseUI::OnCreate() {
     s_instance = this;
     if (DataManager* data = DataManager::instance())
-        data->RegisterListener(DataListenerRole::HomeScreen, this);
-}
-
-void MainBaseUI::OnDestroy() {
-    if (DataManager* data = DataManager::instance()) data->UnregisterListener(this);
+        m_DataConnection = data->RegisterListener(DataListenerRole::HomeScreen, this);
 }
 
 void MainBaseUI::Start() {

@@ -50,7 +50,7 @@ void LeaderboardOverlay::OnCreate() {
     s_instance = this;
     engine().DontDestroyOnLoad(&gameObject());
     if (m_Screen) m_Screen->SetActive(false);
-    if (m_CloseButton) m_CloseButton->onClick.AddListener([this] { OnCloseButtonClick(); });
+    if (m_CloseButton) m_CloseClick = m_CloseButton->onClick.AddListener([this] { OnCloseButtonClick(); });
 }
 
 bool LeaderboardOverlay::isOpen() const {

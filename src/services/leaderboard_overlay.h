@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/ref.h"
 #include "platform/game_services.h"
 
@@ -69,6 +70,7 @@ private:
     bool m_Open = false;
     std::int64_t m_EscapeFrame = -1;
     platform::LeaderboardView m_Shown;  // the view the texts were last written from
+    engine::Connection m_CloseClick;
 };
 
 // The overlay's object with its canvas, reading `service`.

@@ -21,7 +21,8 @@ TEST(Options, ReadsTheRunnerFlags) {
 
 TEST(Options, BadArgumentsAreRefusedWithAMessageNamingThem) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames", "0"}, {"--frames", "ten"}, {"--seed", "-1"}, {"--seed"}, {"--language", "fr"}, {"--fly"},
+        {"--frames", "0"},    {"--frames", "ten"}, {"--seed", "-1"},   {"--seed"},
+        {"--language", "fr"}, {"--fly"},           {"--data-dir", ""},
     };
     for (const auto& args : cases) {
         std::string error;
