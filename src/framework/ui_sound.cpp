@@ -4,6 +4,7 @@
 
 #include "data/data_manager.h"
 #include "engine/audio_source.h"
+#include "engine/connection.h"
 #include "engine/ui/button.h"
 
 namespace vf::ui {
@@ -14,8 +15,8 @@ void PlaySound(engine::AudioSource* source, std::string_view clip) {
     source->PlayOneShot(engine::AudioClip(std::string(clip)));
 }
 
-void AddClickSound(engine::Button& button, engine::AudioSource* source) {
-    button.onClick.AddListener([source] { PlaySound(source, kClickSound); });
+void AddClickSound(engine::Button& button, engine::AudioSource* source, engine::Connections& clicks) {
+    clicks += button.onClick.AddListener([source] { PlaySound(source, kClickSound); });
 }
 
 }  // namespace vf::ui

@@ -5,6 +5,7 @@
 namespace engine {
 class AudioSource;
 class Button;
+class Connections;
 }  // namespace engine
 
 namespace vf::ui {
@@ -15,7 +16,7 @@ inline constexpr std::string_view kPopupSound = "ui_popup";
 
 // Plays `clip` once on `source` while the sound-effect setting is on; nothing without a source.
 void PlaySound(engine::AudioSource* source, std::string_view clip);
-// Every click of `button` plays the click sound on `source`.
-void AddClickSound(engine::Button& button, engine::AudioSource* source);
+// Every click of `button` plays the click sound on `source`, while the listener kept in `clicks` lasts.
+void AddClickSound(engine::Button& button, engine::AudioSource* source, engine::Connections& clicks);
 
 }  // namespace vf::ui

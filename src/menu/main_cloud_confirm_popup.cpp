@@ -26,7 +26,7 @@ void MainCloudConfirmPopup::Open(CloudStateEnum state, std::string_view metaText
 }
 
 void MainCloudConfirmPopup::OnYesButtonClick() {
-    if (!AnswersTaps(*this)) return;
+    if (!AnswersTaps(*this) || !TakeAnswer()) return;
     if (MainSettingPopup* settings = MainSettingPopup::instance()) {
         if (m_State == CloudStateEnum::Load)
             settings->KeepCloudLoad();
@@ -37,7 +37,7 @@ void MainCloudConfirmPopup::OnYesButtonClick() {
 }
 
 void MainCloudConfirmPopup::OnNoButtonClick() {
-    if (AnswersTaps(*this)) Close();
+    if (AnswersTaps(*this) && TakeAnswer()) Close();
 }
 
 void MainCloudConfirmPopup::UpdateTranslation() {

@@ -26,7 +26,7 @@ void MainCloudDonePopup::Open(CloudStateEnum state, bool isFailed) {
 }
 
 void MainCloudDonePopup::OnOkButtonClick() {
-    if (AnswersTaps(*this)) Close();
+    if (AnswersTaps(*this) && TakeAnswer()) Close();
 }
 
 void MainCloudDonePopup::UpdateTranslation() {

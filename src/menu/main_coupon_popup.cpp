@@ -32,7 +32,7 @@ void MainCouponPopup::OnYesButtonClick() {
 }
 
 void MainCouponPopup::OnNoButtonClick() {
-    if (AnswersTaps(*this)) Close();
+    if (AnswersTaps(*this) && TakeAnswer()) Close();
 }
 
 void MainCouponPopup::UpdateTranslation() {

@@ -22,21 +22,22 @@ engine::Text* MakeTitle(engine::Engine& engine, engine::GameObject* frame) {
 }
 
 engine::Button* MakeCloseButton(engine::Engine& engine, engine::GameObject* frame, const char* name,
-                                engine::AudioSource* sound) {
+                                engine::AudioSource* sound, engine::Connections& clicks) {
     engine::GameObject* close = ui::MakeRect(engine, frame, name, {1, 1}, {-46, -46}, {120, 120});
     engine::Button* button = ui::AddButton(*close, "icon_close");
-    ui::AddClickSound(*button, sound);
+    ui::AddClickSound(*button, sound, clicks);
     return button;
 }
 
 engine::Button* MakePictureButton(engine::Engine& engine, engine::GameObject* parent, const char* name,
                                   engine::Vec2 pos, engine::Vec2 size, const char* sprite,
-                                  const char* pressedSprite, engine::AudioSource* sound) {
+                                  const char* pressedSprite, engine::AudioSource* sound,
+                                  engine::Connections& clicks) {
     engine::GameObject* o = ui::MakeRect(engine, parent, name, {0.5f, 0.5f}, pos, size);
     engine::Button* button = ui::AddButton(*o, sprite);
     button->SetTransition(engine::Button::Transition::SpriteSwap);
     button->SetPressedSprite(pressedSprite);
-    ui::AddClickSound(*button, sound);
+    ui::AddClickSound(*button, sound, clicks);
     return button;
 }
 

@@ -10,6 +10,7 @@
 namespace engine {
 class AudioSource;
 class Button;
+class Connections;
 class Text;
 }  // namespace engine
 
@@ -39,13 +40,14 @@ engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, cons
 // The dialog's title on a ribbon across the top of its frame; gives the title text.
 engine::Text* MakeTitle(engine::Engine& engine, engine::GameObject* frame);
 
-// The round close button in the frame's top-right corner, with the click sound.
+// The round close button in the frame's top-right corner, with the click sound kept in `clicks`.
 engine::Button* MakeCloseButton(engine::Engine& engine, engine::GameObject* frame, const char* name,
-                                engine::AudioSource* sound);
+                                engine::AudioSource* sound, engine::Connections& clicks);
 
-// A button of `sprite` that shows `pressedSprite` while held, with the click sound.
+// A button of `sprite` that shows `pressedSprite` while held, with the click sound kept in `clicks`.
 engine::Button* MakePictureButton(engine::Engine& engine, engine::GameObject* parent, const char* name,
                                   engine::Vec2 pos, engine::Vec2 size, const char* sprite,
-                                  const char* pressedSprite, engine::AudioSource* sound);
+                                  const char* pressedSprite, engine::AudioSource* sound,
+                                  engine::Connections& clicks);
 
 }  // namespace vf::menu_ui

@@ -32,11 +32,12 @@ constexpr engine::Vec2 kSettingButton{400, 150};
 
 // A wide button with a label across it; gives the label.
 template <class Click>
-engine::Text* MakeWideButton(engine::Engine& engine, engine::GameObject* parent, const char* name,
-                             engine::Vec2 pos, engine::Vec2 size, engine::AudioSource* sound, Click click) {
-    engine::Button* button =
-        menu_ui::MakePictureButton(engine, parent, name, pos, size, "btn_wide", "btn_wide_pressed", sound);
-    button->onClick.AddListener(std::move(click));
+engine::Text* MakeWideButton(engine::Engine& engine, Popup& popup, engine::GameObject* parent,
+                             const char* name, engine::Vec2 pos, engine::Vec2 size,
+                             engine::AudioSource* sound, Click click) {
+    engine::Button* button = menu_ui::MakePictureButton(engine, parent, name, pos, size, "btn_wide",
+                                                        "btn_wide_pressed", sound, popup.m_ButtonClicks);
+    popup.m_ButtonClicks += button->onClick.AddListener(std::move(click));
     engine::Text* label = ui::AddText(*ui::MakeStretched(engine, &button->gameObject(), "Label"), 46);
     label->SetBold(true);
     return label;
@@ -44,12 +45,12 @@ engine::Text* MakeWideButton(engine::Engine& engine, engine::GameObject* parent,
 
 // A settings entry: a wide button with its icon on the left and its label beside it.
 template <class Click>
-engine::Button* MakeEntry(engine::Engine& engine, engine::GameObject* frame, const char* name,
+engine::Button* MakeEntry(engine::Engine& engine, Popup& popup, engine::GameObject* frame, const char* name,
                           engine::Vec2 pos, const char* icon, engine::AudioSource* sound,
                           engine::Text** label, Click click) {
     engine::Button* button = menu_ui::MakePictureButton(engine, frame, name, pos, kSettingButton, "btn_wide",
-                                                        "btn_wide_pressed", sound);
-    button->onClick.AddListener(std::move(click));
+                                                        "btn_wide_pressed", sound, popup.m_ButtonClicks);
+    popup.m_ButtonClicks += button->onClick.AddListener(std::move(click));
     engine::GameObject& o = button->gameObject();
     ui::AddImage(*ui::MakeRect(engine, &o, "Icon", {0, 0.5f}, {70, 4}, {92, 92}), icon, ui::Pointers::Pass)
         ->SetPreserveAspect(true);
@@ -60,8 +61,9 @@ engine::Button* MakeEntry(engine::Engine& engine, engine::GameObject* frame, con
 
 // A switch row: the icon, the label and an on/off toggle that tells `changed` its new state.
 template <class Changed>
-engine::Toggle* MakeSwitchRow(engine::Engine& engine, engine::GameObject* frame, const char* name, float y,
-                              const char* icon, engine::Text** label, Changed changed) {
+engine::Toggle* MakeSwitchRow(engine::Engine& engine, Popup& popup, engine::GameObject* frame,
+                              const char* name, float y, const char* icon, engine::Text** label,
+                              Changed changed) {
     ui::AddImage(*ui::MakeRect(engine, frame, std::string(name) + "Icon", {0.5f, 1}, {-330, y}, {110, 110}),
                  icon, ui::Pointers::Pass)
         ->SetPreserveAspect(true);
@@ -73,7 +75,7 @@ engine::Toggle* MakeSwitchRow(engine::Engine& engine, engine::GameObject* frame,
     engine::GameObject* mark = ui::MakeStretched(engine, o, "On");
     ui::AddImage(*mark, "toggle_on", ui::Pointers::Pass);
     toggle->SetCheckmark(mark);
-    toggle->onValueChanged.AddListener([toggle, changed](bool) { changed(*toggle); });
+    popup.m_ButtonClicks += toggle->onValueChanged.AddListener([toggle, changed](bool) { changed(*toggle); });
     return toggle;
 }
 
@@ -83,31 +85,31 @@ MainSettingPopup* BuildSetting(engine::Engine& engine, engine::GameObject* paren
     popup->m_SoundSource = sound;
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_TitleText = menu_ui::MakeTitle(engine, frame);
-    menu_ui::MakeCloseButton(engine, frame, "SettingCloseButton", sound)->onClick.AddListener([popup] {
-        popup->OnCloseButtonClick();
-    });
+    popup->m_ButtonClicks +=
+        menu_ui::MakeCloseButton(engine, frame, "SettingCloseButton", sound, popup->m_ButtonClicks)
+            ->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
     popup->m_BGMToggle =
-        MakeSwitchRow(engine, frame, "BGMToggle", -250, "icon_music_on", &popup->m_BGMToggleText,
+        MakeSwitchRow(engine, *popup, frame, "BGMToggle", -250, "icon_music_on", &popup->m_BGMToggleText,
                       [popup](engine::Toggle& t) { popup->OnBGMToggle(t); });
     popup->m_SEToggle =
-        MakeSwitchRow(engine, frame, "SEToggle", -390, "icon_sound_on", &popup->m_SEToggleText,
+        MakeSwitchRow(engine, *popup, frame, "SEToggle", -390, "icon_sound_on", &popup->m_SEToggleText,
                       [popup](engine::Toggle& t) { popup->OnSEToggle(t); });
 
     const float left = -220, right = 220, top = 150, step = 180;
     auto at = [&](float x, int row) { return engine::Vec2{x, top - step * static_cast<float>(row)}; };
     engine::GameObject* grid = ui::MakeRect(engine, frame, "Entries", {0.5f, 0.5f}, {0, -150}, {900, 560});
     popup->m_TutorialButton =
-        MakeEntry(engine, grid, "TutorialButton", at(left, 0), "icon_characters", sound,
+        MakeEntry(engine, *popup, grid, "TutorialButton", at(left, 0), "icon_characters", sound,
                   &popup->m_TutorialReText, [popup] { popup->OnTutorialButtonClick(); });
-    MakeEntry(engine, grid, "LanguageButton", at(right, 0), "icon_language", sound, &popup->m_LanguageText,
-              [popup] { popup->OnLanguageButtonClick(); });
-    MakeEntry(engine, grid, "CreditButton", at(left, 1), "icon_credits", sound, &popup->m_CreditText,
+    MakeEntry(engine, *popup, grid, "LanguageButton", at(right, 0), "icon_language", sound,
+              &popup->m_LanguageText, [popup] { popup->OnLanguageButtonClick(); });
+    MakeEntry(engine, *popup, grid, "CreditButton", at(left, 1), "icon_credits", sound, &popup->m_CreditText,
               [popup] { popup->OnCreditButtonClick(); });
-    MakeEntry(engine, grid, "CouponButton", at(right, 1), "icon_coupon", sound, &popup->m_CouponText,
+    MakeEntry(engine, *popup, grid, "CouponButton", at(right, 1), "icon_coupon", sound, &popup->m_CouponText,
               [popup] { popup->OnCouponButtonClick(); });
-    MakeEntry(engine, grid, "CloudSaveButton", at(left, 2), "icon_cloud_save", sound, &popup->m_CloudSaveText,
-              [popup] { popup->OnCloudSaveButtonClick(); });
-    MakeEntry(engine, grid, "CloudLoadButton", at(right, 2), "icon_cloud_load", sound,
+    MakeEntry(engine, *popup, grid, "CloudSaveButton", at(left, 2), "icon_cloud_save", sound,
+              &popup->m_CloudSaveText, [popup] { popup->OnCloudSaveButtonClick(); });
+    MakeEntry(engine, *popup, grid, "CloudLoadButton", at(right, 2), "icon_cloud_load", sound,
               &popup->m_CloudLoadText, [popup] { popup->OnCloudLoadButtonClick(); });
     return popup;
 }
@@ -124,10 +126,10 @@ MainCloudConfirmPopup* BuildCloudConfirm(engine::Engine& engine, engine::GameObj
     popup->m_LoadExplainText =
         MakeLabel(engine, popup->m_LoadText, "Explain", {0.5f, 1}, {0, -170}, {780, 200}, 46);
     popup->m_LoadMetaText = MakeLabel(engine, popup->m_LoadText, "Meta", {0.5f, 1}, {0, -320}, {780, 70}, 40);
-    popup->m_YesText = MakeWideButton(engine, frame, "CloudConfirmYesButton", {-190, -220}, kDialogButton,
-                                      sound, [popup] { popup->OnYesButtonClick(); });
-    popup->m_NoText = MakeWideButton(engine, frame, "CloudConfirmNoButton", {190, -220}, kDialogButton, sound,
-                                     [popup] { popup->OnNoButtonClick(); });
+    popup->m_YesText = MakeWideButton(engine, *popup, frame, "CloudConfirmYesButton", {-190, -220},
+                                      kDialogButton, sound, [popup] { popup->OnYesButtonClick(); });
+    popup->m_NoText = MakeWideButton(engine, *popup, frame, "CloudConfirmNoButton", {190, -220},
+                                     kDialogButton, sound, [popup] { popup->OnNoButtonClick(); });
     return popup;
 }
 
@@ -156,8 +158,8 @@ MainCloudDonePopup* BuildCloudDone(engine::Engine& engine, engine::GameObject* p
     popup->m_SaveFailText = message("SaveFailText", &popup->m_SaveFailedText);
     popup->m_LoadText = message("LoadText", &popup->m_LoadDoneText);
     popup->m_LoadFailText = message("LoadFailText", &popup->m_LoadFailedText);
-    popup->m_YesText = MakeWideButton(engine, frame, "CloudDoneOkButton", {0, -170}, kDialogButton, sound,
-                                      [popup] { popup->OnOkButtonClick(); });
+    popup->m_YesText = MakeWideButton(engine, *popup, frame, "CloudDoneOkButton", {0, -170}, kDialogButton,
+                                      sound, [popup] { popup->OnOkButtonClick(); });
     return popup;
 }
 
@@ -184,10 +186,10 @@ MainCouponPopup* BuildCoupon(engine::Engine& engine, engine::GameObject* parent,
         ui::AddText(*placeholder, 42, engine::HorizontalAlign::Center, {0.55f, 0.5f, 0.45f, 1});
     popup->m_InputField->SetPlaceholder(placeholder);
 
-    popup->m_YesText = MakeWideButton(engine, frame, "CouponYesButton", {-190, -190}, kDialogButton, sound,
-                                      [popup] { popup->OnYesButtonClick(); });
-    popup->m_NoText = MakeWideButton(engine, frame, "CouponNoButton", {190, -190}, kDialogButton, sound,
-                                     [popup] { popup->OnNoButtonClick(); });
+    popup->m_YesText = MakeWideButton(engine, *popup, frame, "CouponYesButton", {-190, -190}, kDialogButton,
+                                      sound, [popup] { popup->OnYesButtonClick(); });
+    popup->m_NoText = MakeWideButton(engine, *popup, frame, "CouponNoButton", {190, -190}, kDialogButton,
+                                     sound, [popup] { popup->OnNoButtonClick(); });
     return popup;
 }
 
@@ -201,8 +203,8 @@ MainShopGoldPopup* BuildShopGold(engine::Engine& engine, engine::GameObject* par
                  ui::Pointers::Pass)
         ->SetPreserveAspect(true);
     popup->m_Text = MakeLabel(engine, frame, "Text", {0.5f, 1}, {0, -280}, {760, 120}, 50);
-    popup->m_YesText = MakeWideButton(engine, frame, "ShopGoldOkButton", {0, -180}, kDialogButton, sound,
-                                      [popup] { popup->OnCloseButtonClick(); });
+    popup->m_YesText = MakeWideButton(engine, *popup, frame, "ShopGoldOkButton", {0, -180}, kDialogButton,
+                                      sound, [popup] { popup->OnCloseButtonClick(); });
     return popup;
 }
 

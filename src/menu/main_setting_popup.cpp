@@ -114,7 +114,7 @@ void MainSettingPopup::OnCloudLoadButtonClick() {
 }
 
 void MainSettingPopup::OnCloseButtonClick() {
-    if (AnswersTaps(*this)) Close();
+    if (AnswersTaps(*this) && TakeAnswer()) Close();
 }
 
 void MainSettingPopup::KeepCloudSave() {
