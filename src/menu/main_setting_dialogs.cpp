@@ -81,7 +81,7 @@ engine::Toggle* MakeSwitchRow(engine::Engine& engine, Popup& popup, engine::Game
 
 MainSettingPopup* BuildSetting(engine::Engine& engine, engine::GameObject* parent,
                                engine::AudioSource* sound) {
-    auto* popup = MakePopup<MainSettingPopup>(engine, parent, "MainSettingPopup", {960, 1100});
+    auto* popup = MakePopup<MainSettingPopup>(engine, parent, "MainSettingPopup", {960, 1040});
     popup->m_SoundSource = sound;
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_TitleText = menu_ui::MakeTitle(engine, frame);
@@ -89,18 +89,20 @@ MainSettingPopup* BuildSetting(engine::Engine& engine, engine::GameObject* paren
         menu_ui::MakeCloseButton(engine, frame, "SettingCloseButton", sound, popup->m_ButtonClicks)
             ->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
     popup->m_BGMToggle =
-        MakeSwitchRow(engine, *popup, frame, "BGMToggle", -250, "icon_music_on", &popup->m_BGMToggleText,
+        MakeSwitchRow(engine, *popup, frame, "BGMToggle", -230, "icon_music_on", &popup->m_BGMToggleText,
                       [popup](engine::Toggle& t) { popup->OnBGMToggle(t); });
     popup->m_SEToggle =
-        MakeSwitchRow(engine, *popup, frame, "SEToggle", -390, "icon_sound_on", &popup->m_SEToggleText,
+        MakeSwitchRow(engine, *popup, frame, "SEToggle", -365, "icon_sound_on", &popup->m_SEToggleText,
                       [popup](engine::Toggle& t) { popup->OnSEToggle(t); });
 
     const float left = -220, right = 220, top = 150, step = 180;
     auto at = [&](float x, int row) { return engine::Vec2{x, top - step * static_cast<float>(row)}; };
-    engine::GameObject* grid = ui::MakeRect(engine, frame, "Entries", {0.5f, 0.5f}, {0, -150}, {900, 560});
+    engine::GameObject* grid = ui::MakeRect(engine, frame, "Entries", {0.5f, 0.5f}, {0, -130}, {900, 560});
     popup->m_TutorialButton =
         MakeEntry(engine, *popup, grid, "TutorialButton", at(left, 0), "icon_characters", sound,
                   &popup->m_TutorialReText, [popup] { popup->OnTutorialButtonClick(); });
+    // Tinted, so that it looks disabled while the tutorial is armed.
+    popup->m_TutorialButton->SetTransition(engine::Button::Transition::ColorTint);
     MakeEntry(engine, *popup, grid, "LanguageButton", at(right, 0), "icon_language", sound,
               &popup->m_LanguageText, [popup] { popup->OnLanguageButtonClick(); });
     MakeEntry(engine, *popup, grid, "CreditButton", at(left, 1), "icon_credits", sound, &popup->m_CreditText,
