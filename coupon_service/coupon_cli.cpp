@@ -21,12 +21,12 @@ namespace vf::coupons {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: coupon_service create --db FILE\n"
-    "       coupon_service add --db FILE --code CODE (--gold N | --item CODE=N)... --uses N [--expires "
-    "DATE]\n"
-    "       coupon_service list --db FILE\n"
-    "       coupon_service serve --db FILE --port N --cert FILE --key FILE\n"
-    "                            (--api-key KEY | --api-key-file FILE) [--host ADDR]\n"
+    "usage: vinefall-coupons create --db FILE\n"
+    "       vinefall-coupons add --db FILE --code CODE (--gold N | --item CODE=N)... --uses N\n"
+    "                            [--expires DATE]\n"
+    "       vinefall-coupons list --db FILE\n"
+    "       vinefall-coupons serve --db FILE --port N --cert FILE --key FILE\n"
+    "                              (--api-key KEY | --api-key-file FILE) [--host ADDR]\n"
     "--gold N stands for --item GOLD=N; items are listed in the reply in the order given.\n"
     "DATE is YYYY-MM-DD (valid through that day, UTC) or YYYY-MM-DDTHH:MM:SSZ.\n";
 
