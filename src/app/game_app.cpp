@@ -13,6 +13,7 @@
 #include "app/autoplayer.h"
 #include "app/content.h"
 #include "app/input_script.h"
+#include "app/quit_signals.h"
 #include "app/run_report.h"
 #include "app/start_scenes.h"
 #include "data/character_table.h"
@@ -104,6 +105,7 @@ std::string GameApp::AssetsDir() const {
 }
 
 bool GameApp::Init(std::string& error) {
+    InstallQuitSignals();  // before SDL starts, which would put its own in their place
     // Without its character table the game would see only part of the player's record; it does not
     // start, so that nothing is written over what the player owns.
     const std::string characters = AssetsDir() + "/" + std::string(DataManager::valCharacterTableFile);
@@ -257,9 +259,9 @@ bool GameApp::StepFrame() {
             return false;
         }
     }
-    if (options_.autoplay) {
-        if (!bot_) bot_ = std::make_unique<Autoplayer>();
-        bot_->Feed(*engine_);
+    if (options_.autoplay != AutoplayPolicy::None) {
+        if (!bot_) bot_ = std::make_unique<Autoplayer>(options_.autoplay);
+        bot_->Feed(engine_->input());
     }
     if (options_.endless) {
         GameManager* gm = GameManager::instance();
@@ -284,8 +286,7 @@ bool GameApp::quitRequested() const {
 // retire dialog so nothing happens while the player is away.
 void GameApp::OnFocusLost() {
     if (DataManager* data = DataManager::instance()) data->Save();
-    GameManager* gm = GameManager::instance();
-    if (gm && !gm->m_IsStopped) gm->OpenRetirePopup();
+    if (GameManager* gm = GameManager::instance()) gm->OnFocusLost();
 }
 
 bool GameApp::LoadScript() {
@@ -299,16 +300,21 @@ bool GameApp::LoadScript() {
 int GameApp::RunHeadless() {
     if (!options_.inputFile.empty() && !LoadScript()) return 2;  // before any frame runs
     for (int frame = 0; frame < options_.frames && !quitRequested(); ++frame) {
+        if (QuitSignalled()) {
+            OnCloseRequest();
+            break;
+        }
         // Only the frame that is saved is drawn.
         if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
         if (!StepFrame()) return 2;  // a tap on an element that is not there
+        if (options_.untilEnd && RunHasEnded()) break;
     }
     const int status = options_.screenshot.empty() ? 0 : SaveScreenshot();
     if (options_.listUi) {
         for (const std::string& name : engine::ActiveUiElementNames(engine_->ui())) std::cout << name << '\n';
         std::cout.flush();
     } else {
-        std::cout << RunReport(*engine_).dump(2) << std::endl;
+        std::cout << RunReport(*engine_, AutoplayPolicyName(options_.autoplay)).dump(2) << std::endl;
     }
     return status;
 }
@@ -328,7 +334,8 @@ int GameApp::RunWindow() {
     while (!quitRequested()) {
         const double frameStart = systemClock_.Now();
         events.Pump();
-        if (events.quitRequested()) OnCloseRequest();  // the window's close button is the exit's Yes
+        // The window's close button, or a quit signal, is the exit dialog's Yes.
+        if (events.quitRequested() || QuitSignalled()) OnCloseRequest();
         if (quitRequested()) break;
         if (events.focusLost()) OnFocusLost();
         pads.Feed(engine_->input());

@@ -13,11 +13,9 @@
 #include "data/translation_table.h"
 #include "engine/behaviour.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
 
-namespace engine {
-class Preferences;
-}
 namespace vf::platform {
 class IDevice;
 }

@@ -4,14 +4,7 @@
 
 #include "engine/audio_source.h"
 #include "engine/behaviour.h"
-
-namespace engine {
-class Animator;
-class BoxCollider2D;
-class GameObject;
-class Rigidbody2D;
-class SpriteRenderer;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf {
 

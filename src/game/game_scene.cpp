@@ -15,7 +15,7 @@ void BuildGameScene(engine::Engine& engine, const GameSceneContent& content) {
 
     engine::GameObject* root = engine.CreateObject("GameManager");
     auto* gm = root->AddComponent<GameManager>();
-    WireShaftOwner(engine, root, *gm);
+    WireShaftSettings(engine, root, gm->m_Shaft.m_Settings);
     gm->m_PlayerRoot = engine.CreateObject("PlayerRoot", root);
     gm->m_Dificulty = content.difficulty;
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "data/json_file.h"
 #include "engine/animator.h"
 #include "engine/audio_source.h"
 #include "engine/collider_2d.h"
@@ -12,6 +11,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/template_registry.h"
 #include "game/game_player.h"
+#include "platform/json_file.h"
 
 namespace vf {
 
@@ -66,10 +66,11 @@ void BuildPlayer(engine::GameObject& root, const SkinTemplate& skin) {
 std::vector<std::string> RegisterPlayerTemplates(engine::TemplateRegistry& registry,
                                                  const std::string& skinsFile) {
     std::vector<std::string> problems;
-    std::string error;
-    auto json = ReadJsonFile(skinsFile, error);
-    if (!json || !json->contains("skins") || !(*json)["skins"].is_array()) {
-        problems.push_back(json ? skinsFile + ": no \"skins\" list" : error);
+    platform::JsonFileRead read = platform::ReadJsonFile(skinsFile);
+    const bool loaded = read.state == platform::JsonFileState::Loaded;
+    nlohmann::json* json = &read.value;
+    if (!loaded || !json->contains("skins") || !(*json)["skins"].is_array()) {
+        problems.push_back(loaded ? skinsFile + ": no \"skins\" list" : read.error);
         return problems;
     }
     SkinTemplate defaults;

@@ -6,14 +6,8 @@
 
 #include "engine/behaviour.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
-
-namespace engine {
-class Animator;
-class GameObject;
-class Image;
-class Text;
-}  // namespace engine
 
 namespace vf {
 
@@ -69,6 +63,9 @@ public:
     void DamagedWarning();
     void SetJumpGrabKind(JumpGrabKind kind);
     void OpenTutorial();
+    // The tutorial takes the keys: it is showing, or a key turned its last page in this frame. A
+    // key press that turns a page does not also jump.
+    bool TutorialTakesKeys() const;
     void EndTutorial();
     void UpdateTranslation();
 
@@ -105,6 +102,7 @@ private:
     void SetJumpGrabImage();
     void UpdateTutorial(int32_t index);
     bool NewPressThisFrame() const;
+    bool NewKeyPressThisFrame() const;
 
     bool m_IsLeftButton = false;
     bool m_IsRightButton = false;
@@ -113,6 +111,7 @@ private:
     float shownTimerFill_ = 1;
     bool timeWarningOn_ = false;
     int damagedWarnings_ = 0;
+    int64_t keyPageTurnFrame_ = -1;
 
     static inline engine::Ref<GameBaseUI> s_instance;
 };

@@ -137,6 +137,9 @@ void BuildPad(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     ui->m_ButtonClicks +=
         right->onPointerUp.AddListener([ui](const engine::PointerEvent&) { ui->OnRightButtonUp(); });
     ui->m_RightButtonImage = right->gameObject().GetComponent<engine::Image>();
+    // A thumb rocks between the arrows without lifting: sliding onto the other arrow steers that way.
+    left->SetSlidesOver(true);
+    right->SetSlidesOver(true);
 
     engine::Button* jump =
         BuildPadButton(e, kHudJumpGrabButton, hud, {-190, 250}, {280, 280}, "btn_jump", {1, 0});

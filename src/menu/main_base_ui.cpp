@@ -56,6 +56,7 @@ void MainBaseUI::UpdateLanguage() {
     ui::SetTranslated(m_HomeText, "MainBaseUI_HomeText");
     ui::SetTranslated(m_SettingText, "MainBaseUI_SettingText");
     ui::SetTranslated(m_FreeGoldText, "MainBaseUI_FreeGoldText");
+    ui::SetTranslated(m_BestText, "MainBaseUI_BestText");
 }
 
 // A change already in progress turns the request into nothing there.

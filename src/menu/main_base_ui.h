@@ -5,13 +5,9 @@
 #include "data/data_listener.h"
 #include "engine/behaviour.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
 
-namespace engine {
-class GameObject;
-class Image;
-class Text;
-}  // namespace engine
 namespace vf::platform {
 class IDevice;
 }
@@ -38,6 +34,7 @@ public:
     engine::Text* m_HomeText = nullptr;
     engine::Text* m_SettingText = nullptr;
     engine::Text* m_FreeGoldText = nullptr;
+    engine::Text* m_BestText = nullptr;  // labels the high score, so it does not read as a live meter
     std::string m_LeaderBoardID;
     std::string m_SocialPageUrl;
     platform::IDevice* m_Device = nullptr;

@@ -2,12 +2,9 @@
 
 #include <string_view>
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/popup.h"
-
-namespace engine {
-class Text;
-}
 
 namespace vf {
 

@@ -8,16 +8,9 @@
 
 #include "engine/behaviour.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "platform/game_services.h"
-
-namespace engine {
-class Button;
-class Engine;
-class GameObject;
-class Image;
-class Text;
-}  // namespace engine
 
 namespace vf {
 
@@ -34,6 +27,9 @@ public:
     static constexpr std::string_view valTitleKey = "Leaderboard_TitleText";
     static constexpr std::string_view valEmptyKey = "Leaderboard_EmptyText";
     static constexpr std::string_view valCloseKey = "Leaderboard_CloseText";
+    // Names for rows whose platform gave none: the local player's own, and anyone else's.
+    static constexpr std::string_view valYouKey = "Leaderboard_YouText";
+    static constexpr std::string_view valNamelessKey = "Leaderboard_NamelessText";
 
     static LeaderboardOverlay* instance() { return s_instance.Get(); }
 

@@ -392,6 +392,24 @@ TEST_F(DataRecordTest, ABadKeyKeepsTheKeysThatReadAndTheTextAside) {
     }
 }
 
+TEST_F(DataRecordTest, ABadSettingElsewhereInThePreferencesLeavesTheRecordIntact) {
+    StoreRecord(R"({"gold":77,"highscore":5,"CharacterSkinSelect":1,"CharacterSkinHave":"yy"})");
+    std::string text = test::ReadTextFile(prefsPath);
+    const std::string entries = "\"entries\": {";
+    ASSERT_NE(text.find(entries), std::string::npos) << text;
+    text.insert(text.find(entries) + entries.size(),
+                R"("SettingSE": {"t": "i", "v": "off"}, "FreeGoldTimer": {"t": "f", "v": 1e300}, )");
+    test::WriteTextFile(prefsPath, text);
+    OpenPrefs();
+    DataManager* store = Start();
+    EXPECT_FALSE(store->firstConnect());
+    EXPECT_EQ(store->GetGold(), 77);
+    EXPECT_EQ(store->GetSelectedCharacterSkinIndex(), 1);
+    EXPECT_TRUE(store->settingSE()) << "the bad setting reads as its default";
+    EXPECT_EQ(StoredJsonOnDisk(),
+              R"({"gold":77,"highscore":5,"CharacterSkinSelect":1,"CharacterSkinHave":"yy"})");
+}
+
 TEST_F(DataRecordTest, ARecordEntryOfAnotherTypeIsKeptAsideNotTakenForAFreshInstall) {
     engine::Preferences& p = OpenPrefs();
     p.SetInt("THE_Data", 1234);
