@@ -18,7 +18,6 @@
 #include "menu/main_dialog_parts.h"
 #include "menu/main_scene.h"
 #include "menu/main_setting_popup.h"
-#include "menu/main_shop_gold_popup.h"
 
 namespace vf {
 
@@ -195,31 +194,13 @@ MainCouponPopup* BuildCoupon(engine::Engine& engine, engine::GameObject* parent,
     return popup;
 }
 
-// The gold-received dialog the coupon redemption announces its gold with.
-MainShopGoldPopup* BuildShopGold(engine::Engine& engine, engine::GameObject* parent,
-                                 engine::AudioSource* sound) {
-    auto* popup = MakePopup<MainShopGoldPopup>(engine, parent, "MainShopGoldPopup", {860, 560});
-    popup->m_SoundSource = sound;
-    engine::GameObject* frame = popup->m_FrameTransform;
-    ui::AddImage(*ui::MakeRect(engine, frame, "Coins", {0.5f, 1}, {0, -120}, {150, 150}), "coin_stack",
-                 ui::Pointers::Pass)
-        ->SetPreserveAspect(true);
-    popup->m_Text = MakeLabel(engine, frame, "Text", {0.5f, 1}, {0, -280}, {760, 120}, 50);
-    popup->m_YesText = MakeWideButton(engine, *popup, frame, "ShopGoldOkButton", {0, -180}, kDialogButton,
-                                      sound, [popup] { popup->OnCloseButtonClick(); });
-    return popup;
-}
-
 }  // namespace
 
 std::vector<Popup*> BuildSettingDialogs(engine::Engine& engine, engine::GameObject* parent,
                                         const MainSceneContent& content, engine::AudioSource* sound) {
-    return {BuildSetting(engine, parent, sound),
-            BuildCloudConfirm(engine, parent, sound),
-            BuildCloudDoing(engine, parent),
-            BuildCloudDone(engine, parent, sound),
-            BuildCoupon(engine, parent, content, sound),
-            BuildShopGold(engine, parent, sound)};
+    return {BuildSetting(engine, parent, sound), BuildCloudConfirm(engine, parent, sound),
+            BuildCloudDoing(engine, parent), BuildCloudDone(engine, parent, sound),
+            BuildCoupon(engine, parent, content, sound)};
 }
 
 }  // namespace vf

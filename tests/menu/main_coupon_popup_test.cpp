@@ -181,7 +181,7 @@ TEST_F(CouponServiceDialogTest, SamePlayerRedeemingTwiceIsRefusedTheSecondTime) 
     Redeem();
     ASSERT_EQ(Data().GetGold(), 40);
     ASSERT_TRUE(WaitOpen(MainShopGoldPopup::instance()));
-    ASSERT_TRUE(TapAndStep("ShopGoldOkButton"));
+    ASSERT_TRUE(TapAndStep("GoldOkButton"));
     ASSERT_TRUE(WaitClosed(MainShopGoldPopup::instance()));
     Redeem();
     Step();
