@@ -158,6 +158,15 @@ TEST_F(MainSettingPopupTest, TapsWhileTheDialogScalesInAndASecondFingerInTheSame
     EXPECT_TRUE(MainCloudDonePopup::instance()->m_SaveText->activeSelf());
 }
 
+TEST_F(MainSettingPopupTest, SecondFingerOnAnotherHomeButtonInTheSameFrameOpensNothingMore) {
+    BuildLocal();
+    ASSERT_TRUE(Tap("SettingButton", 1));
+    ASSERT_TRUE(Tap("ShopButton", 2));
+    Step();
+    EXPECT_EQ(PopupManager::instance()->openPopupCount(), 1);
+    EXPECT_EQ(Topmost(), &Settings());
+}
+
 // Every cloud outcome ends with its own dialog and no progress dialog left on the stack, so once
 // the dialogs are closed Escape asks to quit as usual.
 struct CloudCase {
