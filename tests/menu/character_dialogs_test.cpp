@@ -225,15 +225,14 @@ TEST_F(CharacterDialogsTest, TheRandomValuePicksTheNthCharacterNotOwnedInTableOr
     std::filesystem::copy_file(std::string(VF_SOURCE_ASSETS) + "/data/translations.tsv",
                                folder.File("assets/data/translations.tsv"));
     assetFolder = folder.File("assets");
-    Menu(0, "yyynynyyyn");  // not owned: 3, 5 and 9
+    Menu(0, "yynyynyyyn");  // not owned: 2, 5 and 9
     struct Case {
         int n;
         int index;
     };
-    for (const Case c : {Case{1, 3}, Case{2, 5}, Case{3, 9}, Case{4, -1}})
+    for (const Case c : {Case{1, 2}, Case{2, 5}, Case{3, 9}, Case{4, -1}})
         EXPECT_EQ(MainCharacterPopup::NthNotOwned(Data(), c.n), c.index) << "n = " << c.n;
-    Data().AddCharacterSkin(3);
-    Data().AddCharacterSkin(4);
+    Data().AddCharacterSkin(2);
     Data().AddCharacterSkin(5);
     EXPECT_EQ(MainCharacterPopup::NthNotOwned(Data(), 1), 9);
 }
