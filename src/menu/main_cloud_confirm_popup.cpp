@@ -3,7 +3,6 @@
 #include "engine/game_object.h"
 #include "engine/ui/text.h"
 #include "framework/ui_build.h"
-#include "framework/ui_sound.h"
 #include "menu/dialog_taps.h"
 #include "menu/main_setting_popup.h"
 
@@ -15,7 +14,6 @@ void MainCloudConfirmPopup::Init(engine::Camera* uiCamera) {
 }
 
 void MainCloudConfirmPopup::Open(CloudStateEnum state, std::string_view metaText) {
-    if (!gameObject().activeSelf()) ui::PlaySound(m_SoundSource, ui::kPopupSound);
     Popup::Open();
     const bool load = state == CloudStateEnum::Load;
     if (m_SaveText) m_SaveText->SetActive(!load);

@@ -7,7 +7,6 @@
 #include "framework/popup.h"
 
 namespace engine {
-class AudioSource;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -30,7 +29,6 @@ public:
     engine::Text* m_SaveExplainText = nullptr;
     engine::Text* m_YesText = nullptr;
     engine::Text* m_NoText = nullptr;
-    engine::AudioSource* m_SoundSource = nullptr;
 
     CloudStateEnum m_State = CloudStateEnum::Save;
 

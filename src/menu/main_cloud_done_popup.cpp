@@ -2,7 +2,6 @@
 
 #include "engine/game_object.h"
 #include "framework/ui_build.h"
-#include "framework/ui_sound.h"
 #include "menu/dialog_taps.h"
 
 namespace vf {
@@ -13,7 +12,6 @@ void MainCloudDonePopup::Init(engine::Camera* uiCamera) {
 }
 
 void MainCloudDonePopup::Open(CloudStateEnum state, bool isFailed) {
-    if (!gameObject().activeSelf()) ui::PlaySound(m_SoundSource, ui::kPopupSound);
     Popup::Open();
     for (engine::GameObject* message : {m_SaveText, m_SaveFailText, m_LoadText, m_LoadFailText}) {
         if (message) message->SetActive(false);

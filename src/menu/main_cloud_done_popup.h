@@ -4,7 +4,6 @@
 #include "framework/popup.h"
 
 namespace engine {
-class AudioSource;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -28,7 +27,6 @@ public:
     engine::Text* m_LoadFailedText = nullptr;
     engine::Text* m_SaveFailedText = nullptr;
     engine::Text* m_YesText = nullptr;
-    engine::AudioSource* m_SoundSource = nullptr;
 
     CloudStateEnum m_State = CloudStateEnum::Save;
 

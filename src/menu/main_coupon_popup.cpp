@@ -6,7 +6,6 @@
 #include "engine/game_object.h"
 #include "engine/ui/input_field.h"
 #include "framework/ui_build.h"
-#include "framework/ui_sound.h"
 #include "menu/coupon_reply.h"
 #include "menu/dialog_taps.h"
 #include "menu/main_cloud_doing_popup.h"
@@ -22,7 +21,6 @@ void MainCouponPopup::Init(engine::Camera* uiCamera) {
 }
 
 void MainCouponPopup::Open() {
-    if (!gameObject().activeSelf()) ui::PlaySound(m_SoundSource, ui::kPopupSound);
     Popup::Open();
     UpdateTranslation();
 }

@@ -7,7 +7,6 @@
 #include "framework/popup.h"
 
 namespace engine {
-class AudioSource;
 class InputField;
 class Text;
 }  // namespace engine
@@ -34,7 +33,6 @@ public:
     engine::Text* m_PlaceholderText = nullptr;
     engine::Text* m_YesText = nullptr;
     engine::Text* m_NoText = nullptr;
-    engine::AudioSource* m_SoundSource = nullptr;
     // The key that identifies this game to the coupon service (a setting, never shown or logged).
     std::string valAPIKey;
     std::string m_BaseUrl;                    // scheme and host of the service; empty: coupons are off

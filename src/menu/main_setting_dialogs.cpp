@@ -82,6 +82,7 @@ MainSettingPopup* BuildSetting(engine::Engine& engine, engine::GameObject* paren
                                engine::AudioSource* sound) {
     auto* popup = MakePopup<MainSettingPopup>(engine, parent, "MainSettingPopup", {960, 1040});
     popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_TitleText = menu_ui::MakeTitle(engine, frame);
     popup->m_ButtonClicks +=
@@ -118,7 +119,7 @@ MainSettingPopup* BuildSetting(engine::Engine& engine, engine::GameObject* paren
 MainCloudConfirmPopup* BuildCloudConfirm(engine::Engine& engine, engine::GameObject* parent,
                                          engine::AudioSource* sound) {
     auto* popup = MakePopup<MainCloudConfirmPopup>(engine, parent, "MainCloudConfirmPopup", {880, 640});
-    popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_SaveText = ui::MakeStretched(engine, frame, "SaveText");
     popup->m_SaveExplainText =
@@ -148,7 +149,7 @@ MainCloudDoingPopup* BuildCloudDoing(engine::Engine& engine, engine::GameObject*
 MainCloudDonePopup* BuildCloudDone(engine::Engine& engine, engine::GameObject* parent,
                                    engine::AudioSource* sound) {
     auto* popup = MakePopup<MainCloudDonePopup>(engine, parent, "MainCloudDonePopup", {860, 520});
-    popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     engine::GameObject* frame = popup->m_FrameTransform;
     auto message = [&](const char* name, engine::Text** text) {
         engine::GameObject* o = ui::MakeStretched(engine, frame, name);
@@ -167,7 +168,7 @@ MainCloudDonePopup* BuildCloudDone(engine::Engine& engine, engine::GameObject* p
 MainCouponPopup* BuildCoupon(engine::Engine& engine, engine::GameObject* parent,
                              const MainSceneContent& content, engine::AudioSource* sound) {
     auto* popup = MakePopup<MainCouponPopup>(engine, parent, "MainCouponPopup", {900, 600});
-    popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     popup->m_Http = content.http;
     popup->m_BaseUrl = content.coupon.baseUrl;
     popup->valAPIKey = content.coupon.apiKey;

@@ -44,13 +44,11 @@ void MainSettingPopup::ConnectCloudEvents() {
 }
 
 void MainSettingPopup::Open() {
-    const bool opening = !gameObject().activeSelf();
     if (const DataManager* data = DataManager::instance()) {
         if (m_BGMToggle) m_BGMToggle->SetIsOnWithoutNotify(data->settingBGM());
         if (m_SEToggle) m_SEToggle->SetIsOnWithoutNotify(data->settingSE());
         if (m_TutorialButton) m_TutorialButton->SetInteractable(!data->settingTutorial());
     }
-    if (opening) ui::PlaySound(m_SoundSource, ui::kPopupSound);
     Popup::Open();
     UpdateTranslation();
 }

@@ -35,7 +35,7 @@ public:
     engine::Text* m_TutorialReText = nullptr;
     engine::Text* m_LanguageText = nullptr;
     engine::Text* m_CouponText = nullptr;
-    engine::AudioSource* m_SoundSource = nullptr;  // the click and opening sounds
+    engine::AudioSource* m_SoundSource = nullptr;  // the switches' click sound
 
     // The text of the last successful cloud load, kept until the player confirms it.
     std::string m_CloudLoadedData;
