@@ -47,6 +47,7 @@ public:
 
     void Init(engine::Camera* uiCamera) override;
     // While the dialog is shown it keeps the character it shows.
+    using Popup::Open;
     void Open(SkinKindEnum kind, int index);
     void UpdateData();
     void UpdateIcon();
