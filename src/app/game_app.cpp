@@ -37,7 +37,9 @@
 #include "platform/device_local.h"
 #include "platform/game_services_local.h"
 #include "platform/http_client_curl.h"
+#include "platform/http_client_fetch.h"
 #include "platform/share_sheet_local.h"
+#include "platform/share_sheet_web.h"
 #include "platform/video_ad_service_local.h"
 
 namespace vf {
@@ -45,8 +47,10 @@ namespace vf {
 namespace {
 // The shortest frame of the window loop. The software renderer has no vsync to wait for, so it
 // would spin; an accelerated one waits for vsync, and the cap only guards against it being off.
+#ifndef __EMSCRIPTEN__  // in a page the browser's animation frames pace the loop
 constexpr double kSoftwareMinFrame = 1.0 / 60.0;
 constexpr double kAcceleratedMinFrame = 1.0 / 240.0;
+#endif
 
 // A design rectangle in window pixels, for the IME's candidate window. The renderer's mapping from
 // the window to design space is a scale and an offset per axis, turned around here.
@@ -84,6 +88,7 @@ void StoreWindowPlace(engine::Preferences& prefs, const engine::WindowRect& plac
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+    pageInput_.reset();
     if (engine_) {
         engine_->Shutdown();
         engine_->ui().texts().SetRasteriser(nullptr);
@@ -142,6 +147,9 @@ bool GameApp::Init(std::string& error) {
     if (!InitRendering(error)) return false;
 
     audio_->SetSoundFolder(AssetsDir() + "/sound");
+#ifdef __EMSCRIPTEN__
+    audio_->SetSoundFileExtension(".ogg");
+#endif
 
     ContentServices services;
     services.preferences = preferences_.get();
@@ -179,6 +187,10 @@ void GameApp::InitServices() {
     platform::LocalAnalyticsSettings analytics;
     analytics.filePath = dataFolder + "/analytics.jsonl";
     analytics_ = std::make_unique<platform::LocalAnalyticsService>(analytics);
+#ifdef __EMSCRIPTEN__
+    shareSheet_ = std::make_unique<platform::WebShareSheet>();
+    http_ = std::make_unique<platform::FetchHttpClient>();
+#else
     shareSheet_ = std::make_unique<platform::LocalShareSheet>();
     platform::CurlHttpSettings http;
     http.extraCaFile = options_.couponCaFile;
@@ -186,6 +198,7 @@ void GameApp::InitServices() {
         std::fprintf(stderr, "vinefall: --coupon-ca: cannot read %s; coupon requests will fail\n",
                      http.extraCaFile.c_str());
     http_ = std::make_unique<platform::CurlHttpClient>(http);
+#endif
 }
 
 bool GameApp::InitRendering(std::string& error) {
@@ -210,12 +223,12 @@ bool GameApp::InitRendering(std::string& error) {
     renderSystem_->AddOverlay([this](engine::Renderer&, int32_t sortBase) {
         uiSink_->Draw(engine_->ui(), sortBase, engine::SpriteRenderSystem::kOverlaySortSpan);
     });
-    textRasteriser_ = std::make_unique<engine::TtfTextRasteriser>();
+    textRasteriser_ = MakeTextRasteriser();
     if (textRasteriser_->ok()) {
         engine_->ui().texts().SetRasteriser(textRasteriser_.get());
     } else {
         std::fprintf(stderr, "content: cannot open the fonts %s and %s; texts are not drawn\n",
-                     engine::TtfTextRasteriser::kRegularPath, engine::TtfTextRasteriser::kBoldPath);
+                     textRasteriser_->regularPath().c_str(), textRasteriser_->boldPath().c_str());
     }
     if (window) {
         textInput_ = std::make_unique<engine::SdlTextInput>(&DesignToWindowRect, renderer_.get());
@@ -305,6 +318,10 @@ int GameApp::RunWindow() {
     if (!options_.inputFile.empty())
         std::fprintf(stderr, "vinefall: --input is read by headless runs only\n");
     if (options_.listUi) std::fprintf(stderr, "vinefall: --list-ui is for headless runs only\n");
+#ifdef __EMSCRIPTEN__
+    pageInput_ = std::make_unique<WindowInput>(*this, *engine_, renderer_.get(), *audio_, *uiEvents_);
+    return RunInPage();
+#else
     WindowInput input(*this, *engine_, renderer_.get(), *audio_, *uiEvents_);
     const double minFrame =
         renderer_->Kind() == engine::RendererKind::Software ? kSoftwareMinFrame : kAcceleratedMinFrame;
@@ -319,7 +336,14 @@ int GameApp::RunWindow() {
     }
     StoreWindowPlace(*preferences_, renderer_->WindowPlace());
     return status;
+#endif
 }
+
+#ifndef __EMSCRIPTEN__
+std::unique_ptr<engine::TtfTextRasteriser> GameApp::MakeTextRasteriser() const {
+    return std::make_unique<engine::TtfTextRasteriser>();
+}
+#endif
 
 int GameApp::SaveScreenshot() {
     if (renderer_ && renderer_->SaveScreenshot(options_.screenshot)) return 0;

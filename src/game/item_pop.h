@@ -2,14 +2,9 @@
 
 #include <array>
 
+#include "engine/fwd.h"
 #include "engine/behaviour.h"
 #include "engine/math.h"
-
-namespace engine {
-class Engine;
-class GameObject;
-class SpriteRenderer;
-}  // namespace engine
 
 namespace vf {
 

@@ -2,13 +2,8 @@
 
 #include <array>
 
+#include "engine/fwd.h"
 #include "engine/behaviour.h"
-
-namespace engine {
-class Engine;
-class GameObject;
-class Text;
-}  // namespace engine
 
 namespace vf {
 

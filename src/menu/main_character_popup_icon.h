@@ -4,14 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/fwd.h"
 #include "engine/behaviour.h"
 #include "engine/connection.h"
-
-namespace engine {
-class Button;
-class GameObject;
-class Image;
-}  // namespace engine
 
 namespace vf {
 

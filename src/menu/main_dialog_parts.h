@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/fwd.h"
 #include "engine/connection.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -7,12 +8,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_style.h"
 #include "framework/ui_build.h"
-
-namespace engine {
-class AudioSource;
-class Button;
-class Text;
-}  // namespace engine
 
 namespace vf::menu_ui {
 

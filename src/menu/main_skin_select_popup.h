@@ -1,14 +1,10 @@
 #pragma once
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "engine/template_registry.h"
 #include "framework/popup.h"
 
-namespace engine {
-class AudioSource;
-class GameObject;
-class Text;
-}  // namespace engine
 namespace vf::platform {
 class IDevice;
 }
