@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "engine/fwd.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 
 namespace vf::ui {
 

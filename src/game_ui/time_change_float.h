@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/fwd.h"
 #include "engine/behaviour.h"
+#include "engine/fwd.h"
 
 namespace vf {
 

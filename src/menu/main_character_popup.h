@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/fwd.h"
 #include "data/data_listener.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "engine/template_registry.h"
 #include "framework/popup.h"

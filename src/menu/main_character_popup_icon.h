@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/fwd.h"
 #include "engine/behaviour.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 
 namespace vf {
 

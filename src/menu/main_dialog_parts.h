@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/fwd.h"
 #include "engine/connection.h"
 #include "engine/engine.h"
+#include "engine/fwd.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/ui/canvas.h"
