@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "engine/slot_map.h"
 
 namespace engine {
 
@@ -22,21 +23,14 @@ public:
     static ObjectHandle Register(GameObject* object);
     static void Unregister(ObjectHandle handle);
     static GameObject* Resolve(ObjectHandle handle) {
-        auto& s = Slots();
-        if (handle.generation == 0 || handle.index >= s.size()) return nullptr;
-        const Slot& slot = s[handle.index];
-        return slot.generation == handle.generation ? slot.object : nullptr;
+        GameObject* const* object = Slots().Get({handle.index, handle.generation});
+        return object ? *object : nullptr;
     }
     static bool IsAlive(ObjectHandle handle) { return Resolve(handle) != nullptr; }
-    static std::size_t LiveCount();
+    static std::size_t LiveCount() { return Slots().size(); }
 
 private:
-    struct Slot {
-        GameObject* object = nullptr;
-        uint32_t generation = 0;
-    };
-    static std::vector<Slot>& Slots();
-    static std::vector<uint32_t>& FreeList();
+    static SlotMap<GameObject*>& Slots();
 };
 
 }  // namespace engine
