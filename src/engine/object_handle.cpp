@@ -4,19 +4,26 @@
 
 namespace engine {
 
-SlotMap<GameObject*>& ObjectRegistry::Slots() {
-    static SlotMap<GameObject*> slots;
-    return slots;
+SlotMap<ObjectRegistry*>& ObjectRegistry::Registries() {
+    static SlotMap<ObjectRegistry*> registries;
+    return registries;
+}
+
+ObjectRegistry::ObjectRegistry() : self_(Registries().Insert(this)) {}
+
+ObjectRegistry::~ObjectRegistry() {
+    Registries().Erase(self_);
 }
 
 ObjectHandle ObjectRegistry::Register(GameObject* object) {
-    const SlotId id = Slots().Insert(object);
-    return {id.index, id.generation};
+    const SlotId id = slots_.Insert(object);
+    return {id.index, id.generation, self_.index, self_.generation};
 }
 
 void ObjectRegistry::Unregister(ObjectHandle handle) {
-    [[maybe_unused]] const bool erased = Slots().Erase({handle.index, handle.generation});
-    assert(erased);
+    assert(Find(handle) != nullptr);
+    if (Find(handle) == nullptr) return;
+    slots_.Erase({handle.index, handle.generation});
 }
 
 }  // namespace engine
