@@ -124,7 +124,7 @@ void Engine::RefreshSubtree(GameObject& root) {
     };
     Collect::Run(root, nodes);
     for (size_t n = 0; n < nodes.size(); ++n) {
-        GameObject* o = ObjectRegistry::Resolve(nodes[n]);
+        GameObject* o = registry_.Find(nodes[n]);
         if (!o) continue;
         for (size_t i = 0; i < o->behaviours().size(); ++i) Refresh(o->behaviours()[i].get());
     }
@@ -228,7 +228,7 @@ void Engine::RunSteps() {
 
 void Engine::FlushDestroyed() {
     for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
-        if (GameObject* o = ObjectRegistry::Resolve(pendingDestroy_[i])) DestroyNow(o);
+        if (GameObject* o = registry_.Find(pendingDestroy_[i])) DestroyNow(o);
     }
     pendingDestroy_.clear();
 }
@@ -252,7 +252,7 @@ void Engine::NotifyDestroySubtree(GameObject& o) {
 void Engine::DestroyNow(GameObject* object) {
     const ObjectHandle h = object->handle();
     NotifyDestroySubtree(*object);
-    object = ObjectRegistry::Resolve(h);
+    object = registry_.Find(h);
     if (!object) return;
     if (GameObject* p = object->parent_) std::erase(p->children_, object);
     object->parent_ = nullptr;
@@ -309,7 +309,7 @@ void Engine::CompleteSceneLoads() {
                     roots.push_back(o->handle());
             }
             for (ObjectHandle h : roots) {
-                if (GameObject* o = ObjectRegistry::Resolve(h)) DestroyNow(o);
+                if (GameObject* o = registry_.Find(h)) DestroyNow(o);
             }
             scenes_.loaded_.clear();
         }
@@ -333,7 +333,7 @@ void Engine::Shutdown() {
         if (!o->parent()) roots.push_back(o->handle());
     }
     for (ObjectHandle h : roots) {
-        if (GameObject* o = ObjectRegistry::Resolve(h)) DestroyNow(o);
+        if (GameObject* o = registry_.Find(h)) DestroyNow(o);
     }
     pendingDestroy_.clear();
     CompactBehaviours();

@@ -9,6 +9,7 @@
 #include "engine/clock.h"
 #include "engine/fwd.h"
 #include "engine/input.h"
+#include "engine/object_handle.h"
 #include "engine/random.h"
 #include "engine/scene_manager.h"
 #include "engine/task_scheduler.h"
@@ -67,6 +68,8 @@ public:
     // Moves the object's root into the scene that survives scene changes.
     void DontDestroyOnLoad(GameObject* object);
     size_t objectCount() const { return objects_.size(); }
+    // The handles of this engine's objects.
+    ObjectRegistry& objectRegistry() { return registry_; }
 
     // Objects made while a construction is open get their create/enable calls when the outermost
     // construction closes, so builders can wire fields before any behaviour runs.
@@ -133,6 +136,7 @@ private:
     RenderSystem* render_ = nullptr;
     std::string audioFolder_;
 
+    ObjectRegistry registry_;  // outlives the objects, which leave it as they go
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
     size_t behaviourHoles_ = 0;

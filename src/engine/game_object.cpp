@@ -9,11 +9,11 @@ namespace engine {
 
 GameObject::GameObject(Engine& engine, std::string name, SceneId scene)
     : engine_(&engine), name_(std::move(name)), scene_(scene) {
-    handle_ = ObjectRegistry::Register(this);
+    handle_ = engine.objectRegistry().Register(this);
 }
 
 GameObject::~GameObject() {
-    ObjectRegistry::Unregister(handle_);
+    engine_->objectRegistry().Unregister(handle_);
 }
 
 void GameObject::SetActive(bool active) {

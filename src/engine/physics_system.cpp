@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/collider_2d.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/object_handle.h"
 #include "engine/physics_world.h"
@@ -17,11 +18,12 @@ constexpr float kDefaultGravityY = -9.81f;
 constexpr std::size_t kReserved = 512;
 
 // User data of bodies and fixtures: the owning object's handle, never a pointer.
+// (The handle's slot in this engine's registry; the registry is the engine's own.)
 uint64_t Pack(ObjectHandle h) {
     return (static_cast<uint64_t>(h.generation) << 32) | h.index;
 }
-ObjectHandle Unpack(uint64_t v) {
-    return {static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)};
+GameObject* Unpack(const ObjectRegistry& registry, uint64_t v) {
+    return registry.Find(static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32));
 }
 
 // A zero or broken scale must not reach the world as a degenerate shape.
@@ -48,7 +50,8 @@ Constraints ToWorld(RigidbodyConstraints c) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Engine&) : world_(std::make_unique<PhysicsWorld>(0.0f, kDefaultGravityY)) {
+PhysicsSystem::PhysicsSystem(Engine& engine)
+    : engine_(engine), world_(std::make_unique<PhysicsWorld>(0.0f, kDefaultGravityY)) {
     bodies_.reserve(kReserved);
     colliders_.reserve(kReserved);
     fixtureOwners_.reserve(kReserved);
@@ -362,7 +365,7 @@ Collider2D* PhysicsSystem::ResolveCollider(ColliderId id, uint64_t userData) con
     if (!world_->IsValid(id) || id.index >= fixtureOwners_.size()) return nullptr;
     const FixtureOwner& owner = fixtureOwners_[id.index];
     if (owner.generation != id.generation || !owner.collider) return nullptr;
-    const GameObject* object = ObjectRegistry::Resolve(Unpack(userData));
+    const GameObject* object = Unpack(engine_.objectRegistry(), userData);
     if (!object || object != &owner.collider->gameObject()) return nullptr;
     if (!object->activeInHierarchy() || object->isDestroying() || !owner.collider->enabled()) return nullptr;
     return owner.collider;

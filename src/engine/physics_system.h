@@ -108,6 +108,7 @@ private:
     BodyRecord& RecordOf(const Rigidbody2D& body);
     const BodyRecord* FindRecord(const Rigidbody2D& body) const;
 
+    Engine& engine_;
     std::unique_ptr<PhysicsWorld> world_;
     std::vector<BodyRecord> bodies_;
     std::vector<ColliderRecord> colliders_;

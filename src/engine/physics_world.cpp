@@ -6,21 +6,16 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/slot_map.h"
 #include "engine/trigger_contacts.h"
 
 namespace engine {
 
 namespace {
 
-constexpr uint32_t kFirstGeneration = 1;
 constexpr float kDensity = 1.0f;
 constexpr std::size_t kReservedBodies = 512;
 constexpr std::size_t kReservedPairs = 64;
-
-uint32_t NextGeneration(uint32_t generation) {
-    ++generation;
-    return generation == 0 ? kFirstGeneration : generation;
-}
 
 // Sizes must be positive and finite; anything else is clamped so Box2D never sees a degenerate shape.
 float ClampExtent(float value) {
@@ -50,7 +45,6 @@ b2BodyType ToBox2D(BodyType type) {
 
 struct BodySlot {
     b2Body* body = nullptr;
-    uint32_t generation = kFirstGeneration;
     uint64_t userData = 0;
     BodyType type = BodyType::Dynamic;
     Constraints constraints = Constraints::None;
@@ -62,7 +56,6 @@ struct BodySlot {
 
 struct ColliderSlot {
     b2Fixture* fixture = nullptr;
-    uint32_t generation = kFirstGeneration;
     uint32_t body = 0;
     uint64_t userData = 0;
     ColliderShape shape = ColliderShape::Box;
@@ -74,26 +67,6 @@ struct ColliderSlot {
     float offsetX = 0.0f;
     float offsetY = 0.0f;
 };
-
-template <typename Slot>
-uint32_t AcquireSlot(std::vector<Slot>& slots, std::vector<uint32_t>& freeList) {
-    if (!freeList.empty()) {
-        const uint32_t index = freeList.back();
-        freeList.pop_back();
-        return index;
-    }
-    slots.emplace_back();
-    return static_cast<uint32_t>(slots.size() - 1);
-}
-
-// Bumps the generation so every handle to the old occupant reads as stale.
-template <typename Slot>
-void ReleaseSlot(std::vector<Slot>& slots, std::vector<uint32_t>& freeList, uint32_t index) {
-    const uint32_t generation = NextGeneration(slots[index].generation);
-    slots[index] = Slot{};
-    slots[index].generation = generation;
-    freeList.push_back(index);
-}
 
 // Writes the slot's geometry into a Box2D shape of the matching type.
 void WriteBox(const ColliderSlot& slot, b2PolygonShape& shape) {
@@ -128,10 +101,8 @@ void Widen(PhysicsBounds& bounds, const b2Vec2& point) {
 
 struct PhysicsWorld::Impl final : b2ContactListener {
     b2World world;
-    std::vector<BodySlot> bodies;
-    std::vector<uint32_t> freeBodies;
-    std::vector<ColliderSlot> colliders;
-    std::vector<uint32_t> freeColliders;
+    SlotMap<BodySlot> bodies;
+    SlotMap<ColliderSlot> colliders;
     std::vector<uint32_t> deferredBodies;
     std::vector<uint32_t> deferredColliders;
     std::vector<uint32_t> frozenBodies;  // FreezeAll bodies, held in place around each step
@@ -142,10 +113,8 @@ struct PhysicsWorld::Impl final : b2ContactListener {
 
     Impl(float gravityX, float gravityY) : world(b2Vec2(gravityX, gravityY)) {
         world.SetContactListener(this);
-        bodies.reserve(kReservedBodies);
-        freeBodies.reserve(kReservedBodies);
-        colliders.reserve(kReservedBodies);
-        freeColliders.reserve(kReservedBodies);
+        bodies.Reserve(kReservedBodies);
+        colliders.Reserve(kReservedBodies);
         deferredBodies.reserve(kReservedPairs);
         deferredColliders.reserve(kReservedPairs);
         frozenBodies.reserve(kReservedPairs);
@@ -153,28 +122,22 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     }
 
     BodySlot* Resolve(BodyId id) {
-        if (id.index >= bodies.size()) {
-            return nullptr;
-        }
-        BodySlot& slot = bodies[id.index];
-        const bool live = slot.body != nullptr && !slot.pendingDestroy && slot.generation == id.generation;
-        return live ? &slot : nullptr;
+        BodySlot* slot = bodies.Get({id.index, id.generation});
+        const bool live = slot != nullptr && slot->body != nullptr && !slot->pendingDestroy;
+        return live ? slot : nullptr;
     }
 
     ColliderSlot* Resolve(ColliderId id) {
-        if (id.index >= colliders.size()) {
-            return nullptr;
-        }
-        ColliderSlot& slot = colliders[id.index];
-        const bool live = slot.fixture != nullptr && !slot.pendingRemove &&
-                          slot.generation == id.generation && !bodies[slot.body].pendingDestroy;
-        return live ? &slot : nullptr;
+        ColliderSlot* slot = colliders.Get({id.index, id.generation});
+        const bool live = slot != nullptr && slot->fixture != nullptr && !slot->pendingRemove &&
+                          !bodies.At(slot->body).pendingDestroy;
+        return live ? slot : nullptr;
     }
 
     TriggerContacts::Side SideOf(b2Fixture* fixture) const {
         const auto index = static_cast<uint32_t>(fixture->GetUserData().pointer);
-        const ColliderSlot& slot = colliders[index];
-        return TriggerContacts::Side{ColliderId{index, slot.generation}, slot.userData};
+        const ColliderSlot& slot = colliders.At(index);
+        return TriggerContacts::Side{ColliderId{index, colliders.IdAt(index).generation}, slot.userData};
     }
 
     // Box2D calls these during Step, and during fixture and body destruction at any time.
@@ -198,27 +161,27 @@ struct PhysicsWorld::Impl final : b2ContactListener {
 
     // The collider slot is released only after Box2D has reported the ended contacts, which read it.
     void RemoveColliderNow(uint32_t index) {
-        b2Fixture* fixture = colliders[index].fixture;
+        b2Fixture* fixture = colliders.At(index).fixture;
         b2Body* body = fixture->GetBody();
         body->DestroyFixture(fixture);
         GiveMassIfEmpty(body);
-        ReleaseSlot(colliders, freeColliders, index);
+        colliders.Erase(colliders.IdAt(index));
     }
 
     void DestroyBodyNow(uint32_t index) {
-        b2Body* body = bodies[index].body;
+        b2Body* body = bodies.At(index).body;
         while (b2Fixture* fixture = body->GetFixtureList()) {
             RemoveColliderNow(static_cast<uint32_t>(fixture->GetUserData().pointer));
         }
         world.DestroyBody(body);
         MarkFrozen(index, false);
-        ReleaseSlot(bodies, freeBodies, index);
+        bodies.Erase(bodies.IdAt(index));
         --bodyCount;
     }
 
     void FlushDeferred() {
         for (const uint32_t index : deferredColliders) {
-            if (colliders[index].fixture != nullptr) {  // its body may have gone first
+            if (colliders.At(index).fixture != nullptr) {  // its body may have gone first
                 RemoveColliderNow(index);
             }
         }
@@ -239,7 +202,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     }
 
     void ApplyConstraints(uint32_t index) {
-        BodySlot& slot = bodies[index];
+        BodySlot& slot = bodies.At(index);
         b2Body* body = slot.body;
         MarkFrozen(index, slot.constraints == Constraints::FreezeAll);
         body->SetFixedRotation(slot.constraints != Constraints::None);
@@ -256,7 +219,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     // A frozen body is held in place around the step; only a solid contact could push it.
     void HoldFrozenBodies() {
         for (const uint32_t index : frozenBodies) {
-            BodySlot& slot = bodies[index];
+            BodySlot& slot = bodies.At(index);
             slot.heldPosition = slot.body->GetPosition();
             slot.heldAngle = slot.body->GetAngle();
             slot.body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
@@ -266,7 +229,7 @@ struct PhysicsWorld::Impl final : b2ContactListener {
 
     void RestoreFrozenBodies() {
         for (const uint32_t index : frozenBodies) {
-            BodySlot& slot = bodies[index];
+            BodySlot& slot = bodies.At(index);
             const b2Vec2 position = slot.body->GetPosition();
             if (position.x != slot.heldPosition.x || position.y != slot.heldPosition.y ||
                 slot.body->GetAngle() != slot.heldAngle) {
@@ -283,11 +246,10 @@ struct PhysicsWorld::Impl final : b2ContactListener {
         if (body == nullptr || stepping) {
             return ColliderId{};
         }
-        const uint32_t index = AcquireSlot(colliders, freeColliders);
-        ColliderSlot& slot = colliders[index];
-        const uint32_t generation = slot.generation;
-        slot = geometry;
-        slot.generation = generation;
+        const SlotId id = colliders.Insert(geometry);
+        const uint32_t index = id.index;
+        const uint32_t generation = id.generation;
+        ColliderSlot& slot = colliders.At(index);
         slot.body = bodyId.index;
 
         b2PolygonShape box;
@@ -339,8 +301,9 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     if (impl.stepping) {
         return BodyId{};
     }
-    const uint32_t index = AcquireSlot(impl.bodies, impl.freeBodies);
-    BodySlot& slot = impl.bodies[index];
+    const SlotId id = impl.bodies.Insert(BodySlot{});
+    const uint32_t index = id.index;
+    BodySlot& slot = impl.bodies.At(index);
 
     b2BodyDef bodyDef;
     bodyDef.type = ToBox2D(def.type);
@@ -358,7 +321,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     slot.constraints = def.constraints;
     impl.ApplyConstraints(index);
     ++impl.bodyCount;
-    return BodyId{index, slot.generation};
+    return BodyId{index, id.generation};
 }
 
 void PhysicsWorld::DestroyBody(BodyId id) {
@@ -556,7 +519,7 @@ BodyId PhysicsWorld::BodyOf(ColliderId id) const {
     if (slot == nullptr) {
         return BodyId{};
     }
-    return BodyId{slot->body, m_impl->bodies[slot->body].generation};
+    return BodyId{slot->body, m_impl->bodies.IdAt(slot->body).generation};
 }
 
 ColliderShape PhysicsWorld::GetShape(ColliderId id) const {

@@ -63,43 +63,35 @@ void detail::Suspend(Task::Handle h, WaitKind kind, double seconds, bool (*pred)
 }
 
 TaskScheduler::TaskScheduler(const Time& time) : time_(time) {
-    records_.reserve(256);
+    records_.Reserve(256);
 }
 
 TaskScheduler::~TaskScheduler() {
-    for (auto& r : records_) {
-        if (r.inUse && r.handle) r.handle.destroy();
+    for (uint32_t i = 0; i < records_.slotCount(); ++i) {
+        if (records_.IsLive(i) && records_.At(i).handle) records_.At(i).handle.destroy();
     }
 }
 
 TaskHandle TaskScheduler::Start(Task task, const void* owner) {
     Task::Handle h = task.Release();
     if (!h) return {};
-    uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(records_.size());
-        records_.push_back({});
-    }
-    Record& r = records_[slot];
+    const SlotId id = records_.Insert(Record{});
+    const uint32_t slot = id.index;
+    Record& r = records_.At(slot);
     r.handle = h;
     r.owner = owner;
-    if (++r.generation == 0) r.generation = 1;
     r.kind = WaitKind::None;
-    r.inUse = true;
     r.running = false;
     r.stopRequested = false;
     h.promise().scheduler = this;
     h.promise().slot = slot;
-    const TaskHandle handle{slot, r.generation};
+    const TaskHandle handle{slot, id.generation};
     Resume(slot);
     return handle;
 }
 
 void TaskScheduler::Suspend(uint32_t slot, WaitKind kind, double seconds, bool (*pred)(void*), void* ctx) {
-    Record& r = records_[slot];
+    Record& r = records_.At(slot);
     r.kind = kind;
     r.frame = time_.frameCount;
     r.pred = pred;
@@ -113,30 +105,24 @@ void TaskScheduler::Suspend(uint32_t slot, WaitKind kind, double seconds, bool (
 }
 
 void TaskScheduler::Resume(uint32_t slot) {
-    records_[slot].running = true;
-    records_[slot].kind = WaitKind::None;
-    Task::Handle h = records_[slot].handle;
+    records_.At(slot).running = true;
+    records_.At(slot).kind = WaitKind::None;
+    Task::Handle h = records_.At(slot).handle;
     h.resume();
-    Record& r = records_[slot];  // the vector may have grown while the task ran
+    Record& r = records_.At(slot);  // the table may have grown while the task ran
     r.running = false;
     if (h.done() || r.stopRequested) Free(slot);
 }
 
 void TaskScheduler::Free(uint32_t slot) {
-    Record& r = records_[slot];
-    Task::Handle h = r.handle;
-    r.handle = {};
-    r.inUse = false;
-    r.kind = WaitKind::None;
-    r.owner = nullptr;
-    if (++r.generation == 0) r.generation = 1;
-    free_.push_back(slot);
+    Task::Handle h = records_.At(slot).handle;
+    records_.Erase(records_.IdAt(slot));
     if (h) h.destroy();
 }
 
 void TaskScheduler::Stop(TaskHandle handle) {
     if (!IsRunning(handle)) return;
-    Record& r = records_[handle.index];
+    Record& r = records_.At(handle.index);
     if (r.running) {
         r.stopRequested = true;
         return;
@@ -145,9 +131,10 @@ void TaskScheduler::Stop(TaskHandle handle) {
 }
 
 void TaskScheduler::StopOwnedBy(const void* owner) {
-    for (uint32_t i = 0; i < records_.size(); ++i) {
-        Record& r = records_[i];
-        if (!r.inUse || r.owner != owner) continue;
+    for (uint32_t i = 0; i < records_.slotCount(); ++i) {
+        if (!records_.IsLive(i)) continue;
+        Record& r = records_.At(i);
+        if (r.owner != owner) continue;
         if (r.running)
             r.stopRequested = true;
         else
@@ -156,13 +143,15 @@ void TaskScheduler::StopOwnedBy(const void* owner) {
 }
 
 bool TaskScheduler::IsRunning(TaskHandle handle) const {
-    if (!handle || handle.index >= records_.size()) return false;
-    const Record& r = records_[handle.index];
-    return r.inUse && r.generation == handle.generation && !r.stopRequested;
+    if (!handle) return false;
+    const Record* r = records_.Get({handle.index, handle.generation});
+    return r != nullptr && !r->stopRequested;
 }
 
-bool TaskScheduler::IsDue(const Record& r, bool endOfFrame) const {
-    if (!r.inUse || r.running || r.stopRequested) return false;
+bool TaskScheduler::IsDue(uint32_t slot, bool endOfFrame) const {
+    if (!records_.IsLive(slot)) return false;
+    const Record& r = records_.At(slot);
+    if (r.running || r.stopRequested) return false;
     if (endOfFrame) return r.kind == WaitKind::EndOfFrame && r.frame < time_.frameCount;
     if (r.frame >= time_.frameCount) return false;  // nothing resumes in the frame it started waiting
     switch (r.kind) {
@@ -180,25 +169,23 @@ bool TaskScheduler::IsDue(const Record& r, bool endOfFrame) const {
 }
 
 void TaskScheduler::ResumeDue() {
-    const auto count = static_cast<uint32_t>(records_.size());
+    const uint32_t count = records_.slotCount();
     for (uint32_t i = 0; i < count; ++i) {
-        if (IsDue(records_[i], false)) Resume(i);
+        if (IsDue(i, false)) Resume(i);
     }
 }
 
 void TaskScheduler::ResumeEndOfFrame() {
     inEndOfFrame_ = true;
-    const auto count = static_cast<uint32_t>(records_.size());
+    const uint32_t count = records_.slotCount();
     for (uint32_t i = 0; i < count; ++i) {
-        if (IsDue(records_[i], true)) Resume(i);
+        if (IsDue(i, true)) Resume(i);
     }
     inEndOfFrame_ = false;
 }
 
 size_t TaskScheduler::RunningCount() const {
-    size_t n = 0;
-    for (const auto& r : records_) n += r.inUse;
-    return n;
+    return records_.size();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/slot_map.h"
 #include "engine/task.h"
 
 namespace engine {
@@ -38,24 +39,21 @@ private:
     struct Record {
         Task::Handle handle;
         const void* owner = nullptr;
-        uint32_t generation = 0;
         WaitKind kind = WaitKind::None;
         int64_t frame = 0;
         double until = 0;
         bool (*pred)(void*) = nullptr;
         void* ctx = nullptr;
-        bool inUse = false;
         bool running = false;
         bool stopRequested = false;
     };
 
-    bool IsDue(const Record& r, bool endOfFrame) const;
+    bool IsDue(uint32_t slot, bool endOfFrame) const;
     void Resume(uint32_t slot);
     void Free(uint32_t slot);
 
     const Time& time_;
-    std::vector<Record> records_;
-    std::vector<uint32_t> free_;
+    SlotMap<Record> records_;
     bool inEndOfFrame_ = false;
 };
 
