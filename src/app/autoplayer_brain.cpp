@@ -44,16 +44,6 @@ constexpr int kHangSteps = 150;
 // After this long on one rope with no clear way, it takes the way that stays clear longest.
 constexpr int kMaxWaitFrames = 240;
 
-// Pieces move only sideways, so a piece whose band is away from the box's height is passed over
-// before its shape is looked at.
-bool TouchesAny(const BotHazard* hazards, const float* reachY, int count, const BotBox& box) {
-    for (int i = 0; i < count; ++i) {
-        if (std::fabs(hazards[i].y - box.y) >= reachY[i] + box.halfHeight) continue;
-        if (HazardTouches(hazards[i], box)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 BotKeys AutoplayerBrain::Decide(const AutoplayerView& view) {
@@ -140,21 +130,56 @@ void AutoplayerBrain::Check(Path& p, int step, const AutoplayerView& v) const {
     }
 }
 
+bool AutoplayerBrain::Touches(const BotBox& box) const {
+    const float* first = heightY_.data();
+    const float* last = first + hazardCount_;
+    for (const float* y = std::lower_bound(first, last, box.y - box.halfHeight - maxReachY_);
+         y != last && *y < box.y + box.halfHeight + maxReachY_; ++y) {
+        const size_t i = static_cast<size_t>(y - first);
+        if (std::fabs(*y - box.y) >= reachY_[i] + box.halfHeight) continue;
+        // A piece sweeps between two frames: where it was and where it is both count.
+        if (ExtentTouches(round_[i], centreX_[i], *y, halfWidth_[i], reachY_[i], box) ||
+            ExtentTouches(round_[i], lastCentreX_[i], *y, halfWidth_[i], reachY_[i], box))
+            return true;
+    }
+    return false;
+}
+
+void AutoplayerBrain::MeasureHazards() {
+    for (size_t i = 0; i < static_cast<size_t>(hazardCount_); ++i) {
+        float cy = 0;
+        HazardExtent(future_[i], centreX_[i], cy, halfWidth_[i], reachY_[i]);
+    }
+}
+
+void AutoplayerBrain::StepHazards() {
+    lastCentreX_ = centreX_;
+    for (size_t i = 0; i < static_cast<size_t>(hazardCount_); ++i) StepHazard(future_[i], kDt);
+    MeasureHazards();
+}
+
 void AutoplayerBrain::Simulate(const AutoplayerView& v, Hang& hang) {
     const int n = v.hazardCount;
+    // Pieces move only sideways: in order of height, those near a box's height are found at once.
     std::copy(v.hazards.begin(), v.hazards.begin() + n, future_.begin());
-    for (int i = 0; i < n; ++i) {
-        float cx = 0, cy = 0, hw = 0, hh = 0;
-        HazardExtent(future_[static_cast<size_t>(i)], cx, cy, hw, hh);
-        reachY_[static_cast<size_t>(i)] = hh;
+    std::sort(future_.begin(), future_.begin() + n,
+              [](const BotHazard& a, const BotHazard& b) { return a.y < b.y; });
+    hazardCount_ = n;
+    maxReachY_ = 0;
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        round_[i] = HazardIsRound(future_[i]);
+        heightY_[i] = future_[i].y;
     }
+    MeasureHazards();
+    lastCentreX_ = centreX_;
+    for (int i = 0; i < n; ++i) maxReachY_ = std::max(maxReachY_, reachY_[static_cast<size_t>(i)]);
     const int godSteps = v.invulnerable ? static_cast<int>(v.godTime / kDt) : 0;
     const BotBox hangBox{hang.x, hang.y, kHalfWidth, kHalfHeight};
     for (int step = 1; step <= kHangSteps; ++step) {
         if (step > kSteps) {  // only the hanging character is looked after further
             if (!hang.active || hang.hitStep >= 0) break;
-            for (int i = 0; i < n; ++i) StepHazard(future_[static_cast<size_t>(i)], kDt);
-            if (TouchesAny(future_.data(), reachY_.data(), n, hangBox)) hang.hitStep = step;
+            StepHazards();
+            if (Touches(hangBox)) hang.hitStep = step;
             continue;
         }
         for (int i = 0; i < pathCount_; ++i) {
@@ -165,32 +190,23 @@ void AutoplayerBrain::Simulate(const AutoplayerView& v, Hang& hang) {
             // Below the screen's edge nothing is known: as far as seen, the way is clear.
             if (p.y - kHalfHeight < v.viewBottom) p.done = true;
         }
-        // A piece sweeps between two frames: the box is checked against both.
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int i = 0; i < pathCount_; ++i) {
-                Path& p = paths_[static_cast<size_t>(i)];
-                if (step <= godSteps) continue;
-                // A rope a piece will reach is no way out: look for another one further on.
-                if (p.grabStep >= 0 && step >= p.grabStep &&
-                    TouchesAny(future_.data(), reachY_.data(), n,
-                               {p.grabX, p.grabY, kHalfWidth, kHalfHeight}))
-                    p.grabStep = -1;
-                if (p.done) continue;
-                // The physics moves the body in steps of its own, up to one step off the frames.
-                const BotBox box{p.x, p.y, kHalfWidth + std::fabs(p.vx) * kPhysicsStep,
-                                 kHalfHeight + std::fabs(p.vy) * kPhysicsStep};
-                if (TouchesAny(future_.data(), reachY_.data(), n, box)) {
-                    p.hitStep = step;
-                    p.done = true;
-                }
-            }
-            if (hang.active && hang.hitStep < 0 && step > godSteps &&
-                TouchesAny(future_.data(), reachY_.data(), n, hangBox))
-                hang.hitStep = step;
-            if (pass == 0) {
-                for (int i = 0; i < n; ++i) StepHazard(future_[static_cast<size_t>(i)], kDt);
+        StepHazards();
+        if (step <= godSteps) continue;
+        for (int i = 0; i < pathCount_; ++i) {
+            Path& p = paths_[static_cast<size_t>(i)];
+            // A rope a piece will reach is no way out: look for another one further on.
+            if (p.grabStep >= 0 && step >= p.grabStep && Touches({p.grabX, p.grabY, kHalfWidth, kHalfHeight}))
+                p.grabStep = -1;
+            if (p.done) continue;
+            // The physics moves the body in steps of its own, up to one step off the frames.
+            const BotBox box{p.x, p.y, kHalfWidth + std::fabs(p.vx) * kPhysicsStep,
+                             kHalfHeight + std::fabs(p.vy) * kPhysicsStep};
+            if (Touches(box)) {
+                p.hitStep = step;
+                p.done = true;
             }
         }
+        if (hang.active && hang.hitStep < 0 && Touches(hangBox)) hang.hitStep = step;
     }
 }
 
