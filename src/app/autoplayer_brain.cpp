@@ -51,15 +51,13 @@ BotKeys AutoplayerBrain::Decide(const AutoplayerView& view) {
     return view.onRope ? DecideOnRope(view) : DecideInAir(view);
 }
 
-// The straight ways first; with turns, the ways that turn toward a second column as well.
-void AutoplayerBrain::StartPaths(const AutoplayerView& v, bool jump, bool withTurns) {
-    size_t n = 0;
-    auto add = [&](float target, float then, int turnStep) {
-        Path& p = paths_[n++];
+// The straight ways toward each column.
+void AutoplayerBrain::StartPaths(const AutoplayerView& v, bool jump) {
+    for (size_t i = 0; i < kTargetX.size(); ++i) {
+        Path& p = paths_[i];
         p = Path{};
-        p.target = target;
-        p.then = then;
-        p.turnStep = turnStep;
+        p.target = p.then = kTargetX[i];
+        p.turnStep = kSteps + 1;
         p.jump = jump;
         p.x = v.x;
         p.y = v.y;
@@ -69,12 +67,26 @@ void AutoplayerBrain::StartPaths(const AutoplayerView& v, bool jump, bool withTu
             p.firstLeft = p.target < v.x - kSteerDeadband;
             p.firstRight = !p.firstLeft && p.target > v.x + kSteerDeadband;
         }
-    };
-    for (float x : kTargetX) add(x, x, kSteps + 1);
-    for (size_t a = 0; withTurns && a < kTargetX.size(); ++a) {
-        for (size_t b = 0; b < kTargetX.size(); ++b) {
-            if (a == b) continue;
-            for (int turn : kTurnStep) add(kTargetX[a], kTargetX[b], turn);
+    }
+    pathCount_ = kTargets;
+}
+
+// The ways that follow a straight one up to a turn frame and then steer toward another column,
+// taken up where the straight one stood at the turn; the straight ways keep their outcome.
+void AutoplayerBrain::AddTurns() {
+    size_t n = kTargets;
+    for (size_t a = 0; a < kTargetX.size(); ++a) {
+        paths_[a].settled = true;
+        for (size_t t = 0; t < kTurnStep.size(); ++t) {
+            const Path& from = turns_[t][a];
+            if (from.done) continue;  // blocked or out of sight before the turn: no other way
+            for (size_t b = 0; b < kTargetX.size(); ++b) {
+                if (b == a) continue;
+                Path& p = paths_[n++];
+                p = from;
+                p.then = kTargetX[b];
+                p.turnStep = p.startStep = kTurnStep[t];
+            }
         }
     }
     pathCount_ = static_cast<int>(n);
@@ -182,9 +194,13 @@ void AutoplayerBrain::Simulate(const AutoplayerView& v, Hang& hang) {
             if (Touches(hangBox)) hang.hitStep = step;
             continue;
         }
+        for (size_t t = 0; t < kTurnStep.size(); ++t) {
+            if (step == kTurnStep[t] && pathCount_ == kTargets)
+                std::copy(paths_.begin(), paths_.begin() + kTargets, turns_[t].begin());
+        }
         for (int i = 0; i < pathCount_; ++i) {
             Path& p = paths_[static_cast<size_t>(i)];
-            if (p.done) continue;
+            if (p.done || p.settled || step < p.startStep) continue;
             Advance(p, step);
             Check(p, step, v);
             // Below the screen's edge nothing is known: as far as seen, the way is clear.
@@ -194,6 +210,7 @@ void AutoplayerBrain::Simulate(const AutoplayerView& v, Hang& hang) {
         if (step <= godSteps) continue;
         for (int i = 0; i < pathCount_; ++i) {
             Path& p = paths_[static_cast<size_t>(i)];
+            if (p.settled || step < p.startStep) continue;
             // A rope a piece will reach is no way out: look for another one further on.
             if (p.grabStep >= 0 && step >= p.grabStep && Touches({p.grabX, p.grabY, kHalfWidth, kHalfHeight}))
                 p.grabStep = -1;
@@ -241,11 +258,11 @@ int AutoplayerBrain::Best(const AutoplayerView& v) const {
 
 // The best way down: a straight one when one is clear, else one that turns on the way.
 const AutoplayerBrain::Path& AutoplayerBrain::Plan(const AutoplayerView& v, bool jump, Hang& hang) {
-    StartPaths(v, jump, false);
+    StartPaths(v, jump);
     Simulate(v, hang);
     const Path* best = &paths_[static_cast<size_t>(Best(v))];
     if (best->hitStep < 0) return *best;
-    StartPaths(v, jump, true);
+    AddTurns();
     hang.hitStep = -1;
     Simulate(v, hang);
     return paths_[static_cast<size_t>(Best(v))];
