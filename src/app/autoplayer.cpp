@@ -24,9 +24,13 @@ BotKeys Autoplayer::Choose() {
     return brain_->Decide(v);
 }
 
-void Autoplayer::Feed(engine::Input& input) {
+BotKeys Autoplayer::Look() {
     ReadScreen(GameManager::instance(), GameBaseUI::instance(), *view_);
-    const BotKeys keys = Choose();
+    return Choose();
+}
+
+void Autoplayer::Feed(engine::Input& input) {
+    const BotKeys keys = Look();
     // A press is a key that goes down in this frame: let it up first.
     input.KeyUp(engine::Key::Space);
     if (keys.press) input.KeyDown(engine::Key::Space);

@@ -18,6 +18,8 @@ public:
 
     // Feeds this frame's keys; call before the engine's frame.
     void Feed(engine::Input& input);
+    // Reads the screen and decides this frame's keys, without pressing them.
+    BotKeys Look();
 
 private:
     BotKeys Choose();

@@ -44,16 +44,6 @@ constexpr int kHangSteps = 150;
 // After this long on one rope with no clear way, it takes the way that stays clear longest.
 constexpr int kMaxWaitFrames = 240;
 
-// Pieces move only sideways, so a piece whose band is away from the box's height is passed over
-// before its shape is looked at.
-bool TouchesAny(const BotHazard* hazards, const float* reachY, int count, const BotBox& box) {
-    for (int i = 0; i < count; ++i) {
-        if (std::fabs(hazards[i].y - box.y) >= reachY[i] + box.halfHeight) continue;
-        if (HazardTouches(hazards[i], box)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 BotKeys AutoplayerBrain::Decide(const AutoplayerView& view) {
@@ -61,15 +51,13 @@ BotKeys AutoplayerBrain::Decide(const AutoplayerView& view) {
     return view.onRope ? DecideOnRope(view) : DecideInAir(view);
 }
 
-// The straight ways first; with turns, the ways that turn toward a second column as well.
-void AutoplayerBrain::StartPaths(const AutoplayerView& v, bool jump, bool withTurns) {
-    size_t n = 0;
-    auto add = [&](float target, float then, int turnStep) {
-        Path& p = paths_[n++];
+// The straight ways toward each column.
+void AutoplayerBrain::StartPaths(const AutoplayerView& v, bool jump) {
+    for (size_t i = 0; i < kTargetX.size(); ++i) {
+        Path& p = paths_[i];
         p = Path{};
-        p.target = target;
-        p.then = then;
-        p.turnStep = turnStep;
+        p.target = p.then = kTargetX[i];
+        p.turnStep = kSteps + 1;
         p.jump = jump;
         p.x = v.x;
         p.y = v.y;
@@ -79,12 +67,26 @@ void AutoplayerBrain::StartPaths(const AutoplayerView& v, bool jump, bool withTu
             p.firstLeft = p.target < v.x - kSteerDeadband;
             p.firstRight = !p.firstLeft && p.target > v.x + kSteerDeadband;
         }
-    };
-    for (float x : kTargetX) add(x, x, kSteps + 1);
-    for (size_t a = 0; withTurns && a < kTargetX.size(); ++a) {
-        for (size_t b = 0; b < kTargetX.size(); ++b) {
-            if (a == b) continue;
-            for (int turn : kTurnStep) add(kTargetX[a], kTargetX[b], turn);
+    }
+    pathCount_ = kTargets;
+}
+
+// The ways that follow a straight one up to a turn frame and then steer toward another column,
+// taken up where the straight one stood at the turn; the straight ways keep their outcome.
+void AutoplayerBrain::AddTurns() {
+    size_t n = kTargets;
+    for (size_t a = 0; a < kTargetX.size(); ++a) {
+        paths_[a].settled = true;
+        for (size_t t = 0; t < kTurnStep.size(); ++t) {
+            const Path& from = turns_[t][a];
+            if (from.done) continue;  // blocked or out of sight before the turn: no other way
+            for (size_t b = 0; b < kTargetX.size(); ++b) {
+                if (b == a) continue;
+                Path& p = paths_[n++];
+                p = from;
+                p.then = kTargetX[b];
+                p.turnStep = p.startStep = kTurnStep[t];
+            }
         }
     }
     pathCount_ = static_cast<int>(n);
@@ -140,57 +142,88 @@ void AutoplayerBrain::Check(Path& p, int step, const AutoplayerView& v) const {
     }
 }
 
+bool AutoplayerBrain::Touches(const BotBox& box) const {
+    const float* first = heightY_.data();
+    const float* last = first + hazardCount_;
+    for (const float* y = std::lower_bound(first, last, box.y - box.halfHeight - maxReachY_);
+         y != last && *y < box.y + box.halfHeight + maxReachY_; ++y) {
+        const size_t i = static_cast<size_t>(y - first);
+        if (std::fabs(*y - box.y) >= reachY_[i] + box.halfHeight) continue;
+        // A piece sweeps between two frames: where it was and where it is both count.
+        if (ExtentTouches(round_[i], centreX_[i], *y, halfWidth_[i], reachY_[i], box) ||
+            ExtentTouches(round_[i], lastCentreX_[i], *y, halfWidth_[i], reachY_[i], box))
+            return true;
+    }
+    return false;
+}
+
+void AutoplayerBrain::MeasureHazards() {
+    for (size_t i = 0; i < static_cast<size_t>(hazardCount_); ++i) {
+        float cy = 0;
+        HazardExtent(future_[i], centreX_[i], cy, halfWidth_[i], reachY_[i]);
+    }
+}
+
+void AutoplayerBrain::StepHazards() {
+    lastCentreX_ = centreX_;
+    for (size_t i = 0; i < static_cast<size_t>(hazardCount_); ++i) StepHazard(future_[i], kDt);
+    MeasureHazards();
+}
+
 void AutoplayerBrain::Simulate(const AutoplayerView& v, Hang& hang) {
     const int n = v.hazardCount;
+    // Pieces move only sideways: in order of height, those near a box's height are found at once.
     std::copy(v.hazards.begin(), v.hazards.begin() + n, future_.begin());
-    for (int i = 0; i < n; ++i) {
-        float cx = 0, cy = 0, hw = 0, hh = 0;
-        HazardExtent(future_[static_cast<size_t>(i)], cx, cy, hw, hh);
-        reachY_[static_cast<size_t>(i)] = hh;
+    std::sort(future_.begin(), future_.begin() + n,
+              [](const BotHazard& a, const BotHazard& b) { return a.y < b.y; });
+    hazardCount_ = n;
+    maxReachY_ = 0;
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        round_[i] = HazardIsRound(future_[i]);
+        heightY_[i] = future_[i].y;
     }
+    MeasureHazards();
+    lastCentreX_ = centreX_;
+    for (int i = 0; i < n; ++i) maxReachY_ = std::max(maxReachY_, reachY_[static_cast<size_t>(i)]);
     const int godSteps = v.invulnerable ? static_cast<int>(v.godTime / kDt) : 0;
     const BotBox hangBox{hang.x, hang.y, kHalfWidth, kHalfHeight};
     for (int step = 1; step <= kHangSteps; ++step) {
         if (step > kSteps) {  // only the hanging character is looked after further
             if (!hang.active || hang.hitStep >= 0) break;
-            for (int i = 0; i < n; ++i) StepHazard(future_[static_cast<size_t>(i)], kDt);
-            if (TouchesAny(future_.data(), reachY_.data(), n, hangBox)) hang.hitStep = step;
+            StepHazards();
+            if (Touches(hangBox)) hang.hitStep = step;
             continue;
+        }
+        for (size_t t = 0; t < kTurnStep.size(); ++t) {
+            if (step == kTurnStep[t] && pathCount_ == kTargets)
+                std::copy(paths_.begin(), paths_.begin() + kTargets, turns_[t].begin());
         }
         for (int i = 0; i < pathCount_; ++i) {
             Path& p = paths_[static_cast<size_t>(i)];
-            if (p.done) continue;
+            if (p.done || p.settled || step < p.startStep) continue;
             Advance(p, step);
             Check(p, step, v);
             // Below the screen's edge nothing is known: as far as seen, the way is clear.
             if (p.y - kHalfHeight < v.viewBottom) p.done = true;
         }
-        // A piece sweeps between two frames: the box is checked against both.
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int i = 0; i < pathCount_; ++i) {
-                Path& p = paths_[static_cast<size_t>(i)];
-                if (step <= godSteps) continue;
-                // A rope a piece will reach is no way out: look for another one further on.
-                if (p.grabStep >= 0 && step >= p.grabStep &&
-                    TouchesAny(future_.data(), reachY_.data(), n,
-                               {p.grabX, p.grabY, kHalfWidth, kHalfHeight}))
-                    p.grabStep = -1;
-                if (p.done) continue;
-                // The physics moves the body in steps of its own, up to one step off the frames.
-                const BotBox box{p.x, p.y, kHalfWidth + std::fabs(p.vx) * kPhysicsStep,
-                                 kHalfHeight + std::fabs(p.vy) * kPhysicsStep};
-                if (TouchesAny(future_.data(), reachY_.data(), n, box)) {
-                    p.hitStep = step;
-                    p.done = true;
-                }
-            }
-            if (hang.active && hang.hitStep < 0 && step > godSteps &&
-                TouchesAny(future_.data(), reachY_.data(), n, hangBox))
-                hang.hitStep = step;
-            if (pass == 0) {
-                for (int i = 0; i < n; ++i) StepHazard(future_[static_cast<size_t>(i)], kDt);
+        StepHazards();
+        if (step <= godSteps) continue;
+        for (int i = 0; i < pathCount_; ++i) {
+            Path& p = paths_[static_cast<size_t>(i)];
+            if (p.settled || step < p.startStep) continue;
+            // A rope a piece will reach is no way out: look for another one further on.
+            if (p.grabStep >= 0 && step >= p.grabStep && Touches({p.grabX, p.grabY, kHalfWidth, kHalfHeight}))
+                p.grabStep = -1;
+            if (p.done) continue;
+            // The physics moves the body in steps of its own, up to one step off the frames.
+            const BotBox box{p.x, p.y, kHalfWidth + std::fabs(p.vx) * kPhysicsStep,
+                             kHalfHeight + std::fabs(p.vy) * kPhysicsStep};
+            if (Touches(box)) {
+                p.hitStep = step;
+                p.done = true;
             }
         }
+        if (hang.active && hang.hitStep < 0 && Touches(hangBox)) hang.hitStep = step;
     }
 }
 
@@ -225,11 +258,11 @@ int AutoplayerBrain::Best(const AutoplayerView& v) const {
 
 // The best way down: a straight one when one is clear, else one that turns on the way.
 const AutoplayerBrain::Path& AutoplayerBrain::Plan(const AutoplayerView& v, bool jump, Hang& hang) {
-    StartPaths(v, jump, false);
+    StartPaths(v, jump);
     Simulate(v, hang);
     const Path* best = &paths_[static_cast<size_t>(Best(v))];
     if (best->hitStep < 0) return *best;
-    StartPaths(v, jump, true);
+    AddTurns();
     hang.hitStep = -1;
     Simulate(v, hang);
     return paths_[static_cast<size_t>(Best(v))];

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/autoplayer_hazards.h"
 #include "app/autoplayer_view.h"
 
 namespace vf {
@@ -32,6 +33,8 @@ private:
     struct Path {
         float target = 0, then = 0;
         int turnStep = 0;
+        int startStep = 1;     // first frame simulated (a turning way starts from its straight one)
+        bool settled = false;  // simulated already
         bool jump = false;
         float x = 0, y = 0, vx = 0, vy = 0;
         bool firstLeft = false, firstRight = false;
@@ -51,8 +54,14 @@ private:
     BotKeys DecideOnRope(const AutoplayerView& view);
     BotKeys DecideInAir(const AutoplayerView& view);
     const Path& Plan(const AutoplayerView& view, bool jump, Hang& hang);
-    void StartPaths(const AutoplayerView& view, bool jump, bool withTurns);
+    void StartPaths(const AutoplayerView& view, bool jump);
+    void AddTurns();
     void Simulate(const AutoplayerView& view, Hang& hang);
+    // Whether any piece, as far along as the simulation is, touches the box.
+    bool Touches(const BotBox& box) const;
+    // Moves the pieces one frame on and measures where they harm.
+    void StepHazards();
+    void MeasureHazards();
     void Advance(Path& path, int step) const;
     void Check(Path& path, int step, const AutoplayerView& view) const;
     int Best(const AutoplayerView& view) const;
@@ -60,9 +69,17 @@ private:
     static bool LeadsDown(const Path& path);
 
     std::array<Path, kPaths> paths_{};
+    std::array<std::array<Path, kTargets>, kTurnFrames> turns_{};  // the straight ways at each turn
     int pathCount_ = 0;
-    std::array<BotHazard, AutoplayerView::kMaxHazards> future_{};  // the pieces further along
-    std::array<float, AutoplayerView::kMaxHazards> reachY_{};      // how far each reaches up and down
+    std::array<BotHazard, AutoplayerView::kMaxHazards> future_{};   // the pieces further along
+    std::array<float, AutoplayerView::kMaxHazards> reachY_{};       // how far each reaches up and down
+    std::array<float, AutoplayerView::kMaxHazards> heightY_{};      // their heights, in ascending order
+    std::array<float, AutoplayerView::kMaxHazards> centreX_{};      // where each harms now, and how wide
+    std::array<float, AutoplayerView::kMaxHazards> lastCentreX_{};  // where each harmed a frame before
+    std::array<float, AutoplayerView::kMaxHazards> halfWidth_{};
+    std::array<bool, AutoplayerView::kMaxHazards> round_{};
+    int hazardCount_ = 0;
+    float maxReachY_ = 0;
     int waitFrames_ = 0;
 };
 

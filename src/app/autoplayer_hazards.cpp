@@ -115,12 +115,20 @@ void HazardExtent(const BotHazard& h, float& cx, float& cy, float& halfWidth, fl
     }
 }
 
+bool HazardIsRound(const BotHazard& h) {
+    return h.kind == BotHazardKind::Blade || h.kind == BotHazardKind::RailBlade;
+}
+
+bool ExtentTouches(bool round, float cx, float cy, float halfWidth, float halfHeight, const BotBox& box) {
+    if (round) return CircleTouchesBox(cx, cy, halfWidth, box);
+    return std::fabs(cx - box.x) < halfWidth + box.halfWidth &&
+           std::fabs(cy - box.y) < halfHeight + box.halfHeight;
+}
+
 bool HazardTouches(const BotHazard& h, const BotBox& box) {
     float cx = 0, cy = 0, hw = 0, hh = 0;
     HazardExtent(h, cx, cy, hw, hh);
-    if (h.kind == BotHazardKind::Blade || h.kind == BotHazardKind::RailBlade)
-        return CircleTouchesBox(cx, cy, kBladeRadius, box);
-    return std::fabs(cx - box.x) < hw + box.halfWidth && std::fabs(cy - box.y) < hh + box.halfHeight;
+    return ExtentTouches(HazardIsRound(h), cx, cy, hw, hh, box);
 }
 
 }  // namespace vf

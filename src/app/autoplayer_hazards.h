@@ -13,6 +13,9 @@ struct BotBox {
 void StepHazard(BotHazard& hazard, float dt);
 // Whether the piece's harmful area touches the box now.
 bool HazardTouches(const BotHazard& hazard, const BotBox& box);
+// Blades harm in a circle (of the extent's half width), the others in their rectangle.
+bool HazardIsRound(const BotHazard& hazard);
+bool ExtentTouches(bool round, float cx, float cy, float halfWidth, float halfHeight, const BotBox& box);
 // The piece's harmful area as a rectangle around its centre (a blade's circle as its square).
 void HazardExtent(const BotHazard& hazard, float& cx, float& cy, float& halfWidth, float& halfHeight);
 
