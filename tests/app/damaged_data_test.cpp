@@ -160,6 +160,13 @@ void PreferenceWrongTyped(Folder& f, int) {
     ASSERT_TRUE(prefs.Flush());
 }
 
+void PreferenceOutOfRange(Folder& f, int) {
+    StoreGoodRecord(f);
+    auto doc = nlohmann::json::parse(ReadAll(f.prefs));
+    doc["entries"]["SettingSE"] = {{"t", "i"}, {"v", 4294967296LL}};
+    WriteDamagedFile(f, doc.dump(2));
+}
+
 // "THE_Data" holding a number instead of the stored text.
 void StoredRecordWrongTyped(Folder& f, int) {
     engine::Preferences prefs(f.prefs);
@@ -202,6 +209,7 @@ const DamageCase kCases[] = {
     {"RecordKeyOfTheWrongType", RecordWrongTypedKey, 0, KeptAside::StoredText, Survives::GoodKeys},
     {"RecordKeyOutOfRange", RecordOutOfRangeKey, 0, KeptAside::StoredText, Survives::GoodKeys},
     {"StoredRecordOfTheWrongType", StoredRecordWrongTyped, 0, KeptAside::StoredText},
+    {"PreferenceOutOfRange", PreferenceOutOfRange, 0, KeptAside::File, Survives::WholeRecord},
     {"PreferenceOfTheWrongType", PreferenceWrongTyped, 0, KeptAside::Nothing, Survives::WholeRecord},
     {"StaleTemporaryFile", StaleTemporaryFile, 0, KeptAside::Nothing, Survives::WholeRecord},
     {"FolderInPlaceOfTheFile", FolderInPlaceOfFile},
