@@ -320,7 +320,7 @@ TEST_P(DamagedDataTest, StartsAUsableGameKeepsTheDamagedTextAndNeverLosesAGoodRe
         "--data-dir " + dir + " --scene GameScene --autoplay=fall --seed 7 --frames 3000");
     if (c.needs == Needs::ReadOnlyFolder && ::geteuid() != 0) ::chmod(dir.c_str(), 0755);
 
-    // A usable game: the run plays to its end.
+    // A usable game: a run plays to its end (the bot jumps once and falls) and is scored.
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(R"("started": true)"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(R"("stopped": true)"), std::string::npos) << run.output;
