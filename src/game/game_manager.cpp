@@ -214,6 +214,7 @@ void GameManager::Grab() {
         if (!rope) break;
         if (!rope->gameObject().activeSelf() || !rope->GetRopeOnEnable(p, valPlayerRopeMaxDistance)) continue;
         m_Player->SetOnRope(true);
+        m_Player->Grabbed();
         const engine::Vec2 at = rope->GetNearPoint(p);
         m_Player->gameObject().SetLocalPosition({at.x, at.y, 0});
         if (GameBaseUI* ui = GameBaseUI::instance()) ui->SetJumpGrabKind(Kind::JumpButton);

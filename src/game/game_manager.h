@@ -16,6 +16,7 @@ namespace vf {
 
 class GameBackground;
 class GameCamera;
+class ItemPop;
 class GamePlayer;
 class GameRope;
 class GameTrap;
@@ -80,6 +81,7 @@ public:
     // Scene settings (made by the game scene's builder, never written by code); the shaft's roots
     // and templates are m_Shaft.m_Settings.
     GameCamera* m_Camera = nullptr;
+    ItemPop* m_ItemPop = nullptr;  // the sparkle where an item is taken
     engine::GameObject* m_PlayerRoot = nullptr;
     std::vector<DificultyStruct> m_Dificulty;
 

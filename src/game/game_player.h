@@ -28,6 +28,8 @@ public:
     engine::AudioClip m_JumpSound;
     engine::AudioClip m_DamagedSound;
     engine::AudioClip m_ItemSound;
+    engine::AudioClip m_GrabSound;      // a rope caught in the air
+    engine::AudioClip m_TimeItemSound;  // a clock taken, in place of the item sound
     bool m_IsUseDamagedAnimation = false;
 
     // Run values.
@@ -46,6 +48,8 @@ public:
     void StopMove();
     void Damaged(float jumpPower, float godTime);
     void GetItem();
+    void GetTimeItem();
+    void Grabbed();  // the character has just caught a rope
     void JumpLimit(float cameraPosY);
     void VelocityLimit();
     void MoveLimit();

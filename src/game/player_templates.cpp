@@ -22,6 +22,7 @@ struct SkinTemplate {
     bool useDamagedAnimation = false;
     float hangFps = 2.5f, jumpFps = 8, hitFps = 10;
     std::string jumpSound = "jump", damagedSound = "hit", itemSound = "item_gold";
+    std::string grabSound = "grab", timeItemSound = "item_time";
     int sortingOrder = 40;
 };
 
@@ -40,6 +41,8 @@ void BuildPlayer(engine::GameObject& root, const SkinTemplate& skin) {
     player->m_JumpSound = engine::AudioClip(skin.jumpSound);
     player->m_DamagedSound = engine::AudioClip(skin.damagedSound);
     player->m_ItemSound = engine::AudioClip(skin.itemSound);
+    player->m_GrabSound = engine::AudioClip(skin.grabSound);
+    player->m_TimeItemSound = engine::AudioClip(skin.timeItemSound);
     player->m_IsUseDamagedAnimation = skin.useDamagedAnimation;
 
     engine::GameObject* anchor = engine.CreateObject("Anchor", &root);
@@ -82,6 +85,8 @@ std::vector<std::string> RegisterPlayerTemplates(engine::TemplateRegistry& regis
     defaults.jumpSound = sounds.value("jump", defaults.jumpSound);
     defaults.damagedSound = sounds.value("damaged", defaults.damagedSound);
     defaults.itemSound = sounds.value("item", defaults.itemSound);
+    defaults.grabSound = sounds.value("grab", defaults.grabSound);
+    defaults.timeItemSound = sounds.value("timeItem", defaults.timeItemSound);
     defaults.sortingOrder = json->value("sortingOrder", defaults.sortingOrder);
 
     int row = 0;

@@ -9,7 +9,9 @@
 #include "engine/ui/image.h"
 #include "framework/sprite_number.h"
 #include "framework/ui_build.h"
+#include "framework/ui_sound.h"
 #include "game/game_manager.h"
+#include "game_ui/time_change_float.h"
 
 namespace vf {
 namespace {
@@ -52,6 +54,7 @@ void GameBaseUI::SetGoldCount(int goldCount) {
 
 void GameBaseUI::SetTimer(float amount, bool isTimeWarning) {
     shownTimerFill_ = amount;
+    if (isTimeWarning && !timeWarningOn_) ui::PlaySound(m_SoundSource, valWarningSound);
     timeWarningOn_ = isTimeWarning;
     if (m_TimerBar) m_TimerBar->SetFillAmount(amount);
     if (!m_WarningAnimator) return;
@@ -65,6 +68,11 @@ void GameBaseUI::SetTimer(float amount, bool isTimeWarning) {
 void GameBaseUI::DamagedWarning() {
     ++damagedWarnings_;
     if (m_WarningAnimator) m_WarningAnimator->SetTrigger(valWarningDamagedID);
+    if (m_TimeChange) m_TimeChange->Show(-GameManager::valGameTimeDamage);
+}
+
+void GameBaseUI::TimeGained(float seconds) {
+    if (m_TimeChange) m_TimeChange->Show(seconds);
 }
 
 void GameBaseUI::SetJumpGrabKind(JumpGrabKind kind) {

@@ -11,6 +11,8 @@
 
 namespace vf {
 
+class TimeChangeFloat;
+
 class SpriteNumber;
 
 // The run's heads-up display and control pad: the meter and gold digits, the time bar, the
@@ -60,7 +62,8 @@ public:
     void SetMeter(double meter);
     void SetGoldCount(int goldCount);
     void SetTimer(float amount, bool isTimeWarning);
-    void DamagedWarning();
+    void DamagedWarning();           // also floats the time the hit takes
+    void TimeGained(float seconds);  // floats the time a clock gives
     void SetJumpGrabKind(JumpGrabKind kind);
     void OpenTutorial();
     // The tutorial takes the keys: it is showing, or a key turned its last page in this frame. A
@@ -92,6 +95,9 @@ public:
 
     // The HUD buttons' listeners; they end with the HUD.
     engine::Connections m_ButtonClicks;
+    TimeChangeFloat* m_TimeChange = nullptr;
+    engine::AudioSource* m_SoundSource = nullptr;  // the low-time warning and the pause button's click
+    static constexpr const char* valWarningSound = "warning";
 
 protected:
     void OnCreate() override;

@@ -28,6 +28,10 @@ struct SignalCase {
     const char* scene;  // "" for the start through the logo
 };
 
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class QuitSignals : public ::testing::TestWithParam<SignalCase> {};
 
 constexpr int kFrames = 1000000;  // far more than the run lasts: only the signal ends it

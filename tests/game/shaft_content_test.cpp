@@ -78,6 +78,18 @@ struct PatternErrorCase {
     const char* says;
 };
 
+void PrintTo(const PatternErrorCase& c, std::ostream* os) {
+    *os << c.entry;
+}
+
+// Cases named by the entry they concern ("pattern 'Typo'" -> PatternTypo).
+struct EntryName {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& param) const {
+        return vf::test::CaseNameFrom(param.param.entry);
+    }
+};
+
 class PatternErrors : public ::testing::TestWithParam<PatternErrorCase> {};
 
 TEST_P(PatternErrors, NameTheFileAndThePatternAndSkipIt) {
@@ -100,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternErrorCase{"pattern 'BadDirection'", "direction must be 1 or -1"},
                       PatternErrorCase{"pattern 'ShortSpear'", "length 75 must be above 75"},
                       PatternErrorCase{"pattern 'Good'", "used by an earlier pattern"},
-                      PatternErrorCase{"pattern #10", "missing field 'name'"}));
+                      PatternErrorCase{"pattern #10", "missing field 'name'"}),
+    EntryName{});
 
 TEST(ShaftContentFiles, KeepOnlyTheValidPatternsWithTheirValues) {
     const vf::ShaftContent c = Parse("patterns_mixed.json", "difficulty_mixed.json");
@@ -120,6 +133,10 @@ struct RowErrorCase {
     const char* says;
 };
 
+void PrintTo(const RowErrorCase& c, std::ostream* os) {
+    *os << c.entry;
+}
+
 class RowErrors : public ::testing::TestWithParam<RowErrorCase> {};
 
 TEST_P(RowErrors, NameTheFileAndTheRow) {
@@ -136,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Fixture, RowErrors,
                                                         "no valid pattern named 'Missing'; left out"},
                                            RowErrorCase{"row 1", "no valid pattern; the row is dropped"},
                                            RowErrorCase{"row 3", "lineCount must not be negative"},
-                                           RowErrorCase{"row 4", "unknown field 'extra'"}));
+                                           RowErrorCase{"row 4", "unknown field 'extra'"}),
+                         EntryName{});
 
 TEST(ShaftContentFiles, RowsOutOfOrderAreDroppedAndTheRestKept) {
     const vf::ShaftContent c = Parse("patterns_mixed.json", "difficulty_mixed.json");
@@ -196,6 +214,10 @@ struct OutOfRangeCase {
     const char* pattern;
     const char* says;
 };
+
+void PrintTo(const OutOfRangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NumbersOutOfRange : public ::testing::TestWithParam<OutOfRangeCase> {};
 
