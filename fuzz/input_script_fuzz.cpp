@@ -68,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lastFrame = e.frame;
         if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) FUZZ_CHECK(e.key != engine::Key::Unknown);
 
-        // A text that ends in "\r" has no line of its own: the reader takes that "\r" for the line end.
-        if (e.kind == Kind::Text && e.text.ends_with('\r')) continue;
+        // A text or name that ends in "\r" has no line of its own: the reader takes that "\r" for the
+        // line end.
+        if ((e.kind == Kind::Text || e.kind == Kind::Tap) && e.text.ends_with('\r')) continue;
         const std::string line = Line(e);
         const vf::InputScript again = vf::ParseInputScript(line, "again.txt");
         FUZZ_CHECK(again.ok() && again.events.size() == 1);

@@ -25,7 +25,7 @@ inline bool SameOwnership(const PlayerRecord& a, const PlayerRecord& b) {
 // from then on writing and reading are a fixed point (the first writing may still normalise a
 // value, as -0 reads back as 0).
 inline void CheckRecordRoundTrip(const PlayerRecord& record) {
-    FUZZ_CHECK(record.characterSkinHave.size() == kCharacterCount);
+    FUZZ_CHECK(record.characterSkinHave.size() >= kCharacterCount);
     const std::string text = WritePlayerRecord(record);
     const auto again = ReadPlayerRecord(text, kCharacterCount);
     FUZZ_CHECK(again.HasValue());

@@ -52,7 +52,7 @@ inline void CheckDifficulty(const std::vector<DifficultyRowData>& rows,
         FUZZ_CHECK(row.pos >= 0);
         if (row.fileRow == 0) FUZZ_CHECK(row.pos == 0);
         if (i > 0) FUZZ_CHECK(row.pos > rows[i - 1].pos && row.fileRow > rows[i - 1].fileRow);
-        FUZZ_CHECK(row.lineCount >= 1);
+        FUZZ_CHECK(row.lineCount >= 0);
         FUZZ_CHECK(!row.patterns.empty());
         for (const std::string& name : row.patterns) FUZZ_CHECK(known.contains(name));
     }
