@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "framework/ui_build.h"
 #include "game_ui/run_ui_fixture.h"
 
 namespace {
@@ -75,7 +76,6 @@ TEST_F(GameResults, GoldIsBankedAndAWatchedVideoMultipliesItAfterTheWaitAndCount
         {"double", false, VideoAdResult::Finished, 10, 20},
         {"quadruple", true, VideoAdResult::Finished, 10, 40},
         {"skipped counts as watched", false, VideoAdResult::Skipped, 10, 20},
-        {"no gold still offers a video", false, VideoAdResult::Finished, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +83,7 @@ TEST_F(GameResults, GoldIsBankedAndAWatchedVideoMultipliesItAfterTheWaitAndCount
         const int before = data->GetGold();
         EndRun(5, c.gold);
         EXPECT_EQ(data->GetGold(), before + c.gold) << "banked when the results open";
+        StepSeconds(1);
         Offer(c.quad);
         services.SetReady(vf::VideoAdManager::valRewardedVideoID, true);
         Tap(RewardButton());
@@ -91,16 +92,15 @@ TEST_F(GameResults, GoldIsBankedAndAWatchedVideoMultipliesItAfterTheWaitAndCount
         EXPECT_EQ(data->GetGold(), before + c.total);
         EXPECT_FALSE(results()->m_DoubleButton->interactable());
         EXPECT_FALSE(results()->m_QuadButton->interactable());
+        EXPECT_LT(RewardButton()->GetComponent<engine::Image>()->tint().a, 1.0f) << "looks spent";
+        EXPECT_EQ((c.quad ? results()->m_QuadText : results()->m_DoubleText)->text(),
+                  vf::ui::Translate("GameScorePopup_RewardSpentText"));
         StepSeconds(0.9);
         EXPECT_EQ(Digits(results()->m_Gold), std::to_string(c.gold)) << "one second of waiting first";
         StepSeconds(0.1 + 0.25);
         const int midway = std::stoi(Digits(results()->m_Gold));
-        if (c.total > c.gold) {
-            EXPECT_GT(midway, c.gold + (c.total - c.gold) / 4) << "about halfway up";
-            EXPECT_LT(midway, c.total);
-        } else {
-            EXPECT_EQ(midway, 0);
-        }
+        EXPECT_GT(midway, c.gold + (c.total - c.gold) / 4) << "about halfway up";
+        EXPECT_LT(midway, c.total);
         StepSeconds(0.3);
         EXPECT_EQ(Digits(results()->m_Gold), std::to_string(c.total));
         EXPECT_FALSE(results()->isCountingUp());
@@ -111,6 +111,26 @@ TEST_F(GameResults, GoldIsBankedAndAWatchedVideoMultipliesItAfterTheWaitAndCount
         EXPECT_EQ(services.adsShown(), shows) << "a second press after the reward does nothing";
         EXPECT_EQ(data->GetGold(), before + c.total);
     }
+}
+
+// Only the shown number counts: the whole gold is in the bank as soon as the results open.
+TEST_F(GameResults, TheRunsGoldCountsUpFromZeroAfterItIsBanked) {
+    const int before = data->GetGold();
+    EndRun(5, 30);
+    EXPECT_EQ(data->GetGold(), before + 30);
+    const int shown = std::stoi(Digits(results()->m_Gold));
+    EXPECT_LT(shown, 30) << "still counting";
+    StepSeconds(1);
+    EXPECT_EQ(Digits(results()->m_Gold), "30");
+    EXPECT_FALSE(results()->isCountingUp());
+    EXPECT_EQ(data->GetGold(), before + 30);
+}
+
+TEST_F(GameResults, ARunWithoutGoldOffersNoVideo) {
+    EndRun(5, 0);
+    EXPECT_FALSE(results()->m_DoubleButton->gameObject().activeSelf());
+    EXPECT_FALSE(results()->m_QuadButton->gameObject().activeSelf());
+    EXPECT_EQ(Digits(results()->m_Gold), "0");
 }
 
 TEST_F(GameResults, AFailedOrUnavailableVideoLeavesTheButtonsForAnotherTry) {
@@ -147,7 +167,7 @@ TEST_F(GameResults, TheOfferIsQuadrupleAboutOneTimeInThree) {
     constexpr int kRuns = 300;
     for (int i = 0; i < kRuns; ++i) {
         StartRun();  // the results open once per run
-        results()->Open(1, 0);
+        results()->Open(1, 5);
         EXPECT_NE(results()->m_DoubleButton->gameObject().activeSelf(),
                   results()->m_QuadButton->gameObject().activeSelf());
         if (results()->m_QuadButton->gameObject().activeSelf()) ++quad;
