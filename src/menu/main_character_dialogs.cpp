@@ -153,7 +153,7 @@ GachaReveal* BuildReveal(engine::Engine& engine, engine::GameObject* parent) {
     // The whole screen is the skip button; every picture above it lets the tap through.
     engine::GameObject* backdrop = ui::MakeStretched(engine, &root, "RevealSkipButton");
     engine::Button* skip = ui::AddPlainButton(*backdrop, "");
-    backdrop->GetComponent<engine::Image>()->SetColor({0.04f, 0.02f, 0.06f, 0.82f});
+    backdrop->GetComponent<engine::Image>()->SetColor({0.04f, 0.02f, 0.06f, 0.9f});
     reveal->m_ButtonClicks += skip->onClick.AddListener([reveal] { reveal->Skip(); });
 
     reveal->m_Burst = ui::MakeRect(engine, &root, "Burst", kCentre, {0, 120}, {760, 760});

@@ -49,8 +49,9 @@ MainShopPopup* BuildShop(engine::Engine& engine, engine::GameObject* parent, eng
     popup->m_FreeGoldOn = on;
 
     engine::GameObject* waiting = ui::MakeStretched(engine, button, "FreeGoldTimer");
-    ui::AddImage(*ui::MakeStretched(engine, waiting, "Shade"), "btn_free_gold_waiting", ui::Pointers::Pass);
-    popup->m_FreeGoldTimer = ui::AddText(*waiting, 72, engine::HorizontalAlign::Center, {1, 1, 1, 1});
+    // The grey cover first, the time over it: an object draws its pictures and texts in order.
+    ui::AddImage(*waiting, "btn_free_gold_waiting", ui::Pointers::Pass);
+    popup->m_FreeGoldTimer = ui::AddText(*waiting, 72);
     popup->m_FreeGoldTimer->SetBold(true);
     return popup;
 }

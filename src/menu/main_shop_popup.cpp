@@ -68,9 +68,13 @@ void MainShopPopup::OnVideoAdButtonClick() {
     VideoAdManager* ads = VideoAdManager::instance();
     if (!ads || m_IsWaitingVideo || !AnswersTaps(*this) || !isFreeGoldEnable()) return;
     m_IsWaitingVideo = true;
-    // With ads switched off the end comes before the call returns.
-    if (!ads->OpenRewardedVideoAd([this](VideoAdResult result) { OnVideoAdEnd(result); }, "") &&
-        m_IsWaitingVideo) {
+    // With ads switched off the end comes before the call returns. A shop gone with its scene by
+    // the time the video ends is not called.
+    const engine::Ref<MainShopPopup> self(this);
+    auto end = [self](VideoAdResult result) {
+        if (MainShopPopup* shop = self.Get()) shop->OnVideoAdEnd(result);
+    };
+    if (!ads->OpenRewardedVideoAd(end, "") && m_IsWaitingVideo) {
         m_IsWaitingVideo = false;  // no video ready: the button stays as it is
     }
 }
