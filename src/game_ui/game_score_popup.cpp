@@ -193,7 +193,25 @@ void GameScorePopup::OnShareButtonClick() {
     const std::string text =
         FormatPlaceholder(m_ShareText[static_cast<size_t>(index)], FormatShareMeter(gameMeter));
     m_LastShareText = text;
-    if (BaseUtil* util = BaseUtil::instance()) util->SNSScreenshotShare("", text, valScreenshotFolder);
+    BaseUtil* util = BaseUtil::instance();
+    if (!util) return;
+    util->SNSScreenshotShare("", text, valScreenshotFolder);
+    StopTask(m_ShareNote);
+    m_ShareNote = StartTask(ShowShareNote());
+}
+
+// Once the share is done: the file the picture was written to, or that none could be.
+engine::Task GameScorePopup::ShowShareNote() {
+    SetShown(m_ShareNoteText ? m_ShareNoteText->gameObject().parent() : nullptr, false);
+    BaseUtil* util = BaseUtil::instance();
+    while (util && util->shareStatus() == BaseUtil::ShareStatus::Running) co_await engine::NextFrame{};
+    if (!util || !m_ShareNoteText) co_return;
+    const std::string& path = util->savedPicturePath();
+    m_ShareNoteText->SetText(path.empty()
+                                 ? ui::Translate("GameScorePopup_ShareFailedText")
+                                 : FormatPlaceholder(ui::Translate("GameScorePopup_ShareSavedText"), path));
+    m_ShareNoteText->SetLanguage(ui::CurrentTextLanguage());
+    SetShown(m_ShareNoteText->gameObject().parent(), true);
 }
 
 // Retry and back answer the dialog: the first press while it is fully open leaves the scene.

@@ -53,6 +53,8 @@ public:
     engine::Text* m_ShareButtonText = nullptr;
     engine::Text* m_RetryText = nullptr;
     engine::Text* m_BackText = nullptr;
+    // Where a shared picture went, on a strip across the foot of the picture (hidden till a share).
+    engine::Text* m_ShareNoteText = nullptr;
     std::string m_LeaderBoardID;
 
     float gameMeter = 0;
@@ -81,10 +83,12 @@ private:
     bool isQuadOffer() const;
     engine::Task CountUpGold(double from, double target, float delay, float speed);
     void ShowRewardSpent();
+    engine::Task ShowShareNote();
     void ShowDieImage();
     void RecordHighScore(float meter);
 
     engine::TaskHandle m_CountUp;
+    engine::TaskHandle m_ShareNote;
     std::string m_LastShareText;
     bool m_IsShown = false;       // opened for this run (the gold is banked)
     bool m_IsVideoAsked = false;  // a reward video is on its way

@@ -1,16 +1,23 @@
 #include <string>
 #include <variant>
 
+#include "data/base_util.h"
+#include "data/translation_table.h"
 #include "engine/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/ui_build.h"
 #include "game_ui/run_ui_fixture.h"
+#include "platform/device_fake.h"
+#include "platform/share_sheet_fake.h"
+#include "support/fake_render_system.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 using vf::VideoAdResult;
+using vf::test::FakeRenderSystem;
 
 class GameResults : public RunUiFixture {
 protected:
@@ -184,6 +191,35 @@ TEST_F(GameResults, TheShareTextWritesTheMeterWithALeadingDigit) {
     EXPECT_EQ(text.find("{0}"), std::string::npos);
     EXPECT_EQ(vf::GameScorePopup::FormatShareMeter(12.25f), "12.250");
     EXPECT_EQ(vf::GameScorePopup::FormatHighScore(0), ".000m");
+}
+
+TEST_F(GameResults, AShareSaysWhereThePictureWentOrThatItCouldNotBeSaved) {
+    vf::test::TempFolder home;
+    vf::platform::FakeDevice pictures;
+    pictures.SetPictureFolder((home.path() / "Pictures").string());
+    pictures.SetNow(2026, 3, 5, 9, 4, 7);
+    vf::platform::FakeShareSheet sheet;
+    FakeRenderSystem render;
+    render.screen = FakeRenderSystem::Filled(27, 48, 0);
+    EndRun(3, 0);
+    engine::GameObject* strip = results()->m_ShareNoteText->gameObject().parent();
+    EXPECT_FALSE(strip->activeSelf());
+
+    engine.SetRender(&render);
+    data->m_BaseUtil->SetShareServices({&pictures, &sheet});
+    Tap(InFrame(results(), "ShareButton"));
+    StepFrames(3);
+    const std::string saved = (home.path() / "Pictures" / "vinefall" / "screenshot_202635947.png").string();
+    EXPECT_TRUE(strip->activeInHierarchy());
+    EXPECT_EQ(results()->m_ShareNoteText->text(),
+              vf::FormatPlaceholder(vf::ui::Translate("GameScorePopup_ShareSavedText"), saved));
+
+    pictures.SetPictureFolder("");  // nowhere to keep a picture
+    Tap(InFrame(results(), "ShareButton"));
+    StepFrames(3);
+    EXPECT_EQ(results()->m_ShareNoteText->text(), vf::ui::Translate("GameScorePopup_ShareFailedText"));
+    data->m_BaseUtil->SetShareServices({});
+    engine.SetRender(nullptr);
 }
 
 TEST_F(GameResults, ThePictureIsBlankWhenNothingCanBeCaptured) {
