@@ -4,16 +4,10 @@
 
 #include "data/data_listener.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "engine/template_registry.h"
 #include "framework/popup.h"
-
-namespace engine {
-class AudioSource;
-class Button;
-class GameObject;
-class Text;
-}  // namespace engine
 
 namespace vf {
 

@@ -2,13 +2,9 @@
 
 #include <string>
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/popup.h"
-
-namespace engine {
-class AudioSource;
-class Text;
-}  // namespace engine
 
 namespace vf {
 

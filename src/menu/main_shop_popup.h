@@ -2,16 +2,10 @@
 
 #include <string>
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/popup.h"
 #include "services/video_ad_result.h"
-
-namespace engine {
-class AudioSource;
-class Button;
-class GameObject;
-class Text;
-}  // namespace engine
 
 namespace vf {
 

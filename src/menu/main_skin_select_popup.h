@@ -1,14 +1,10 @@
 #pragma once
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "engine/template_registry.h"
 #include "framework/popup.h"
 
-namespace engine {
-class AudioSource;
-class GameObject;
-class Text;
-}  // namespace engine
 namespace vf::platform {
 class IDevice;
 }
@@ -47,6 +43,7 @@ public:
 
     void Init(engine::Camera* uiCamera) override;
     // While the dialog is shown it keeps the character it shows.
+    using Popup::Open;
     void Open(SkinKindEnum kind, int index);
     void UpdateData();
     void UpdateIcon();
