@@ -89,7 +89,7 @@ GameRetirePopup* BuildRetirePopup(engine::Engine& e) {
 GameRetryPopup* BuildRetryPopup(engine::Engine& e) {
     engine::GameObject* frame = nullptr;
     auto* retry = MakePopup<GameRetryPopup>(e, "GameRetryPopup", {900, 900}, true, &frame);
-    retry->m_IsCloseByEscape = false;  // the offer ends only by its buttons or its time
+    retry->m_IsCloseByEscape = true;  // Escape declines, as the close button does
     retry->m_ExplainText = MakeInk(e, frame, "Explain", {0, 250}, {780, 260}, 46);
     engine::GameObject* bar = ui::MakeRect(e, frame, "TimeBar", kCentre, {0, 70}, {700, 56});
     ui::AddImage(*bar, "hud_timebar_frame", ui::Pointers::Pass);
