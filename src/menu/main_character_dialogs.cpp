@@ -56,6 +56,7 @@ MainCharacterPopup* BuildCollection(engine::Engine& engine, engine::GameObject* 
     auto* popup = menu_ui::MakePopup<MainCharacterPopup>(engine, parent, "MainCharacterPopup", {980, 1640});
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     popup->m_TitleText = menu_ui::MakeTitle(engine, frame);
     engine::Button* close =
         menu_ui::MakeCloseButton(engine, frame, "CharacterCloseButton", sound, popup->m_ButtonClicks);
@@ -113,7 +114,7 @@ MainSkinSelectPopup* BuildDetail(engine::Engine& engine, engine::GameObject* par
                                  engine::AudioSource* sound, platform::IDevice* device) {
     auto* popup = menu_ui::MakePopup<MainSkinSelectPopup>(engine, parent, "MainSkinSelectPopup", {900, 1280});
     engine::GameObject* frame = popup->m_FrameTransform;
-    popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     popup->m_Device = device;
     engine::Button* close =
         menu_ui::MakeCloseButton(engine, frame, "SkinCloseButton", sound, popup->m_ButtonClicks);

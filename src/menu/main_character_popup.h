@@ -30,7 +30,7 @@ public:
     engine::Text* m_TitleText = nullptr;
     engine::Text* m_GachaText = nullptr;
     engine::Prefab m_CharacterIconPrefab;
-    engine::AudioSource* m_SoundSource = nullptr;  // clicks and the opening sound
+    engine::AudioSource* m_SoundSource = nullptr;  // the icons' clicks
     GachaReveal* m_Reveal = nullptr;               // shows a drawn character before its detail; optional
 
     // By character index, not by place on screen.

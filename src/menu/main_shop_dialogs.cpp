@@ -18,7 +18,7 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 MainShopPopup* BuildShop(engine::Engine& engine, engine::GameObject* parent, engine::AudioSource* sound) {
     auto* popup = menu_ui::MakePopup<MainShopPopup>(engine, parent, "MainShopPopup", {900, 1120});
     engine::GameObject* frame = popup->m_FrameTransform;
-    popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     popup->m_TitleText = menu_ui::MakeTitle(engine, frame);
     engine::Button* close =
         menu_ui::MakeCloseButton(engine, frame, "ShopCloseButton", sound, popup->m_ButtonClicks);
@@ -59,7 +59,7 @@ MainShopPopup* BuildShop(engine::Engine& engine, engine::GameObject* parent, eng
 MainShopGoldPopup* BuildGold(engine::Engine& engine, engine::GameObject* parent, engine::AudioSource* sound) {
     auto* popup = menu_ui::MakePopup<MainShopGoldPopup>(engine, parent, "MainShopGoldPopup", {860, 860});
     engine::GameObject* frame = popup->m_FrameTransform;
-    popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     ui::AddImage(*ui::MakeRect(engine, frame, "CoinPile", kCentre, {0, 180}, {420, 340}), "coin_pile",
                  ui::Pointers::Pass)
         ->SetPreserveAspect(true);

@@ -16,7 +16,6 @@ public:
     // Scene settings
     engine::Text* m_Text = nullptr;
     engine::Text* m_YesText = nullptr;
-    engine::AudioSource* m_SoundSource = nullptr;  // the opening sound
     // The message's format in the current language, read at every opening; "{0}" is the gold.
     std::string m_GoldGetText;
 

@@ -5,7 +5,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "framework/ui_build.h"
-#include "framework/ui_sound.h"
 #include "menu/dialog_taps.h"
 #include "menu/main_shop_gold_popup.h"
 #include "services/video_ad_manager.h"
@@ -19,7 +18,6 @@ void MainShopPopup::Init(engine::Camera* uiCamera) {
 }
 
 void MainShopPopup::Open() {
-    if (!gameObject().activeSelf()) ui::PlaySound(m_SoundSource, ui::kPopupSound);
     Popup::Open();
     UpdateTranslation();
     Update();  // the right face from the first frame on

@@ -22,7 +22,6 @@ public:
     engine::Text* m_FreeGoldTimer = nullptr;
     engine::Text* m_TitleText = nullptr;
     engine::Text* m_VideoAdsText = nullptr;
-    engine::AudioSource* m_SoundSource = nullptr;  // the opening sound
 
     bool isFreeGoldEnable() const;
     void isFreeGoldEnable(bool value);

@@ -34,8 +34,7 @@ public:
     engine::Text* m_UseText = nullptr;
     engine::Text* m_DonateText = nullptr;
     engine::Prefab m_CharacterIconPrefab;
-    engine::AudioSource* m_SoundSource = nullptr;  // the opening sound
-    platform::IDevice* m_Device = nullptr;         // opens the donation pages
+    platform::IDevice* m_Device = nullptr;  // opens the donation pages
 
     MainCharacterPopupIcon* m_CharacterIcon = nullptr;
     SkinKindEnum skinKind = SkinKindEnum::Character;
