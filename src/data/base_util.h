@@ -116,6 +116,8 @@ public:
     engine::Task SNSScreenshotShareCoroutine(std::string title, std::string text, bool isCapture,
                                              std::string screenshotFolder);
     ShareStatus shareStatus() const { return m_ShareStatus; }
+    // Where the last share's picture was written (empty until one is, and while a share runs).
+    const std::string& savedPicturePath() const { return m_SavedPicturePath; }
     // "screenshot_" + year, month, day, hour, minute and second in decimal without leading zeros
     // or separators + ".png".
     static std::string ScreenshotFileName(const platform::LocalDateTime& now);
@@ -137,6 +139,7 @@ private:
     static inline engine::Ref<BaseUtil> s_instance;
     ShareServices m_ShareServices;
     ShareStatus m_ShareStatus = ShareStatus::Idle;
+    std::string m_SavedPicturePath;
     std::vector<CapturedSlot> m_CapturedSlots;
     int m_NextCapturedSlot = 0;
 

@@ -128,6 +128,7 @@ void BaseUtil::SNSTextShare(std::string title, std::string text) {
 engine::Task BaseUtil::SNSScreenshotShareCoroutine(std::string title, std::string text, bool isCapture,
                                                    std::string screenshotFolder) {
     m_ShareStatus = ShareStatus::Running;
+    m_SavedPicturePath.clear();
     co_await engine::EndOfFrame{};
 
     platform::IDevice* device = m_ShareServices.device;
@@ -143,6 +144,7 @@ engine::Task BaseUtil::SNSScreenshotShareCoroutine(std::string title, std::strin
             m_ShareStatus = ShareStatus::Failed;
             co_return;
         }
+        m_SavedPicturePath = path;
         co_await engine::EndOfFrame{};
     }
 

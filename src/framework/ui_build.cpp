@@ -96,15 +96,26 @@ engine::Button* AddPlainButton(engine::GameObject& object, std::string_view spri
     return button;
 }
 
+std::string_view WideButtonSprite(ButtonStyle style) {
+    return style == ButtonStyle::Main ? "btn_wide" : "btn_wide_quiet";
+}
+
+std::string_view WideButtonPressedSprite(ButtonStyle style) {
+    return style == ButtonStyle::Main ? "btn_wide_pressed" : "btn_wide_quiet_pressed";
+}
+
 engine::Button* MakeWideButton(engine::Engine& engine, engine::GameObject* parent, std::string_view name,
-                               engine::Vec2 position, engine::Vec2 size, engine::Text** label) {
+                               engine::Vec2 position, engine::Vec2 size, engine::Text** label,
+                               ButtonStyle style) {
     engine::GameObject* o = MakeRect(engine, parent, name, {0.5f, 0.5f}, position, size);
-    engine::Button* button = AddButton(*o, "btn_wide");
+    engine::Button* button = AddButton(*o, WideButtonSprite(style));
     button->SetTransition(engine::Button::Transition::SpriteSwap);
-    button->SetPressedSprite("btn_wide_pressed");
+    button->SetPressedSprite(WideButtonPressedSprite(style));
     engine::GameObject* labelRect =
         MakeRect(engine, o, "Label", {0.5f, 0.5f}, {0, 0}, {size.x - 40, size.y - 20});
-    engine::Text* text = AddText(*labelRect, 44);
+    constexpr engine::Color kQuietInk{0.23f, 0.15f, 0.09f, 1};
+    engine::Text* text = AddText(*labelRect, 44, engine::HorizontalAlign::Center,
+                                 style == ButtonStyle::Main ? engine::Color{1, 1, 1, 1} : kQuietInk);
     text->SetBold(true);
     if (label) *label = text;
     return button;

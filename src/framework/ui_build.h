@@ -46,9 +46,16 @@ void SetTranslated(engine::Text* text, std::string_view key);
 engine::Button* AddButton(engine::GameObject& object, std::string_view sprite);
 // An image that is also a button with no look of its own (its owner swaps the pictures).
 engine::Button* AddPlainButton(engine::GameObject& object, std::string_view sprite);
+// A dialog's main choice stands out in orange with a white label; the other choices are quieter,
+// cream with a label in the panel's ink.
+enum class ButtonStyle : bool { Main, Quiet };
+// The wide button pictures of a style, normal and pressed.
+std::string_view WideButtonSprite(ButtonStyle style);
+std::string_view WideButtonPressedSprite(ButtonStyle style);
 // A wide dialog button centred in `parent`, showing its pressed picture while pressed, with a bold
 // label of 44 px inside it; gives the label through `label` when asked.
 engine::Button* MakeWideButton(engine::Engine& engine, engine::GameObject* parent, std::string_view name,
-                               engine::Vec2 position, engine::Vec2 size, engine::Text** label = nullptr);
+                               engine::Vec2 position, engine::Vec2 size, engine::Text** label = nullptr,
+                               ButtonStyle style = ButtonStyle::Main);
 
 }  // namespace vf::ui

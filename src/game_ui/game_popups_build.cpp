@@ -33,6 +33,8 @@ using engine::Vec2;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kDigitSize{64, 88};
 constexpr float kDigitSpacing = 60;
+// Carrying on (playing, watching, retrying) is each dialog's main choice; leaving is the quiet one.
+constexpr ui::ButtonStyle kQuiet = ui::ButtonStyle::Quiet;
 
 // A text centred at `pos` in `parent`, in the panel's ink unless told otherwise.
 engine::Text* MakeInk(engine::Engine& e, engine::GameObject* parent, const char* name, Vec2 pos, Vec2 size,
@@ -79,7 +81,7 @@ GameRetirePopup* BuildRetirePopup(engine::Engine& e) {
         ui::MakeWideButton(e, frame, "NoButton", {-185, -200}, {340, 134}, &retire->m_NoText);
     retire->m_ButtonClicks += no->onClick.AddListener([retire] { retire->OnNoButtonClick(); });
     engine::Button* yes =
-        ui::MakeWideButton(e, frame, "YesButton", {185, -200}, {340, 134}, &retire->m_YesText);
+        ui::MakeWideButton(e, frame, "YesButton", {185, -200}, {340, 134}, &retire->m_YesText, kQuiet);
     retire->m_ButtonClicks += yes->onClick.AddListener([retire] { retire->OnYesButtonClick(); });
     return retire;
 }
@@ -87,7 +89,7 @@ GameRetirePopup* BuildRetirePopup(engine::Engine& e) {
 GameRetryPopup* BuildRetryPopup(engine::Engine& e) {
     engine::GameObject* frame = nullptr;
     auto* retry = MakePopup<GameRetryPopup>(e, "GameRetryPopup", {900, 900}, true, &frame);
-    retry->m_IsCloseByEscape = false;  // the offer ends only by its buttons or its time
+    retry->m_IsCloseByEscape = true;  // Escape declines, as the close button does
     retry->m_ExplainText = MakeInk(e, frame, "Explain", {0, 250}, {780, 260}, 46);
     engine::GameObject* bar = ui::MakeRect(e, frame, "TimeBar", kCentre, {0, 70}, {700, 56});
     ui::AddImage(*bar, "hud_timebar_frame", ui::Pointers::Pass);
@@ -97,7 +99,7 @@ GameRetryPopup* BuildRetryPopup(engine::Engine& e) {
         ui::MakeWideButton(e, frame, "RetryButton", {0, -110}, {620, 140}, &retry->m_ButtonText);
     retry->m_ButtonClicks += watch->onClick.AddListener([retry] { retry->OnRetryButtonClick(); });
     engine::Button* close =
-        ui::MakeWideButton(e, frame, "CloseButton", {0, -270}, {620, 140}, &retry->m_CloseText);
+        ui::MakeWideButton(e, frame, "CloseButton", {0, -270}, {620, 140}, &retry->m_CloseText, kQuiet);
     retry->m_ButtonClicks += close->onClick.AddListener([retry] { retry->OnCloseButtonClick(); });
     return retry;
 }
@@ -161,14 +163,14 @@ void BuildScoreButtons(engine::Engine& e, engine::GameObject* frame, GameScorePo
         ui::MakeWideButton(e, frame, "QuadButton", {0, kScoreOfferY}, {700, 140}, &score->m_QuadText);
     score->m_ButtonClicks +=
         score->m_QuadButton->onClick.AddListener([score] { score->OnDoubleButtonClick(); });
-    engine::Button* share =
-        ui::MakeWideButton(e, frame, "ShareButton", {0, kScoreShareY}, {700, 140}, &score->m_ShareButtonText);
+    engine::Button* share = ui::MakeWideButton(e, frame, "ShareButton", {0, kScoreShareY}, {700, 140},
+                                               &score->m_ShareButtonText, kQuiet);
     score->m_ButtonClicks += share->onClick.AddListener([score] { score->OnShareButtonClick(); });
     engine::Button* retry =
         ui::MakeWideButton(e, frame, "RetryButton", {-180, kScoreLeaveY}, {340, 140}, &score->m_RetryText);
     score->m_ButtonClicks += retry->onClick.AddListener([score] { score->OnRetryButtonClick(); });
-    engine::Button* back =
-        ui::MakeWideButton(e, frame, "BackButton", {180, kScoreLeaveY}, {340, 140}, &score->m_BackText);
+    engine::Button* back = ui::MakeWideButton(e, frame, "BackButton", {180, kScoreLeaveY}, {340, 140},
+                                              &score->m_BackText, kQuiet);
     score->m_ButtonClicks += back->onClick.AddListener([score] { score->OnBackButtonClick(); });
 }
 
@@ -180,6 +182,12 @@ GameScorePopup* BuildScorePopup(engine::Engine& e) {
     engine::GameObject* picture = ui::MakeRect(e, frame, "DieImage", kCentre, {0, kScorePictureY},
                                                {kScorePictureSize, kScorePictureSize});
     score->m_DieImage = ui::AddImage(*picture, "", ui::Pointers::Pass);
+    engine::GameObject* note =
+        ui::MakeRect(e, picture, "ShareNote", {0.5f, 0}, {0, 0}, {kScorePictureSize, 120}, {0.5f, 0});
+    ui::AddImage(*note, "", {0, 0, 0, 0.6f})->SetRaycastTarget(false);
+    score->m_ShareNoteText = MakeInk(e, note, "Text", {0, 0}, {kScorePictureSize - 30, 110}, 30,
+                                     engine::HorizontalAlign::Center, {1, 1, 1, 1});
+    note->SetActive(false);
     BuildScoreNumbers(e, frame, score);
     BuildScoreHighScore(e, frame, score);
     BuildScoreButtons(e, frame, score);

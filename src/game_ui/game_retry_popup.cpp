@@ -38,6 +38,10 @@ void GameRetryPopup::OnCloseButtonClick() {
     if (TakeAnswer()) EndWithResults();
 }
 
+void GameRetryPopup::CloseByESC() {
+    OnCloseButtonClick();
+}
+
 void GameRetryPopup::OnTimeOver() {
     if (TakeAnswerWhileOpening()) EndWithResults();
 }

@@ -34,6 +34,8 @@ public:
     void OnRetryButtonClick();
     void OnCloseButtonClick();
     void OnTimeOver();
+    // The back key declines the offer.
+    void CloseByESC() override;
 
 protected:
     void Update() override;

@@ -1,6 +1,7 @@
 #include "game_ui/game_score_popup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "framework/sprite_number.h"
 #include "framework/ui_build.h"
+#include "framework/ui_sound.h"
 #include "game/game_camera.h"
 #include "game/game_manager.h"
 #include "services/platform_service_manager.h"
@@ -63,13 +65,16 @@ void GameScorePopup::Open(float meter, int gold) {
     gameMeter = meter;
     gameGold = gold;
     if (m_Meter) m_Meter->SetNumber(meter);
-    if (m_Gold) m_Gold->SetNumber(gold);
     RecordHighScore(meter);
     if (DataManager* data = DataManager::instance()) data->AddGold(gold);
+    // Only the shown number counts up: the gold is already banked.
+    if (m_Gold) m_Gold->SetNumber(0);
+    m_CountUp = StartTask(CountUpGold(0, gold, 0, valGoldShowSpeed));
 
+    // A video that would multiply nothing is not offered.
     const bool quad = random().RangeFloatInclusive(0, 100) < valGoldQuadPersent;
-    if (m_DoubleButton) m_DoubleButton->gameObject().SetActive(!quad);
-    if (m_QuadButton) m_QuadButton->gameObject().SetActive(quad);
+    if (m_DoubleButton) m_DoubleButton->gameObject().SetActive(gold > 0 && !quad);
+    if (m_QuadButton) m_QuadButton->gameObject().SetActive(gold > 0 && quad);
 }
 
 // The picture of the run's end, fitted to the image's shape; blank when none can be taken.
@@ -128,39 +133,56 @@ void GameScorePopup::OnDoubleAdEnd(VideoAdResult result) {
     if (!IsVideoWatched(result) || m_IsRewarded) return;
     m_IsRewarded = true;
     if (DataManager* data = DataManager::instance()) data->AddGold(gameGold * (isQuadOffer() ? 3 : 1));
-    if (m_DoubleButton) m_DoubleButton->SetInteractable(false);
-    if (m_QuadButton) m_QuadButton->SetInteractable(false);
-    m_CountUp = StartTask(CountUpGold());
+    ui::PlaySound(m_OpenSound, valRewardSound);
+    ShowRewardSpent();
+    StopTask(m_CountUp);
+    m_CountUp = StartTask(CountUpGold(gameGold, static_cast<double>(gameGold) * (isQuadOffer() ? 4 : 2),
+                                      valGoldAddDelay, valGoldAddSpeed));
 }
 
-// On real time: a one-second wait, then the shown gold runs linearly to the target in 0.5 s.
-engine::Task GameScorePopup::CountUpGold() {
-    const double from = gameGold;
-    const double target = static_cast<double>(gameGold) * (isQuadOffer() ? 4 : 2);
+// The paid offer stays in place, faded and no longer pressable, and says it is spent.
+void GameScorePopup::ShowRewardSpent() {
+    for (engine::Button* button : {m_DoubleButton, m_QuadButton})
+        if (button) button->SetInteractable(false);
+    ui::SetTranslated(m_DoubleText, "GameScorePopup_RewardSpentText");
+    ui::SetTranslated(m_QuadText, "GameScorePopup_RewardSpentText");
+}
+
+// On real time: `delay` seconds of waiting, then the shown gold runs linearly from `from` to
+// `target` at `speed` (1 / seconds), ticking as it goes.
+engine::Task GameScorePopup::CountUpGold(double from, double target, float delay, float speed) {
     float timer = 0;
-    bool waiting = true;
+    bool waiting = delay > 0;
+    float sinceTick = valCountTickInterval;
+    double shown = from;
     double last = time().realtimeSinceStartup;
-    for (;;) {
+    if (m_Gold) m_Gold->SetNumber(from);
+    while (target > from) {
         const double now = time().realtimeSinceStartup;
         const auto elapsed = static_cast<float>(now - last);
         last = now;
         if (waiting) {
             timer += elapsed;
-            if (timer >= valGoldAddDelay) {
+            if (timer >= delay) {
                 timer = 0;
                 waiting = false;
             }
         } else {
-            timer += valGoldAddSpeed * elapsed;
+            timer += speed * elapsed;
+            sinceTick += elapsed;
             const double t = std::clamp(timer, 0.0f, 1.0f);
-            if (m_Gold) m_Gold->SetNumber(from + (target - from) * t);
-            if (timer >= 1) {
-                if (m_Gold) m_Gold->SetNumber(target);
-                co_return;
+            const double number = std::floor(from + (target - from) * t);
+            if (number != shown && sinceTick >= valCountTickInterval) {
+                ui::PlaySound(m_OpenSound, valCountSound);
+                sinceTick = 0;
             }
+            shown = number;
+            if (m_Gold) m_Gold->SetNumber(from + (target - from) * t);
+            if (timer >= 1) break;
         }
         co_await engine::NextFrame{};
     }
+    if (m_Gold) m_Gold->SetNumber(target);
 }
 
 // --- share, retry, back ---------------------------------------------------------------------------
@@ -171,7 +193,25 @@ void GameScorePopup::OnShareButtonClick() {
     const std::string text =
         FormatPlaceholder(m_ShareText[static_cast<size_t>(index)], FormatShareMeter(gameMeter));
     m_LastShareText = text;
-    if (BaseUtil* util = BaseUtil::instance()) util->SNSScreenshotShare("", text, valScreenshotFolder);
+    BaseUtil* util = BaseUtil::instance();
+    if (!util) return;
+    util->SNSScreenshotShare("", text, valScreenshotFolder);
+    StopTask(m_ShareNote);
+    m_ShareNote = StartTask(ShowShareNote());
+}
+
+// Once the share is done: the file the picture was written to, or that none could be.
+engine::Task GameScorePopup::ShowShareNote() {
+    SetShown(m_ShareNoteText ? m_ShareNoteText->gameObject().parent() : nullptr, false);
+    BaseUtil* util = BaseUtil::instance();
+    while (util && util->shareStatus() == BaseUtil::ShareStatus::Running) co_await engine::NextFrame{};
+    if (!util || !m_ShareNoteText) co_return;
+    const std::string& path = util->savedPicturePath();
+    m_ShareNoteText->SetText(path.empty()
+                                 ? ui::Translate("GameScorePopup_ShareFailedText")
+                                 : FormatPlaceholder(ui::Translate("GameScorePopup_ShareSavedText"), path));
+    m_ShareNoteText->SetLanguage(ui::CurrentTextLanguage());
+    SetShown(m_ShareNoteText->gameObject().parent(), true);
 }
 
 // Retry and back answer the dialog: the first press while it is fully open leaves the scene.
@@ -190,6 +230,7 @@ void GameScorePopup::UpdateLanguage() {
     ui::SetTranslated(m_HighText, "GameScorePopup_HighText");
     ui::SetTranslated(m_DoubleText, "GameScorePopup_DoubleText");
     ui::SetTranslated(m_QuadText, "GameScorePopup_QuadText");
+    if (m_IsRewarded) ShowRewardSpent();
     ui::SetTranslated(m_ShareButtonText, "GameScorePopup_ShareButtonText");
     ui::SetTranslated(m_RetryText, "GameScorePopup_RetryText");
     ui::SetTranslated(m_BackText, "GameScorePopup_BackText");

@@ -14,8 +14,9 @@ class SpriteNumber;
 enum class VideoAdResult;
 
 // The results of a run: the picture of its end, the meter and the gold, the high score (stored and
-// submitted when beaten), the banked gold, one doubled or quadrupled reward for a video with a
-// count-up, share, retry and back to the menu.
+// submitted when beaten), the banked gold counted up, one doubled or quadrupled reward for a video
+// with a count-up (not offered for a run without gold; shown spent once paid), share, retry and back
+// to the menu.
 class GameScorePopup : public Popup {
 public:
     static constexpr float valGoldQuadPersent = 33.3f;
@@ -23,6 +24,12 @@ public:
     static constexpr int valShareTextCount = 1;
     static constexpr float valGoldAddDelay = 1;
     static constexpr float valGoldAddSpeed = 2;
+    // The run's gold counts up from 0 as the results open, in 1 / valGoldShowSpeed seconds, with
+    // a tick at most every valCountTickInterval seconds while the shown number changes.
+    static constexpr float valGoldShowSpeed = 1.5f;
+    static constexpr float valCountTickInterval = 0.07f;
+    static constexpr const char* valCountSound = "score_count";
+    static constexpr const char* valRewardSound = "reward";
     static constexpr const char* valScreenshotFolder = "vinefall";
 
     static GameScorePopup* instance() { return s_instance.Get(); }
@@ -46,6 +53,8 @@ public:
     engine::Text* m_ShareButtonText = nullptr;
     engine::Text* m_RetryText = nullptr;
     engine::Text* m_BackText = nullptr;
+    // Where a shared picture went, on a strip across the foot of the picture (hidden till a share).
+    engine::Text* m_ShareNoteText = nullptr;
     std::string m_LeaderBoardID;
 
     float gameMeter = 0;
@@ -73,11 +82,14 @@ public:
 
 private:
     bool isQuadOffer() const;
-    engine::Task CountUpGold();
+    engine::Task CountUpGold(double from, double target, float delay, float speed);
+    void ShowRewardSpent();
+    engine::Task ShowShareNote();
     void ShowDieImage();
     void RecordHighScore(float meter);
 
     engine::TaskHandle m_CountUp;
+    engine::TaskHandle m_ShareNote;
     std::string m_LastShareText;
     bool m_IsShown = false;       // opened for this run (the gold is banked)
     bool m_IsVideoAsked = false;  // a reward video is on its way

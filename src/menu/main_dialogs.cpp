@@ -34,13 +34,16 @@ using menu_ui::MakePopup;
 // A wide button with its label, its listener kept in `clicks`; gives the label.
 template <class Click>
 engine::Text* MakeButton(engine::Engine& engine, engine::GameObject* parent, const char* name,
-                         engine::Vec2 pos, engine::Connections& clicks, Click click) {
+                         engine::Vec2 pos, engine::Connections& clicks, Click click,
+                         ui::ButtonStyle style = ui::ButtonStyle::Main) {
     engine::GameObject* o = ui::MakeRect(engine, parent, name, {0.5f, 0}, pos, {320, 130});
-    engine::Button* button = ui::AddButton(*o, "btn_wide");
+    engine::Button* button = ui::AddButton(*o, ui::WideButtonSprite(style));
     button->SetTransition(engine::Button::Transition::SpriteSwap);  // the pressed look is the pressed picture
-    button->SetPressedSprite("btn_wide_pressed");
+    button->SetPressedSprite(ui::WideButtonPressedSprite(style));
     clicks += button->onClick.AddListener(std::move(click));
-    return ui::AddText(*ui::MakeStretched(engine, o, "Label"), 48, engine::HorizontalAlign::Center);
+    constexpr engine::Color kQuietInk{0.23f, 0.15f, 0.09f, 1};
+    return ui::AddText(*ui::MakeStretched(engine, o, "Label"), 48, engine::HorizontalAlign::Center,
+                       style == ui::ButtonStyle::Main ? engine::Color{1, 1, 1, 1} : kQuietInk);
 }
 
 MainExitPopup* BuildExit(engine::Engine& engine, engine::GameObject* parent,
@@ -49,8 +52,10 @@ MainExitPopup* BuildExit(engine::Engine& engine, engine::GameObject* parent,
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_Device = content.device;
     popup->m_ExplainText = MakeLabel(engine, frame, "Explain", {0.5f, 1}, {0, -190}, {760, 200}, 52);
-    popup->m_YesText = MakeButton(engine, frame, "Yes", {-180, 155}, popup->m_ButtonClicks,
-                                  [popup] { popup->OnYesButtonClick(); });
+    // Staying is the main choice; leaving the game the quiet one.
+    popup->m_YesText = MakeButton(
+        engine, frame, "Yes", {-180, 155}, popup->m_ButtonClicks, [popup] { popup->OnYesButtonClick(); },
+        ui::ButtonStyle::Quiet);
     popup->m_NoText = MakeButton(engine, frame, "No", {180, 155}, popup->m_ButtonClicks,
                                  [popup] { popup->OnNoButtonClick(); });
     return popup;

@@ -46,7 +46,8 @@ void VideoAdOverlay::LateUpdate() {
         return;
     }
     if (!m_Open) Open();
-    if (m_CountdownText) m_CountdownText->gameObject().SetActive(state.playing);
+    // The seconds' badge goes with its text: the end card shows no empty box.
+    if (m_CountdownText) m_CountdownText->gameObject().parent()->SetActive(state.playing);
     // The end card is the text's panel: shown, with its text, once the video is over.
     if (m_EndCardText) m_EndCardText->gameObject().parent()->SetActive(!state.playing);
     if (m_SkipButton) m_SkipButton->gameObject().SetActive(state.playing && state.skipAvailable);
@@ -87,7 +88,8 @@ VideoAdOverlay* BuildVideoAdOverlay(engine::Engine& engine, platform::IVideoAdSe
     ui::AddImage(*badge, "", {0, 0, 0, 0.55f});
     overlay->m_CountdownText = ui::AddText(*ui::MakeStretched(engine, badge, "Text"), 44);
 
-    engine::GameObject* skip = ui::MakeRect(engine, &screen, "SkipButton", {1, 0}, {-250, 160}, {420, 140});
+    // Skip sits under the seconds, clear of the ad's own play button at the bottom of its picture.
+    engine::GameObject* skip = ui::MakeRect(engine, &screen, "SkipButton", {1, 1}, {-250, -230}, {420, 140});
     overlay->m_SkipButton = ui::AddButton(*skip, "btn_wide");
     overlay->m_SkipText = ui::AddText(*ui::MakeStretched(engine, skip, "Text"), 52,
                                       engine::HorizontalAlign::Center, {0.2f, 0.12f, 0.05f, 1});

@@ -161,6 +161,7 @@ TEST_F(BaseUtilPictureTest, ShareWritesThePngUnderThePictureFolderThenHandsItOve
     EXPECT_EQ(r.picturePath, SharedPath());
     EXPECT_EQ(r.mimeType, "image/*");
     EXPECT_EQ(util->shareStatus(), BaseUtil::ShareStatus::Shared);
+    EXPECT_EQ(util->savedPicturePath(), SharedPath()) << "the results name where it went";
 
     const engine::Bitmap written = engine::Renderer::LoadPng(SharedPath());
     EXPECT_EQ(written.width, 27);

@@ -92,6 +92,19 @@ TEST_F(GameContinue, DecliningGivesTheResults) {
     EXPECT_EQ(services.adsShown(), 0);
 }
 
+TEST_F(GameContinue, EscapeDeclinesAsTheCloseButtonDoes) {
+    services.SetBothReady(true);
+    TimeOut(160);
+    WaitOpen(offer());
+    engine.input().KeyDown(engine::Key::Escape);
+    Step();
+    engine.input().KeyUp(engine::Key::Escape);
+    EXPECT_TRUE(results()->gameObject().activeSelf());
+    EXPECT_EQ(services.adsShown(), 0);
+    StepSeconds(1);
+    EXPECT_FALSE(offer()->gameObject().activeSelf());
+}
+
 TEST_F(GameContinue, AWatchedOrSkippedVideoContinuesWithFifteenSecondsAfterTheCountdown) {
     for (VideoAdResult result : {VideoAdResult::Finished, VideoAdResult::Skipped}) {
         SCOPED_TRACE(static_cast<int>(result));

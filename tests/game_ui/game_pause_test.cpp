@@ -122,9 +122,9 @@ TEST_F(GamePause, YesGivesTheResultsWithTheRunsMeterAndGoldAndNoOffer) {
     EXPECT_FLOAT_EQ(results()->gameMeter, 212.5f);
     EXPECT_EQ(results()->gameGold, 9);
     EXPECT_EQ(Digits(results()->m_Meter), "212");
-    EXPECT_EQ(Digits(results()->m_Gold), "9");
     EXPECT_TRUE(Paused());
     StepSeconds(2);
+    EXPECT_EQ(Digits(results()->m_Gold), "9") << "counted up";
     EXPECT_FALSE(countdown()->gameObject().activeSelf());
 }
 

@@ -1,15 +1,23 @@
 #include <string>
 #include <variant>
 
+#include "data/base_util.h"
+#include "data/translation_table.h"
 #include "engine/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "framework/ui_build.h"
 #include "game_ui/run_ui_fixture.h"
+#include "platform/device_fake.h"
+#include "platform/share_sheet_fake.h"
+#include "support/fake_render_system.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 using vf::VideoAdResult;
+using vf::test::FakeRenderSystem;
 
 class GameResults : public RunUiFixture {
 protected:
@@ -75,7 +83,6 @@ TEST_F(GameResults, GoldIsBankedAndAWatchedVideoMultipliesItAfterTheWaitAndCount
         {"double", false, VideoAdResult::Finished, 10, 20},
         {"quadruple", true, VideoAdResult::Finished, 10, 40},
         {"skipped counts as watched", false, VideoAdResult::Skipped, 10, 20},
-        {"no gold still offers a video", false, VideoAdResult::Finished, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +90,7 @@ TEST_F(GameResults, GoldIsBankedAndAWatchedVideoMultipliesItAfterTheWaitAndCount
         const int before = data->GetGold();
         EndRun(5, c.gold);
         EXPECT_EQ(data->GetGold(), before + c.gold) << "banked when the results open";
+        StepSeconds(1);
         Offer(c.quad);
         services.SetReady(vf::VideoAdManager::valRewardedVideoID, true);
         Tap(RewardButton());
@@ -91,16 +99,15 @@ TEST_F(GameResults, GoldIsBankedAndAWatchedVideoMultipliesItAfterTheWaitAndCount
         EXPECT_EQ(data->GetGold(), before + c.total);
         EXPECT_FALSE(results()->m_DoubleButton->interactable());
         EXPECT_FALSE(results()->m_QuadButton->interactable());
+        EXPECT_LT(RewardButton()->GetComponent<engine::Image>()->tint().a, 1.0f) << "looks spent";
+        EXPECT_EQ((c.quad ? results()->m_QuadText : results()->m_DoubleText)->text(),
+                  vf::ui::Translate("GameScorePopup_RewardSpentText"));
         StepSeconds(0.9);
         EXPECT_EQ(Digits(results()->m_Gold), std::to_string(c.gold)) << "one second of waiting first";
         StepSeconds(0.1 + 0.25);
         const int midway = std::stoi(Digits(results()->m_Gold));
-        if (c.total > c.gold) {
-            EXPECT_GT(midway, c.gold + (c.total - c.gold) / 4) << "about halfway up";
-            EXPECT_LT(midway, c.total);
-        } else {
-            EXPECT_EQ(midway, 0);
-        }
+        EXPECT_GT(midway, c.gold + (c.total - c.gold) / 4) << "about halfway up";
+        EXPECT_LT(midway, c.total);
         StepSeconds(0.3);
         EXPECT_EQ(Digits(results()->m_Gold), std::to_string(c.total));
         EXPECT_FALSE(results()->isCountingUp());
@@ -111,6 +118,26 @@ TEST_F(GameResults, GoldIsBankedAndAWatchedVideoMultipliesItAfterTheWaitAndCount
         EXPECT_EQ(services.adsShown(), shows) << "a second press after the reward does nothing";
         EXPECT_EQ(data->GetGold(), before + c.total);
     }
+}
+
+// Only the shown number counts: the whole gold is in the bank as soon as the results open.
+TEST_F(GameResults, TheRunsGoldCountsUpFromZeroAfterItIsBanked) {
+    const int before = data->GetGold();
+    EndRun(5, 30);
+    EXPECT_EQ(data->GetGold(), before + 30);
+    const int shown = std::stoi(Digits(results()->m_Gold));
+    EXPECT_LT(shown, 30) << "still counting";
+    StepSeconds(1);
+    EXPECT_EQ(Digits(results()->m_Gold), "30");
+    EXPECT_FALSE(results()->isCountingUp());
+    EXPECT_EQ(data->GetGold(), before + 30);
+}
+
+TEST_F(GameResults, ARunWithoutGoldOffersNoVideo) {
+    EndRun(5, 0);
+    EXPECT_FALSE(results()->m_DoubleButton->gameObject().activeSelf());
+    EXPECT_FALSE(results()->m_QuadButton->gameObject().activeSelf());
+    EXPECT_EQ(Digits(results()->m_Gold), "0");
 }
 
 TEST_F(GameResults, AFailedOrUnavailableVideoLeavesTheButtonsForAnotherTry) {
@@ -147,7 +174,7 @@ TEST_F(GameResults, TheOfferIsQuadrupleAboutOneTimeInThree) {
     constexpr int kRuns = 300;
     for (int i = 0; i < kRuns; ++i) {
         StartRun();  // the results open once per run
-        results()->Open(1, 0);
+        results()->Open(1, 5);
         EXPECT_NE(results()->m_DoubleButton->gameObject().activeSelf(),
                   results()->m_QuadButton->gameObject().activeSelf());
         if (results()->m_QuadButton->gameObject().activeSelf()) ++quad;
@@ -164,6 +191,35 @@ TEST_F(GameResults, TheShareTextWritesTheMeterWithALeadingDigit) {
     EXPECT_EQ(text.find("{0}"), std::string::npos);
     EXPECT_EQ(vf::GameScorePopup::FormatShareMeter(12.25f), "12.250");
     EXPECT_EQ(vf::GameScorePopup::FormatHighScore(0), ".000m");
+}
+
+TEST_F(GameResults, AShareSaysWhereThePictureWentOrThatItCouldNotBeSaved) {
+    vf::test::TempFolder home;
+    vf::platform::FakeDevice pictures;
+    pictures.SetPictureFolder((home.path() / "Pictures").string());
+    pictures.SetNow(2026, 3, 5, 9, 4, 7);
+    vf::platform::FakeShareSheet sheet;
+    FakeRenderSystem render;
+    render.screen = FakeRenderSystem::Filled(27, 48, 0);
+    EndRun(3, 0);
+    engine::GameObject* strip = results()->m_ShareNoteText->gameObject().parent();
+    EXPECT_FALSE(strip->activeSelf());
+
+    engine.SetRender(&render);
+    data->m_BaseUtil->SetShareServices({&pictures, &sheet});
+    Tap(InFrame(results(), "ShareButton"));
+    StepFrames(3);
+    const std::string saved = (home.path() / "Pictures" / "vinefall" / "screenshot_202635947.png").string();
+    EXPECT_TRUE(strip->activeInHierarchy());
+    EXPECT_EQ(results()->m_ShareNoteText->text(),
+              vf::FormatPlaceholder(vf::ui::Translate("GameScorePopup_ShareSavedText"), saved));
+
+    pictures.SetPictureFolder("");  // nowhere to keep a picture
+    Tap(InFrame(results(), "ShareButton"));
+    StepFrames(3);
+    EXPECT_EQ(results()->m_ShareNoteText->text(), vf::ui::Translate("GameScorePopup_ShareFailedText"));
+    data->m_BaseUtil->SetShareServices({});
+    engine.SetRender(nullptr);
 }
 
 TEST_F(GameResults, ThePictureIsBlankWhenNothingCanBeCaptured) {

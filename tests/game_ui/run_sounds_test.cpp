@@ -5,7 +5,10 @@
 
 #include "data/data_manager.h"
 #include "engine/audio_source.h"
+#include "engine/ui/button.h"
+#include "game_ui/game_score_popup.h"
 #include "game_ui/run_ui_fixture.h"
+#include "services/video_ad_manager.h"
 
 namespace {
 
@@ -54,6 +57,41 @@ TEST_F(RunSounds, TheResumeCountdownTicksThreeTimesThenSaysGo) {
     EXPECT_EQ(std::count(clips.begin(), clips.end(), "countdown_tick"), 3);
     EXPECT_EQ(clips.back(), "countdown_go");
     EXPECT_FALSE(Paused());
+}
+
+TEST_F(RunSounds, TheResultsTickAsTheGoldCountsUpAndAPaidRewardSoundsBeforeItsCount) {
+    gm->m_Gold = 40;
+    auto stepNoting = [&](auto note, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            Step();
+            note();
+        }
+    };
+    const std::vector<std::string> opening = Played(DialogSound(), [&](auto note) {
+        gm->OpenScorePopup();
+        note();
+        stepNoting(note, 1.5);
+    });
+    ASSERT_FALSE(opening.empty());
+    EXPECT_EQ(opening.front(), "ui_popup");
+    const auto ticks = std::count(opening.begin(), opening.end(), "score_count");
+    EXPECT_GE(ticks, 3) << "the count is heard";
+    EXPECT_LE(ticks, 12) << "but not on every frame";
+
+    results()->m_DoubleButton->gameObject().SetActive(true);
+    results()->m_QuadButton->gameObject().SetActive(false);
+    services.SetReady(vf::VideoAdManager::valRewardedVideoID, true);
+    const std::vector<std::string> reward = Played(DialogSound(), [&](auto note) {
+        Tap(&results()->m_DoubleButton->gameObject());
+        note();
+        services.EndAd(vf::VideoAdResult::Finished);
+        note();
+        stepNoting(note, 2);
+    });
+    ASSERT_GE(reward.size(), 3u);
+    EXPECT_EQ(reward[0], "ui_click");
+    EXPECT_EQ(reward[1], "reward");
+    EXPECT_GE(std::count(reward.begin(), reward.end(), "score_count"), 3);
 }
 
 TEST_F(RunSounds, LowTimeWarnsOnceAsItBeginsAndSoundEffectsOffSilencesAll) {

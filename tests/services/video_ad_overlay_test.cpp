@@ -40,13 +40,14 @@ protected:
     bool Shown() const { return overlay->m_Screen->activeInHierarchy(); }
     bool SkipShown() const { return overlay->m_SkipButton->gameObject().activeInHierarchy(); }
     bool CloseShown() const { return overlay->m_CloseButton->gameObject().activeInHierarchy(); }
+    // The middle of the skip button (screen pixels from the top left), under the seconds.
+    static constexpr engine::Vec2 kSkipAt{1080 - 250, 230};
     // A tap at the middle of the skip button, as the player makes it.
     void TapSkipButton() {
-        const engine::Vec2 at{1080 - 250, 1920 - 160};
-        engine.ui().pointers().Feed(engine::PointerEvent::Down(engine::kMousePointerId, at));
-        engine.ui().pointers().Feed(engine::PointerEvent::Up(engine::kMousePointerId, at));
+        engine.ui().pointers().Feed(engine::PointerEvent::Down(engine::kMousePointerId, kSkipAt));
+        engine.ui().pointers().Feed(engine::PointerEvent::Up(engine::kMousePointerId, kSkipAt));
     }
-    engine::Selectable* UnderSkipButton() { return engine.ui().pointers().HitTest({1080 - 250, 1920 - 160}); }
+    engine::Selectable* UnderSkipButton() { return engine.ui().pointers().HitTest(kSkipAt); }
 };
 
 TEST_F(VideoAdOverlayTest, ShowsOverEverythingWhileTheFakeAdPlaysAndGoesWhenItCloses) {
@@ -101,6 +102,9 @@ TEST_F(VideoAdOverlayTest, SkipButtonComesAfterTheDelayOnRealTimeAndSkips) {
     EXPECT_EQ(overlay->m_CountdownText->text(), "Ad ends in 3s");
     ASSERT_TRUE(SkipShown());
     EXPECT_EQ(UnderSkipButton(), overlay->m_SkipButton);
+    // The ad's picture has its play button across the bottom fifth: nothing of ours lies there.
+    EXPECT_EQ(engine.ui().pointers().HitTest({540, 1750}), nullptr);
+    EXPECT_EQ(engine.ui().pointers().HitTest({900, 1750}), nullptr);
 
     TapSkipButton();
     EXPECT_FALSE(service.IsShowing());
@@ -118,7 +122,7 @@ TEST_F(VideoAdOverlayTest, EndCardOffersCloseWhichFinishesTheAd) {
     Step();
     Step(5.0);
     ASSERT_TRUE(Shown());
-    EXPECT_FALSE(overlay->m_CountdownText->gameObject().activeInHierarchy());
+    EXPECT_FALSE(overlay->m_CountdownText->gameObject().parent()->activeInHierarchy()) << "no empty badge";
     EXPECT_FALSE(SkipShown());
     EXPECT_TRUE(overlay->m_EndCardText->gameObject().activeInHierarchy());
     EXPECT_EQ(overlay->m_EndCardText->text(), "Thanks for watching!");

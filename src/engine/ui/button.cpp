@@ -44,6 +44,8 @@ void Button::RefreshLook() {
         image->SetTint(!interactable() ? disabledColor_ : (pressed ? pressedColor_ : normalColor_));
     } else if (transition_ == Transition::SpriteSwap) {
         image->SetOverrideSprite(pressed ? std::string_view(pressedSprite_) : std::string_view());
+        // A button that cannot be pressed looks so whatever its pictures.
+        image->SetTint(interactable() ? Color{} : disabledColor_);
     }
 }
 

@@ -14,7 +14,7 @@ class Image;
 
 // A pressable element: pointer down, pointer up (of each pointer that held it) and click. Its
 // pressed look tints the target image or swaps its picture while it is held; a non-interactable
-// button shows the disabled tint.
+// button shows the disabled tint with either look.
 class Button : public Selectable {
 public:
     enum class Transition : uint8_t { None, ColorTint, SpriteSwap };

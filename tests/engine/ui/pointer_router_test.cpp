@@ -134,6 +134,10 @@ TEST_F(PointerRouterTest, PressedLookSwapsTheSpriteWhileHeld) {
     Feed(PointerEvent::Up(kFingerB, {60, 60}));
     EXPECT_EQ(image->activeSprite(), "b");
     EXPECT_EQ(image->tint(), (engine::Color{})) << "sprite swap leaves the colour alone";
+    b->SetInteractable(false);
+    EXPECT_LT(image->tint().a, 1.0f) << "a button that cannot be pressed looks faded";
+    b->SetInteractable(true);
+    EXPECT_EQ(image->tint(), (engine::Color{}));
 }
 
 TEST_F(PointerRouterTest, ToggleFlipsOnClickAndShowsItsCheckmark) {
