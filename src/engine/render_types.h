@@ -26,6 +26,7 @@ using RenderTargetId = RenderHandle<struct RenderTargetTag>;
 
 struct RectI {
     int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const RectI&) const = default;
 };
 
 struct RectF {

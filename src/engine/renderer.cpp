@@ -78,6 +78,7 @@ bool Renderer::Init(const RendererConfig& config) {
 
 void Renderer::Shutdown() {
     if (!m_state) return;
+    detail::DestroyAllVariants(*m_state);
     for (detail::TextureSlot& slot : m_state->textures) {
         if (slot.texture != nullptr) SDL_DestroyTexture(slot.texture);
         slot.texture = nullptr;
@@ -163,7 +164,11 @@ void Renderer::EndFrame() {
     SDL_SetRenderTarget(s.renderer, nullptr);
     SDL_GetRendererOutputSize(s.renderer, &drawableW, &drawableH);
     const Letterbox box = ComputeLetterbox(drawableW, drawableH, s.config.designWidth, s.config.designHeight);
+    ++s.frameNumber;
+    detail::TrimVariants(s);
+    s.drawingToOutput = true;
     detail::DrawFrame(s, box, drawableW, drawableH);
+    s.drawingToOutput = false;
     if (s.window != nullptr) {
         SDL_RenderPresent(s.renderer);
     } else {

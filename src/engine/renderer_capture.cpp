@@ -54,6 +54,7 @@ Bitmap Renderer::CaptureFrame() {
         if (s.captureTarget < 0) return {};
     }
     SDL_SetRenderTarget(s.renderer, s.textures[static_cast<std::size_t>(s.captureTarget)].texture);
+    s.drawingToOutput = false;
     detail::DrawFrame(s, Letterbox{1.0f, 0, 0, designW, designH}, designW, designH);
     Bitmap image = ReadCurrentTarget(s, designW, designH);
     SDL_SetRenderTarget(s.renderer, nullptr);

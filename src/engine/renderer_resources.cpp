@@ -22,32 +22,25 @@ int32_t AddSlot(detail::RendererState& state, SDL_Texture* texture, int width, i
     return static_cast<int32_t>(state.textures.size() - 1);
 }
 
-// A left-right mirror of `source`, or nullptr if SDL cannot convert it.
-SDL_Surface* MirroredCopy(SDL_Surface* source) {
-    SDL_Surface* mirror = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (mirror == nullptr) return nullptr;
-    SDL_LockSurface(mirror);
-    for (int y = 0; y < mirror->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(mirror->pixels) +
-                                                static_cast<std::ptrdiff_t>(y) * mirror->pitch);
-        std::reverse(row, row + mirror->w);
+// A texture of the surface's pixels. On the software renderer it is kept in the output's pixel
+// layout (ARGB) and streaming, so that copies need no conversion and the renderer can reach its
+// pixels to bake variants; on an accelerated renderer it is a plain static texture.
+SDL_Texture* TextureFromSurface(detail::RendererState& state, SDL_Surface* surface) {
+    if (state.kind != RendererKind::Software) return SDL_CreateTextureFromSurface(state.renderer, surface);
+    SDL_Texture* texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (texture == nullptr) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool filled = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0 &&
+                        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (pixels != nullptr) SDL_UnlockTexture(texture);
+    if (!filled) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
     }
-    SDL_UnlockSurface(mirror);
-    return mirror;
-}
-
-// On the software renderer, gives the texture in `slot` a mirrored twin so that
-// mirrored sprites are drawn by the fast copy rather than the flipping one.
-void AddMirroredTwin(detail::RendererState& state, int32_t slot, SDL_Surface* source) {
-    if (state.kind != RendererKind::Software) return;
-    SDL_Surface* mirror = MirroredCopy(source);
-    if (mirror == nullptr) return;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(state.renderer, mirror);
-    SDL_FreeSurface(mirror);
-    if (texture == nullptr) return;
-    const detail::TextureSlot& original = state.textures[static_cast<std::size_t>(slot)];
-    const int32_t twin = AddSlot(state, texture, original.width, original.height, false, {});
-    state.textures[static_cast<std::size_t>(slot)].mirrored = twin;
+    return texture;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -71,14 +64,13 @@ TextureId Renderer::LoadTexture(const std::string& path) {
         detail::ReportError(s, "renderer: cannot load texture %s: %s", path.c_str(), IMG_GetError());
         return {};
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(s.renderer, surface);
+    SDL_Texture* texture = TextureFromSurface(s, surface);
     if (texture == nullptr) {
         detail::ReportError(s, "renderer: cannot create texture from %s: %s", path.c_str(), SDL_GetError());
         SDL_FreeSurface(surface);
         return {};
     }
     const int32_t index = AddSlot(s, texture, surface->w, surface->h, false, path);
-    AddMirroredTwin(s, index, surface);
     SDL_FreeSurface(surface);
     s.texturesByPath.emplace(path, index);
     return {index};
@@ -150,36 +142,28 @@ bool Renderer::SetSprite(std::string_view name, const SpriteFrame& frame) {
 TextureId Renderer::CreateTexture(const Bitmap& image) {
     detail::RendererState& s = *m_state;
     if (s.renderer == nullptr || !image.IsValid()) return {};
-    SDL_Texture* texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.width, image.height);
-    if (texture == nullptr || SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4) != 0) {
-        detail::ReportError(s, "renderer: cannot create a %dx%d texture: %s", image.width, image.height,
-                            SDL_GetError());
-        if (texture != nullptr) SDL_DestroyTexture(texture);
-        return {};
-    }
-    const int32_t index = AddSlot(s, texture, image.width, image.height, false, {});
     // SDL only reads the pixels; the surface does not own them.
     SDL_Surface* view =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
                                            32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (view != nullptr) AddMirroredTwin(s, index, view);
+    SDL_Texture* texture = view != nullptr ? TextureFromSurface(s, view) : nullptr;
     SDL_FreeSurface(view);
-    return {index};
+    if (texture == nullptr) {
+        detail::ReportError(s, "renderer: cannot create a %dx%d texture: %s", image.width, image.height,
+                            SDL_GetError());
+        return {};
+    }
+    return {AddSlot(s, texture, image.width, image.height, false, {})};
 }
 
 void Renderer::DestroyTexture(TextureId texture) {
     detail::RendererState& s = *m_state;
     if (s.TextureAt(texture.index) == nullptr) return;
     detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(texture.index)];
+    detail::DestroyVariantsOf(s, texture.index);
     SDL_DestroyTexture(slot.texture);
     if (!slot.path.empty()) s.texturesByPath.erase(slot.path);
-    const int32_t twin = slot.mirrored;
     slot = {};
-    if (SDL_Texture* mirror = s.TextureAt(twin)) {
-        SDL_DestroyTexture(mirror);
-        s.textures[static_cast<std::size_t>(twin)] = {};
-    }
 }
 
 bool Renderer::TextureSize(TextureId texture, int& width, int& height) const {
@@ -246,6 +230,7 @@ void Renderer::EndTarget() {
     const PackedColor c = PackColor(s.passClear);
     SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(s.renderer);
+    s.drawingToOutput = false;
     detail::DrawSortedList(s, s.pass, s.passView, RectI{0, 0, slot.width, slot.height});
     SDL_SetRenderTarget(s.renderer, nullptr);
     s.pass.Clear();
