@@ -1,16 +1,22 @@
 // Steady-state frames of the game's scenes in the headless runner, with heap allocations per frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/renderer.h"
 #include "engine/ui/text_cache.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "game_ui/game_base_ui.h"
 #include "menu/main_manager.h"
 #include "support/alloc_counter.h"
+#include "support/frame_times.h"
+#include "support/raw_sdl_reference.h"
 
 namespace {
 
@@ -19,6 +25,9 @@ struct RunSetup {
     bool autoplay;
     bool rendered;  // draws every frame with the offscreen software renderer
     int warmupFrames;
+    float meter = 0;        // with it, the warm-up goes on until the run is this deep
+    bool hud = true;        // false: the run's HUD is hidden, only the shaft is drawn
+    bool tutorial = false;  // the tutorial's first page (and its dimming mask) stays open
 };
 
 vf::Options BenchOptions(const RunSetup& setup) {
@@ -35,8 +44,47 @@ vf::Options BenchOptions(const RunSetup& setup) {
     return o;
 }
 
-// Runs a warm-up, then measures frames; reports allocations per measured frame, the objects made
-// while measuring (pools fill on the first use of each slot) and the texts rendered again.
+void WarmUp(vf::GameApp& app, const RunSetup& setup) {
+    app.SetDrawing(false);
+    for (int i = 0; i < setup.warmupFrames; ++i) app.StepFrame();
+    for (int i = 0; i < 400000 && setup.meter > 0; ++i) {
+        const vf::GameManager* gm = vf::GameManager::instance();
+        if (!gm || gm->m_Meter >= setup.meter) break;
+        app.StepFrame();
+    }
+    if (vf::GameBaseUI* ui = vf::GameBaseUI::instance()) {
+        ui->gameObject().SetActive(setup.hud);
+        if (setup.tutorial) ui->OpenTutorial();
+    }
+    app.SetDrawing(true);
+}
+
+// The raw-SDL reference of the app's last drawn frame, measured the same way as the frames.
+void ReportReference(benchmark::State& state, vf::GameApp& app, const bench::FrameTimes& frames) {
+    engine::Renderer* renderer = app.renderer();
+    if (!renderer) return;
+    bench::RawSdlReference reference;
+    if (!reference.Build(*renderer, renderer->LastFrameQuads(), renderer->DesignWidth(),
+                         renderer->DesignHeight()))
+        return;
+    constexpr int kReferenceFrames = 200;
+    bench::FrameTimes times(kReferenceFrames);
+    for (int i = 0; i < 20; ++i) reference.DrawFrame();
+    for (int i = 0; i < kReferenceFrames; ++i) {
+        times.Start();
+        reference.DrawFrame();
+        times.Stop();
+    }
+    state.counters["ref_quads"] = static_cast<double>(reference.QuadCount());
+    state.counters["ref_p50_ms"] = times.PercentileMs(50);
+    state.counters["ratio_p50"] = frames.PercentileMs(50) / std::max(times.PercentileMs(50), 1e-6);
+    state.counters["ratio_p99"] = frames.PercentileMs(99) / std::max(times.PercentileMs(99), 1e-6);
+}
+
+// Runs a warm-up, then measures frames; reports the CPU time of single frames (median and 99th
+// percentile), allocations per measured frame (SDL's included), the objects made while measuring
+// (pools fill on the first use of each slot), the texts rendered again and, for a drawn frame, its
+// ratio to the raw-SDL reference of the same frame.
 void RunFrames(benchmark::State& state, const RunSetup& setup) {
     vf::GameApp app(BenchOptions(setup));
     std::string error;
@@ -44,15 +92,16 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
         state.SkipWithError(error.c_str());
         return;
     }
-    app.SetDrawing(false);
-    for (int i = 0; i < setup.warmupFrames; ++i) app.StepFrame();
-    app.SetDrawing(true);
+    WarmUp(app, setup);
+    bench::FrameTimes times(static_cast<std::size_t>(state.max_iterations));
     const uint64_t allocationsBefore = bench::AllocationCount();
     const size_t objectsBefore = app.engine().objectCount();
     const uint64_t textsBefore = app.engine().ui().texts().renderCount();
     int64_t frames = 0;
     for (auto _ : state) {
+        times.Start();
         app.StepFrame();
+        times.Stop();
         ++frames;
     }
     const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
@@ -61,7 +110,10 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
     state.counters["objects_made"] = static_cast<double>(app.engine().objectCount() - objectsBefore);
     state.counters["texts_rendered"] =
         static_cast<double>(app.engine().ui().texts().renderCount() - textsBefore);
+    state.counters["p50_ms"] = times.PercentileMs(50);
+    state.counters["p99_ms"] = times.PercentileMs(99);
     if (vf::GameManager* gm = vf::GameManager::instance()) state.counters["meter"] = gm->m_Meter;
+    if (setup.rendered) ReportReference(state, app, times);
 }
 
 void BM_RunFrameHanging(benchmark::State& s) {
@@ -73,11 +125,29 @@ void BM_RunFrameShallow(benchmark::State& s) {
 void BM_RunFrameDeep(benchmark::State& s) {
     RunFrames(s, {"GameScene", true, false, 20000});
 }
+void BM_RunFrameDeep5000(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, false, 0, 5000});
+}
 void BM_RunFrameRenderedShallow(benchmark::State& s) {
     RunFrames(s, {"GameScene", true, true, 600});
 }
 void BM_RunFrameRenderedDeep(benchmark::State& s) {
-    RunFrames(s, {"GameScene", true, true, 20000});
+    RunFrames(s, {"GameScene", true, true, 0, 900});
+}
+void BM_RunFrameRenderedDeepBare(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, true, 0, 900, false});
+}
+void BM_RunFrameRenderedDeepTutorial(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, true, 0, 900, true, true});
+}
+void BM_RunFrameRendered5000(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, true, 0, 5000});
+}
+void BM_RunFrameRendered5000Bare(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, true, 0, 5000, false});
+}
+void BM_RunFrameRendered5000Tutorial(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, true, 0, 5000, true, true});
 }
 void BM_MenuFrame(benchmark::State& s) {
     RunFrames(s, {nullptr, false, false, 600});
@@ -110,8 +180,14 @@ void BM_ColdStartToMenu(benchmark::State& state) {
 BENCHMARK(BM_RunFrameHanging)->Iterations(2000);
 BENCHMARK(BM_RunFrameShallow)->Iterations(2000);
 BENCHMARK(BM_RunFrameDeep)->Iterations(2000);
-BENCHMARK(BM_RunFrameRenderedShallow)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunFrameRenderedDeep)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameDeep5000)->Iterations(2000);
+BENCHMARK(BM_RunFrameRenderedShallow)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameRenderedDeep)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameRenderedDeepBare)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameRenderedDeepTutorial)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameRendered5000)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameRendered5000Bare)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameRendered5000Tutorial)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrame)->Iterations(2000);
-BENCHMARK(BM_MenuFrameRendered)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameRendered)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartToMenu)->Iterations(3)->Unit(benchmark::kMillisecond);

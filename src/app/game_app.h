@@ -50,6 +50,7 @@ public:
     bool quitRequested() const;
 
     engine::Engine& engine() { return *engine_; }
+    engine::Renderer* renderer() { return renderer_.get(); }  // null without drawing
 
 private:
     int RunHeadless();

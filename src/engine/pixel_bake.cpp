@@ -1,8 +1,14 @@
 #include "engine/pixel_bake.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -40,12 +46,13 @@ int SourceIndex(int out, int outSize, int sourceSize, bool flip) {
 }
 
 void BakeUpright(const PixelView& source, const BakeParams& p, const PixelTarget& out) {
+    std::vector<int> columns(static_cast<std::size_t>(out.width));
+    for (int x = 0; x < out.width; ++x)
+        columns[static_cast<std::size_t>(x)] = p.source.x + SourceIndex(x, p.width, p.source.w, p.flipX);
     for (int y = 0; y < out.height; ++y) {
         const uint32_t* from = Row(source, p.source.y + SourceIndex(y, p.height, p.source.h, p.flipY));
         uint32_t* to = Row(out, y);
-        for (int x = 0; x < out.width; ++x) {
-            to[x] = Tint(from[p.source.x + SourceIndex(x, p.width, p.source.w, p.flipX)], p);
-        }
+        for (int x = 0; x < out.width; ++x) to[x] = Tint(from[columns[static_cast<std::size_t>(x)]], p);
     }
 }
 
@@ -58,6 +65,33 @@ uint32_t Blend(uint32_t d, uint32_t s, uint32_t a) {
     const uint32_t db = ((s & 0xff) * a + (d & 0xff) * keep) / 255;
     return (da << 24) | (dr << 16) | (dg << 8) | db;
 }
+
+#if defined(__SSE2__)
+// x / 255 on 16-bit lanes holding at most 255 * 255, rounded as (x + 1 + (x >> 8)) >> 8 rounds.
+__m128i Div255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels (one half of a register, widened to 16 bits a channel) blended with their alpha
+// scaled by `alpha`.
+__m128i BlendHalf(__m128i d, __m128i s, __m128i alpha) {
+    // Each pixel's own alpha (lane 3 of 4) in all four lanes, times the overall alpha.
+    const __m128i own = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+    const __m128i a = Div255(_mm_mullo_epi16(own, alpha));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    // The alpha channel itself blends towards 255.
+    const __m128i sa = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    return Div255(_mm_add_epi16(_mm_mullo_epi16(sa, a), _mm_mullo_epi16(d, keep)));
+}
+
+__m128i BlendFour(__m128i d, __m128i s, uint8_t alpha) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_set1_epi16(alpha);
+    const __m128i lo = BlendHalf(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero), a);
+    const __m128i hi = BlendHalf(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero), a);
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
 
 RectI Intersect(const RectI& a, const RectI& b) {
     const int left = std::max(a.x, b.x);
@@ -146,22 +180,23 @@ bool IsOpaque(const PixelTarget& pixels) {
 }
 
 void BlendFill(const PixelTarget& out, const RectI& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    const uint32_t keep = 255u - a;
-    // The colour's share of each channel, with the rounding of the division folded in.
-    const uint32_t addR = r * uint32_t{a};
-    const uint32_t addG = g * uint32_t{a};
-    const uint32_t addB = b * uint32_t{a};
-    const uint32_t addA = 255u * a;
+    const uint32_t colour = 0xff000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
         uint32_t* row = Row(out, y) + rect.x;
-        for (int x = 0; x < rect.w; ++x) {
-            const uint32_t d = row[x];
-            const uint32_t da = ((d >> 24) * keep + addA) / 255;
-            const uint32_t dr = (((d >> 16) & 0xff) * keep + addR) / 255;
-            const uint32_t dg = (((d >> 8) & 0xff) * keep + addG) / 255;
-            const uint32_t db = ((d & 0xff) * keep + addB) / 255;
-            row[x] = (da << 24) | (dr << 16) | (dg << 8) | db;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - a));
+        const __m128i add = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero),
+                                            _mm_set1_epi16(a));
+        for (; x + 4 <= rect.w; x += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i lo = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), add));
+            const __m128i hi = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), add));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
         }
+#endif
+        for (; x < rect.w; ++x) row[x] = Blend(row[x], colour, a);
     }
 }
 
@@ -187,6 +222,27 @@ void BlendTurned(const PixelView& source, const BakeParams& params, float centre
     }
 }
 
+void BlendScaled(const PixelView& source, const BakeParams& p, int x, int y, uint8_t alpha,
+                 const PixelTarget& out, const RectI& clip) {
+    constexpr int kMaxColumns = 4096;
+    if (alpha == 0 || p.width <= 0 || p.height <= 0 || p.source.w <= 0 || p.source.h <= 0) return;
+    const RectI area = Intersect(Intersect({x, y, p.width, p.height}, clip), {0, 0, out.width, out.height});
+    if (area.w <= 0 || area.w > kMaxColumns) return;
+    std::array<int, kMaxColumns> columns;
+    for (int i = 0; i < area.w; ++i)
+        columns[static_cast<std::size_t>(i)] =
+            p.source.x + SourceIndex(area.x - x + i, p.width, p.source.w, p.flipX);
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        const uint32_t* from = Row(source, p.source.y + SourceIndex(row - y, p.height, p.source.h, p.flipY));
+        uint32_t* to = Row(out, row) + area.x;
+        for (int i = 0; i < area.w; ++i) {
+            const uint32_t pixel = from[columns[static_cast<std::size_t>(i)]];
+            const uint32_t a = ((pixel >> 24) * alpha) / 255;
+            if (a != 0) to[i] = Blend(to[i], Tint(pixel, p), a);
+        }
+    }
+}
+
 void BlendCopy(const PixelView& source, int x, int y, uint8_t alpha, const PixelTarget& out,
                const RectI& clip) {
     if (alpha == 0) return;
@@ -195,7 +251,17 @@ void BlendCopy(const PixelView& source, int x, int y, uint8_t alpha, const Pixel
     for (int row = area.y; row < area.y + area.h; ++row) {
         const uint32_t* from = Row(source, row - y) + (area.x - x);
         uint32_t* to = Row(out, row) + area.x;
-        for (int i = 0; i < area.w; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= area.w; i += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128())) == 0xffff)
+                continue;  // four clear pixels
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), BlendFour(d, s, alpha));
+        }
+#endif
+        for (; i < area.w; ++i) {
             const uint32_t pixel = from[i];
             const uint32_t a = ((pixel >> 24) * alpha) / 255;
             if (a != 0) to[i] = Blend(to[i], pixel, a);

@@ -54,6 +54,11 @@ void BlendFill(const PixelTarget& out, const RectI& rect, uint8_t r, uint8_t g, 
 void BlendTurned(const PixelView& source, const BakeParams& params, float centreX, float centreY,
                  uint8_t alpha, const PixelTarget& out, const RectI& clip);
 
+// Blends the unturned region as `params` says (size, mirroring, tint) over `out` with its top-left at
+// (x, y), inside `clip` only, with every pixel's alpha scaled by `alpha`; sampled as BakePixels does.
+void BlendScaled(const PixelView& source, const BakeParams& params, int x, int y, uint8_t alpha,
+                 const PixelTarget& out, const RectI& clip);
+
 // Blends all of `source` over `out` with its top-left at (x, y), inside `clip` only, with every
 // pixel's alpha scaled by `alpha`. Fully transparent pixels cost next to nothing.
 void BlendCopy(const PixelView& source, int x, int y, uint8_t alpha, const PixelTarget& out,

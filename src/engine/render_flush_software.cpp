@@ -15,6 +15,8 @@
 namespace engine::detail {
 namespace {
 
+constexpr int kBakeMinPixels = 128 * 128;
+
 struct Output {
     RendererState& state;
     PixelTarget pixels;
@@ -153,15 +155,16 @@ void DrawUpright(const Output& out, const TextureSlot& slot, const Quad& q, Pack
                              dst.h,
                              (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b,
                              static_cast<uint8_t>((p.flipX ? 1 : 0) | (p.flipY ? 2 : 0))};
-        const Variant* variant = slot.isTarget ? nullptr : FindOrBakeVariant(s, key);
+        // A small picture is drawn here in every frame rather than baked: baking it would cost
+        // more than drawing it, and pictures of ever new sizes (ropes) would be baked without end.
+        const bool small = dst.w * dst.h < kBakeMinPixels;
+        const Variant* variant = slot.isTarget || small ? nullptr : FindOrBakeVariant(s, key);
         if (variant == nullptr) {
             // Not baked (yet): scaled, tinted and mirrored here in one pass.
-            const float centreX = static_cast<float>(dst.x) + static_cast<float>(dst.w) / 2;
-            const float centreY = static_cast<float>(dst.y) + static_cast<float>(dst.h) / 2;
             if (out.direct && !slot.isTarget) {
                 out.Flush();
                 if (WithPixels(slot.texture, slot.width, slot.height, [&](const PixelView& source) {
-                        BlendTurned(source, p, centreX, centreY, color.a, out.pixels, out.Clip());
+                        BlendScaled(source, p, dst.x, dst.y, color.a, out.pixels, out.Clip());
                     }))
                     return;
             }

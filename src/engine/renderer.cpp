@@ -48,7 +48,9 @@ void DrawFrame(RendererState& state, const Letterbox& box, int outputW, int outp
     FillViewport(state.renderer, box, state.frameClear);
     const ViewTransform view{box.scale, box.scale, static_cast<float>(box.offsetX),
                              static_cast<float>(box.offsetY)};
-    DrawSortedList(state, state.frame, view, RectI{box.offsetX, box.offsetY, box.width, box.height});
+    state.frameView = view;
+    state.frameViewport = RectI{box.offsetX, box.offsetY, box.width, box.height};
+    DrawSortedList(state, state.frame, view, state.frameViewport);
 }
 
 }  // namespace detail

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/bitmap.h"
 #include "engine/math.h"
@@ -82,6 +83,11 @@ public:
     bool BeginTarget(RenderTargetId target, Color clear, const ViewTransform& view);
     void EndTarget();  // sorts and draws the pass into the target
     Bitmap ReadPixels(RenderTargetId target);
+
+    // The quads of the last frame in drawing order, clipped to the output.
+    std::vector<DrawnQuad> LastFrameQuads() const;
+    // A copy of a loaded or created texture's pixels (software renderer); invalid where unreachable.
+    Bitmap TexturePixels(TextureId texture) const;
 
     // The last frame read back at design resolution.
     Bitmap CaptureFrame();

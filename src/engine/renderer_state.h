@@ -87,6 +87,8 @@ struct RendererState {
     DrawList frame;
     DrawList pass;  // the open render-target pass
     Color frameClear{0, 0, 0, 1};
+    ViewTransform frameView;  // design space to output pixels in the last frame
+    RectI frameViewport;
     int32_t passTarget = -1;
     Color passClear{0, 0, 0, 0};
     ViewTransform passView;

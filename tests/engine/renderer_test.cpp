@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace engine {
 namespace {
 
@@ -58,7 +60,9 @@ protected:
 
     // The frame as a PNG on disk, read back.
     Bitmap SavedFrame() {
-        const std::string path = ::testing::TempDir() + "vf_renderer_test_frame.png";
+        // Named after the process, so that test processes running side by side never share it.
+        const std::string path =
+            ::testing::TempDir() + "vf_renderer_test_frame_" + std::to_string(getpid()) + ".png";
         EXPECT_TRUE(renderer.SaveScreenshot(path)) << renderer.LastError();
         Bitmap image = Renderer::LoadPng(path);
         std::filesystem::remove(path);
@@ -312,7 +316,8 @@ TEST_F(RendererTest, RenderTargetReadsBackAndTurnsIntoATexture) {
     EXPECT_TRUE(PixelIs(picture, 25, 25, kRed));
     EXPECT_TRUE(PixelIs(picture, 75, 25, kBlue));
 
-    const std::string path = ::testing::TempDir() + "vf_renderer_test_target.png";
+    const std::string path =
+        ::testing::TempDir() + "vf_renderer_test_target_" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(Renderer::SavePng(picture, path));
     const Bitmap reloaded = Renderer::LoadPng(path);
     std::filesystem::remove(path);
