@@ -1,13 +1,12 @@
 #include "engine/renderer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -250,6 +249,33 @@ TEST_F(RendererTest, ColourTintsAndAlphaBlendsOverWhatIsBelow) {
     EXPECT_TRUE(PixelIs(image, 250, 50, {128, 0, 127, 255}));
     EXPECT_TRUE(PixelIs(image, 450, 50, kGreen));
     EXPECT_TRUE(PixelIs(image, 650, 50, kBlue));
+}
+
+// The software renderer prepares pictures it draws scaled, tinted or mirrored in frames running;
+// a prepared picture must look like the one drawn before it was prepared, faded or not.
+TEST_F(RendererTest, ScaledTintedAndMirroredQuadsLookTheSameOnceTheyArePrepared) {
+    const auto drawFrame = [this] {
+        renderer.BeginFrame(kClear);
+        renderer.DrawQuad(Sprite("halves"), Box(0, 0, 300, 300), {1, 0.5f, 1, 1}, true, false, 0);
+        renderer.DrawQuad(Sprite("rows"), Box(400, 0, 700, 500), {0.5f, 1, 1, 0.5f}, false, true, 0);
+        renderer.DrawQuad(Sprite("rows"), Box(800, 1700, 1300, 2100), kWhite, false, false, 0);
+        renderer.EndFrame();
+        return renderer.CaptureFrame();
+    };
+    const Bitmap first = drawFrame();
+    drawFrame();
+    const Bitmap prepared = drawFrame();
+    ASSERT_TRUE(first.IsValid());
+    ASSERT_TRUE(prepared.IsValid());
+    int differing = 0;
+    for (int y = 0; y < first.height; y += 3) {
+        for (int x = 0; x < first.width; x += 3) {
+            const Rgba a = first.PixelAt(x, y);
+            const Rgba b = prepared.PixelAt(x, y);
+            for (int i = 0; i < 4; ++i) differing += std::abs(a[i] - b[i]) > 2 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(RendererTest, SortKeyDecidesOverlapAndTiesKeepSubmissionOrder) {
