@@ -3,7 +3,7 @@ JOBS  ?= $(shell nproc)
 BUILD ?= build
 SAN   ?= build-san
 
-.PHONY: all build run test deps bench lint format clean
+.PHONY: all build run test deps bench lint format clean coupons
 
 all: build
 
@@ -22,6 +22,10 @@ test: deps
 	@cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DVF_SANITIZE=ON -DVF_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(SAN) -j$(JOBS)
 	cd $(SAN) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
+
+# The coupon service on https://localhost:8443 with a local certificate and a WELCOME coupon.
+coupons: deps build
+	@BUILD=$(BUILD) ./scripts/coupon-service-local
 
 bench: deps build
 	./$(BUILD)/vf_bench $(ARGS)

@@ -7,6 +7,7 @@
 #include "game/player_templates.h"
 #include "game/shaft_content.h"
 #include "game/shaft_templates.h"
+#include "menu/coupon_settings.h"
 #include "menu/main_scene.h"
 
 namespace vf {
@@ -30,6 +31,11 @@ std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& 
     menu.leaderBoardID = kLeaderBoardID;
     for (std::string& p : LoadMainSceneContent(data + "menu.json", menu)) problems.push_back(std::move(p));
     menu.device = services.device;
+    menu.http = services.http;
+    for (std::string& p : LoadCouponSettings(data + "coupon.json", menu.coupon))
+        problems.push_back(std::move(p));
+    if (!services.couponUrl.empty() && !OverrideCouponUrl(services.couponUrl, menu.coupon))
+        problems.push_back("--coupon-url: \"" + services.couponUrl + "\" is not an https address");
     // Without a list of its own the attract mode plays the patterns of the shallow rows.
     if (menu.trapPatterns.empty()) {
         for (const engine::Prefab& p : AttractModePatterns(engine.templates(), shaft))

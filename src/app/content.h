@@ -11,6 +11,7 @@ namespace vf::platform {
 class IAnalyticsService;
 class IDevice;
 class IGameServices;
+class IHttpClient;
 class IShareSheet;
 class IVideoAdService;
 }  // namespace vf::platform
@@ -27,6 +28,8 @@ struct ContentServices {
     platform::IVideoAdService* videoAds = nullptr;
     platform::IAnalyticsService* analytics = nullptr;
     platform::IShareSheet* shareSheet = nullptr;
+    platform::IHttpClient* http = nullptr;  // the coupon redemption's client
+    std::string couponUrl;                  // overrides the coupon service's base address when set
 };
 
 // Registers every template and scene of the game from the data files under assetsDir. Problems in

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <system_error>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/sprite_render_system.h"
 #include "engine/ui/sdl_text_input.h"
 #include "engine/ui/ttf_text_rasteriser.h"
+#include "engine/ui/ui_query.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui_event_bridge.h"
 #include "engine/ui_render_sink.h"
@@ -31,6 +33,7 @@
 #include "platform/analytics_service_local.h"
 #include "platform/device_local.h"
 #include "platform/game_services_local.h"
+#include "platform/http_client_curl.h"
 #include "platform/share_sheet_local.h"
 #include "platform/video_ad_service_local.h"
 
@@ -55,6 +58,25 @@ engine::UiRect DesignToWindowRect(const engine::UiRect& design, void* context) {
     if (sx <= 0 || sy <= 0) return design;
     return {(design.x - origin.x) / sx, (design.y - origin.y) / sy, design.width / sx, design.height / sy};
 }
+// The window's place is kept in the preferences between starts.
+constexpr const char* kWindowX = "WindowX";
+constexpr const char* kWindowY = "WindowY";
+constexpr const char* kWindowWidth = "WindowWidth";
+constexpr const char* kWindowHeight = "WindowHeight";
+
+engine::WindowRect StoredWindowPlace(const engine::Preferences& prefs) {
+    return {prefs.GetInt(kWindowX), prefs.GetInt(kWindowY), prefs.GetInt(kWindowWidth),
+            prefs.GetInt(kWindowHeight)};
+}
+
+void StoreWindowPlace(engine::Preferences& prefs, const engine::WindowRect& place) {
+    if (place.w <= 0 || place.h <= 0) return;
+    prefs.SetInt(kWindowX, place.x);
+    prefs.SetInt(kWindowY, place.y);
+    prefs.SetInt(kWindowWidth, place.w);
+    prefs.SetInt(kWindowHeight, place.h);
+}
+
 }  // namespace
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
@@ -102,8 +124,15 @@ bool GameApp::Init(std::string& error) {
 
     audio_->SetSoundFolder(AssetsDir() + "/sound");
 
-    const ContentServices services{preferences_.get(), device_.get(),    gameServices_.get(),
-                                   videoAds_.get(),    analytics_.get(), shareSheet_.get()};
+    ContentServices services;
+    services.preferences = preferences_.get();
+    services.device = device_.get();
+    services.gameServices = gameServices_.get();
+    services.videoAds = videoAds_.get();
+    services.analytics = analytics_.get();
+    services.shareSheet = shareSheet_.get();
+    services.http = http_.get();
+    services.couponUrl = options_.couponUrl;
     for (const std::string& problem : LoadContent(*engine_, AssetsDir(), services)) {
         std::fprintf(stderr, "content: %s\n", problem.c_str());
     }
@@ -132,6 +161,12 @@ void GameApp::InitServices() {
     analytics.filePath = dataFolder + "/analytics.jsonl";
     analytics_ = std::make_unique<platform::LocalAnalyticsService>(analytics);
     shareSheet_ = std::make_unique<platform::LocalShareSheet>();
+    platform::CurlHttpSettings http;
+    http.extraCaFile = options_.couponCaFile;
+    if (!http.extraCaFile.empty() && !std::ifstream(http.extraCaFile))
+        std::fprintf(stderr, "vinefall: --coupon-ca: cannot read %s; coupon requests will fail\n",
+                     http.extraCaFile.c_str());
+    http_ = std::make_unique<platform::CurlHttpClient>(http);
 }
 
 bool GameApp::InitRendering(std::string& error) {
@@ -140,6 +175,7 @@ bool GameApp::InitRendering(std::string& error) {
     engine::RendererConfig config;
     config.mode = window ? engine::RenderMode::Window : engine::RenderMode::Headless;
     config.title = "vinefall";
+    if (window) config.storedWindow = StoredWindowPlace(*preferences_);
     renderer_ = std::make_unique<engine::Renderer>();
     if (!renderer_->Init(config)) {
         error =
@@ -198,10 +234,13 @@ void GameApp::SetDrawing(bool on) {
     if (renderSystem_) renderSystem_->SetSuspended(!on);
 }
 
-void GameApp::StepFrame() {
+bool GameApp::StepFrame() {
     if (script_) {
         const auto frame = static_cast<int>(engine_->time().frameCount + 1);  // the frame about to run
-        script_->Feed(frame, engine_->input(), *uiEvents_);
+        if (!script_->Feed(frame, engine_->input(), *uiEvents_, engine_->ui())) {
+            std::fprintf(stderr, "vinefall: %s\n", script_->error().c_str());
+            return false;
+        }
     }
     if (options_.autoplay) {
         if (!bot_) bot_ = std::make_unique<Autoplayer>();
@@ -215,6 +254,7 @@ void GameApp::StepFrame() {
     }
     fakeClock_.Advance(kHeadlessFrameTime);
     engine_->RunFrame();
+    return true;
 }
 
 void GameApp::OnCloseRequest() {
@@ -237,7 +277,7 @@ bool GameApp::LoadScript() {
     InputScript script = LoadInputScript(options_.inputFile);
     for (const std::string& problem : script.errors) std::fprintf(stderr, "vinefall: %s\n", problem.c_str());
     if (!script.ok()) return false;
-    script_ = std::make_unique<ScriptedInput>(std::move(script.events));
+    script_ = std::make_unique<ScriptedInput>(std::move(script.events), options_.inputFile);
     return true;
 }
 
@@ -246,16 +286,22 @@ int GameApp::RunHeadless() {
     for (int frame = 0; frame < options_.frames && !quitRequested(); ++frame) {
         // Only the frame that is saved is drawn.
         if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
-        StepFrame();
+        if (!StepFrame()) return 2;  // a tap on an element that is not there
     }
     const int status = options_.screenshot.empty() ? 0 : SaveScreenshot();
-    std::cout << RunReport(*engine_).dump(2) << std::endl;
+    if (options_.listUi) {
+        for (const std::string& name : engine::ActiveUiElementNames(engine_->ui())) std::cout << name << '\n';
+        std::cout.flush();
+    } else {
+        std::cout << RunReport(*engine_).dump(2) << std::endl;
+    }
     return status;
 }
 
 int GameApp::RunWindow() {
     if (!options_.inputFile.empty())
         std::fprintf(stderr, "vinefall: --input is read by headless runs only\n");
+    if (options_.listUi) std::fprintf(stderr, "vinefall: --list-ui is for headless runs only\n");
     engine::SdlEventPump events(engine_->input(), renderer_.get());
     events.AddListener(*uiEvents_);
     engine::Gamepads pads;  // hot-plugged: the pump reports them as they come and go
@@ -278,6 +324,7 @@ int GameApp::RunWindow() {
         const double spare = minFrame - (systemClock_.Now() - frameStart);
         if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000.0));
     }
+    StoreWindowPlace(*preferences_, renderer_->WindowPlace());
     return status;
 }
 

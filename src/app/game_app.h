@@ -20,6 +20,7 @@ class UiRenderSink;
 
 namespace vf {
 namespace platform {
+class CurlHttpClient;
 class LocalAnalyticsService;
 class LocalDevice;
 class LocalGameServices;
@@ -37,8 +38,9 @@ public:
     bool Init(std::string& error);
     int Run();
     // One headless frame on the fixed frame time, with the scripted input of the frame, the bot and
-    // the endless timer when asked.
-    void StepFrame();
+    // the endless timer when asked. False, with the message printed and no frame run, when the
+    // script taps an element that is not there.
+    bool StepFrame();
     // Turns drawing off and on (benchmarks warm up without it); nothing without a renderer.
     void SetDrawing(bool on);
     // The window lost the focus (sent to the background): save, and pause a run behind its retire dialog.
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<platform::LocalVideoAdService> videoAds_;
     std::unique_ptr<platform::LocalAnalyticsService> analytics_;
     std::unique_ptr<platform::LocalShareSheet> shareSheet_;
+    std::unique_ptr<platform::CurlHttpClient> http_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::UiEventBridge> uiEvents_;

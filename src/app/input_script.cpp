@@ -6,10 +6,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <utility>
 
+#include "engine/ui/ui_query.h"
 #include "engine/utf8.h"
 
 namespace vf {
@@ -86,6 +88,15 @@ std::string ParseEvent(std::string_view line, ScriptedInputEvent& e) {
         e.text = rest;
         return {};
     }
+    if (what == "tap") {
+        const std::string_view name = NextWord(rest);
+        if (name.empty()) return "tap needs the name of a UI element";
+        e.kind = Kind::Tap;
+        e.text = name;
+        if (const std::string_view extra = NextWord(rest); !extra.empty())
+            return "unexpected \"" + std::string(extra) + "\" at the end";
+        return {};
+    }
     const std::string_view phase = NextWord(rest);
     if (what == "key") {
         if (phase != "down" && phase != "up")
@@ -115,7 +126,7 @@ std::string ParseEvent(std::string_view line, ScriptedInputEvent& e) {
             return "the pointer's x and y must be numbers, not \"" + std::string(x) + " " + std::string(y) +
                    "\"";
     } else {
-        return "expected key, pointer or text after the frame, not \"" + std::string(what) + "\"";
+        return "expected key, pointer, text or tap after the frame, not \"" + std::string(what) + "\"";
     }
     if (const std::string_view extra = NextWord(rest); !extra.empty())
         return "unexpected \"" + std::string(extra) + "\" at the end";
@@ -172,7 +183,8 @@ InputScript LoadInputScript(const std::string& path) {
     return ParseInputScript(text.str(), path);
 }
 
-void ScriptedInput::Feed(int frame, engine::Input& input, engine::PlatformEventListener& listener) {
+bool ScriptedInput::Feed(int frame, engine::Input& input, engine::PlatformEventListener& listener,
+                         engine::UiSystem& ui) {
     for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
         const ScriptedInputEvent& e = events_[next_];
         const bool mouse = e.pointerId == engine::kMousePointerId;
@@ -216,8 +228,24 @@ void ScriptedInput::Feed(int frame, engine::Input& input, engine::PlatformEventL
             case Kind::Text:
                 listener.OnTextInput(e.text);
                 break;
+            case Kind::Tap: {
+                const std::optional<engine::UiRect> element = engine::FindActiveUiElement(ui, e.text);
+                if (!element) {
+                    error_ = fileName_ + ":" + std::to_string(e.line) + ": no active UI element \"" + e.text +
+                             "\"";
+                    return false;
+                }
+                pointer.position = element->center();
+                input.MouseDown(0, pointer.position);
+                listener.OnPointer(pointer);
+                input.MouseUp(0, pointer.position);
+                pointer.phase = engine::PointerPhase::Up;
+                listener.OnPointer(pointer);
+                break;
+            }
         }
     }
+    return true;
 }
 
 }  // namespace vf

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/http_client.h"
+
 namespace vf {
 
 namespace {
@@ -37,6 +39,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         else if (a == "--services-sign-in-fails")
             o.servicesSignInFails = true;
+        else if (a == "--list-ui")
+            o.listUi = true;
         else if (a == "--autoplay")
             o.autoplay = true;
         else if (a == "--endless")
@@ -85,6 +89,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--language takes en, ja or ko, not \"" + v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--coupon-url") {
+            if (!value(o.couponUrl)) return std::nullopt;
+            if (!platform::IsHttpsAddress(o.couponUrl)) {
+                error = "--coupon-url needs an https address, not \"" + o.couponUrl + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--coupon-ca") {
+            if (!value(o.couponCaFile)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else {
@@ -103,6 +115,8 @@ std::string UsageText() {
            "  --frames N          frames to run headless (default 1)\n"
            "  --screenshot FILE   render the last headless frame to a PNG\n"
            "  --input FILE        scripted input for the headless runner\n"
+           "  --list-ui           after the last headless frame, print the names of the active\n"
+           "                      UI elements instead of the report\n"
            "  --autoplay          let the bot play the run\n"
            "  --endless           keep the timer from running out\n"
            "  --endless=M         the same until the meter reaches M, then the timer runs\n"
@@ -115,6 +129,8 @@ std::string UsageText() {
            "  --ads-load-delay=S  seconds an ad takes to load (default 3)\n"
            "  --services-sign-in-fails\n"
            "                      the game services refuse the sign-in\n"
+           "  --coupon-url URL    redeem coupons at this https base address\n"
+           "  --coupon-ca FILE    trust the certificates in FILE too (a self-hosted coupon service)\n"
            "  --decode-save       print the stored player record as JSON\n"
            "  --encode-save       store a player record read as JSON from standard input\n";
 }

@@ -18,6 +18,7 @@ struct Options {
     std::string assetsDir;   // empty: the assets folder next to the binary
     std::string screenshot;  // PNG written at the last frame
     std::string inputFile;   // scripted input for the headless runner
+    bool listUi = false;     // headless: print the active UI elements' names instead of the report
     bool autoplay = false;
     bool endless = false;
     float endlessUntilMeter = 0;  // with --endless=M: the timer runs normally from meter M on; 0: always
@@ -27,6 +28,8 @@ struct Options {
     int language = 0;                    // 10 English, 22 Japanese, 23 Korean; 0: as stored
     platform::VideoAdSettings videoAds;  // --ads-never-ready=..., --ads-fail, --ads-load-delay=S
     bool servicesSignInFails = false;    // --services-sign-in-fails
+    std::string couponUrl;               // the coupon service's base address (https); empty: as set
+    std::string couponCaFile;            // a certificate file to trust beside the system's
     bool help = false;
 };
 

@@ -66,6 +66,12 @@ Quad BuildQuad(const DrawCommand& command, const ViewTransform& view, bool& axis
            command.texture};
     for (int i = 0; i < 4; ++i) q.p[i] = Map(view, command.corners[i]);
     axisAligned = MakeUpright(q);
+    // Rectangles are copied pixel for pixel: their edges go to the nearest pixel boundary here, once
+    // per edge, so that two quads sharing an edge in design space share it on screen at any scale
+    // (SDL would cut position and size apart and leave a gap or an overlap between them).
+    if (axisAligned) {
+        for (Vec2& p : q.p) p = {std::round(p.x), std::round(p.y)};
+    }
     return q;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "engine/window_placement.h"
 
 namespace engine {
 
@@ -81,8 +82,11 @@ enum class RendererKind { None, Accelerated, Software };
 struct RendererConfig {
     RenderMode mode = RenderMode::Window;
     std::string title = "vinefall";
-    int windowWidth = 540;
-    int windowHeight = 960;
+    // The window's size; 0 opens it at `storedWindow`, or else as the largest window of the design's
+    // shape that fits the first display's usable area (see PlaceWindow).
+    int windowWidth = 0;
+    int windowHeight = 0;
+    WindowRect storedWindow;
     int designWidth = kDesignWidth;
     int designHeight = kDesignHeight;
     bool vsync = true;

@@ -63,8 +63,8 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(const RendererConfig& config) {
     Shutdown();
-    if (config.designWidth <= 0 || config.designHeight <= 0 || config.windowWidth <= 0 ||
-        config.windowHeight <= 0) {
+    if (config.designWidth <= 0 || config.designHeight <= 0 || config.windowWidth < 0 ||
+        config.windowHeight < 0) {
         detail::ReportError(*m_state, "renderer: design and window sizes must be positive");
         return false;
     }
@@ -178,15 +178,44 @@ void Renderer::EndFrame() {
     }
 }
 
+// Fullscreen covers the window's display with a borderless window rather than asking for SDL's
+// desktop fullscreen: without a window manager that request reports the display's size while the
+// window keeps its own, and the frame is then laid out for a surface it is not drawn on.
 bool Renderer::ToggleFullscreen() {
-    SDL_Window* window = m_state->window;
+    detail::RendererState& s = *m_state;
+    SDL_Window* window = s.window;
     if (window == nullptr) return false;
-    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        detail::ReportError(*m_state, "renderer: cannot change fullscreen: %s", SDL_GetError());
-        return fullscreen;
+    if (s.fullscreen) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, s.windowed.w, s.windowed.h);
+        SDL_SetWindowPosition(window, s.windowed.x, s.windowed.y);
+        s.fullscreen = false;
+        return false;
     }
-    return !fullscreen;
+    SDL_Rect display;
+    const int index = SDL_GetWindowDisplayIndex(window);
+    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) {
+        detail::ReportError(s, "renderer: cannot change fullscreen: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GetWindowPosition(window, &s.windowed.x, &s.windowed.y);
+    SDL_GetWindowSize(window, &s.windowed.w, &s.windowed.h);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    SDL_RaiseWindow(window);
+    s.fullscreen = true;
+    return true;
+}
+
+WindowRect Renderer::WindowPlace() const {
+    const detail::RendererState& s = *m_state;
+    if (s.window == nullptr) return {};
+    if (s.fullscreen) return {s.windowed.x, s.windowed.y, s.windowed.w, s.windowed.h};
+    WindowRect place;
+    SDL_GetWindowPosition(s.window, &place.x, &place.y);
+    SDL_GetWindowSize(s.window, &place.w, &place.h);
+    return place;
 }
 
 Vec2 Renderer::WindowToDesignPoint(Vec2 windowPoint) const {

@@ -72,7 +72,9 @@ public:
     void EndFrame();  // sorts, draws and, with a window, presents
 
     // Window.
-    bool ToggleFullscreen();  // desktop fullscreen on/off; returns whether now fullscreen
+    bool ToggleFullscreen();  // fullscreen on/off; returns whether now fullscreen
+    // Where the window sits on the desktop when not fullscreen, to open it there next time.
+    WindowRect WindowPlace() const;
     Vec2 WindowToDesignPoint(Vec2 windowPoint) const;  // for pointer events
 
     // Render targets: offscreen textures of their own pixel size.

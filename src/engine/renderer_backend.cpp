@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "engine/renderer_state.h"
 
@@ -46,10 +47,29 @@ bool RunsOnCpu(SDL_Renderer* renderer) {
     return false;
 }
 
+// The usable area of every display: the screen less the panels the desktop keeps.
+std::vector<WindowRect> UsableDisplays() {
+    std::vector<WindowRect> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    return displays;
+}
+
+WindowRect WindowPlaceFor(const RendererConfig& config) {
+    if (config.windowWidth > 0 && config.windowHeight > 0)
+        return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.windowWidth, config.windowHeight};
+    const std::vector<WindowRect> displays = UsableDisplays();
+    return PlaceWindow(config.storedWindow, displays, config.designWidth, config.designHeight);
+}
+
 SDL_Window* OpenWindow(RendererState& state) {
     const RendererConfig& config = state.config;
-    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, config.windowWidth, config.windowHeight,
+    const WindowRect place = WindowPlaceFor(config);
+    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.w, place.h,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) ReportError(state, "renderer: cannot open a window: %s", SDL_GetError());
     return window;

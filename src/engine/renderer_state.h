@@ -76,6 +76,10 @@ struct RendererState {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless output
     bool videoStarted = false;
+    // Fullscreen is a borderless window over the whole display; `windowed` is where the window
+    // was before, to go back to.
+    bool fullscreen = false;
+    SDL_Rect windowed{0, 0, 0, 0};
     RendererKind kind = RendererKind::None;
     std::string driverName;
 

@@ -132,7 +132,7 @@ MainBaseUI* BuildHome(engine::Engine& engine, engine::GameObject* camera, const 
                                            [home] { home->OnCharacterSkinButtonClick(); });
     home->m_ShopText =
         MakeMenuButton(engine, &root, "ShopButton", -210, "icon_shop", [home] { home->OnShopButtonClick(); });
-    home->m_RankText = MakeMenuButton(engine, &root, "RankButton", 0, "icon_leaderboard",
+    home->m_RankText = MakeMenuButton(engine, &root, "RankingButton", 0, "icon_leaderboard",
                                       [home] { home->OnRankButtonClick(); });
     home->m_HomeText = MakeMenuButton(engine, &root, "SocialButton", 210, "icon_social",
                                       [home] { home->OnFacebookButtonClick(); });

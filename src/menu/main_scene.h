@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "menu/coupon_settings.h"
+
 namespace engine {
 class Engine;
 }
 namespace vf::platform {
 class IDevice;
-}
+class IHttpClient;
+}  // namespace vf::platform
 
 namespace vf {
 
@@ -20,7 +23,9 @@ struct MainSceneContent {
     std::string socialPageUrl;
     std::string leaderBoardID;
     float cameraOrthographicSize = 5;
-    platform::IDevice* device = nullptr;  // opens the social page, quits
+    platform::IDevice* device = nullptr;    // opens the social page, quits; gives the player's id
+    platform::IHttpClient* http = nullptr;  // redeems coupons; none: every redemption fails
+    CouponSettings coupon;
 };
 
 // Reads the menu's data file into content; a missing or damaged file keeps the defaults. Gives the

@@ -5,6 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_fixture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui_event_bridge.h"
 #include "support/temp_folder.h"
 
 namespace vf {
@@ -51,6 +58,7 @@ TEST(InputScript, ParsesEachKindOfLine) {
         {"7 text 이름 # kept", 7, Kind::Text, engine::Key::Unknown, -1, {}, "이름 # kept"},
         {"8 text  two spaces", 8, Kind::Text, engine::Key::Unknown, -1, {}, " two spaces"},
         {"9 key up Escape\r", 9, Kind::KeyUp, engine::Key::Escape, -1, {}, ""},
+        {"10 tap StartButton  ", 10, Kind::Tap, engine::Key::Unknown, -1, {}, "StartButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -88,7 +96,9 @@ TEST(InputScript, EveryBadLineIsReportedWithItsFileAndLine) {
         {"3 pointer down 1 nan 2", "the pointer's x and y must be numbers, not \"nan 2\""},
         {"4 text", "text needs something to type"},
         {"4 text \xff\xfe", "the text is not valid UTF-8"},
-        {"5 click 1 2", "expected key, pointer or text after the frame, not \"click\""},
+        {"5 click 1 2", "expected key, pointer, text or tap after the frame, not \"click\""},
+        {"6 tap", "tap needs the name of a UI element"},
+        {"6 tap Start Button", "unexpected \"Button\" at the end"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -133,11 +143,12 @@ TEST(InputScript, FeedsEachFrameIntoTheInputStateAndTheListener) {
         "4 pointer up 4 320 420\n",
         "f");
     ASSERT_TRUE(script.ok());
-    ScriptedInput feeder(std::move(script.events));
+    ScriptedInput feeder(std::move(script.events), "f");
     engine::Input input;
     RecordingListener listener;
+    engine::UiSystem ui;
 
-    feeder.Feed(1, input, listener);
+    EXPECT_TRUE(feeder.Feed(1, input, listener, ui));
     EXPECT_TRUE(input.GetKeyDown(engine::Key::Space));
     EXPECT_TRUE(input.GetMouseButtonDown(0));
     EXPECT_EQ(input.mousePosition(), (engine::Vec2{100, 200}));
@@ -151,7 +162,7 @@ TEST(InputScript, FeedsEachFrameIntoTheInputStateAndTheListener) {
 
     input.BeginFrame();
     listener.lines.clear();
-    feeder.Feed(2, input, listener);
+    EXPECT_TRUE(feeder.Feed(2, input, listener, ui));
     EXPECT_TRUE(input.GetKeyUp(engine::Key::Space));
     EXPECT_TRUE(input.GetMouseButton(0));
     EXPECT_EQ(input.mousePosition(), (engine::Vec2{110, 210}));
@@ -162,15 +173,82 @@ TEST(InputScript, FeedsEachFrameIntoTheInputStateAndTheListener) {
 
     input.BeginFrame();
     listener.lines.clear();
-    feeder.Feed(3, input, listener);
+    EXPECT_TRUE(feeder.Feed(3, input, listener, ui));
     EXPECT_TRUE(listener.lines.empty()) << "nothing for frame 3";
     EXPECT_FALSE(feeder.finished());
 
-    feeder.Feed(4, input, listener);
+    EXPECT_TRUE(feeder.Feed(4, input, listener, ui));
     EXPECT_TRUE(input.GetMouseButtonUp(0));
     EXPECT_EQ(input.touches()[0].phase, engine::TouchPhase::Ended);
     EXPECT_EQ(listener.lines.size(), 2u);
     EXPECT_TRUE(feeder.finished());
+}
+
+// A tap presses and releases the mouse at the centre of the element named, as found when its frame
+// comes; an element that is missing or inactive then stops the feed with the script's line.
+class TapTest : public EngineFixture {
+protected:
+    engine::GameObject* AddButton(engine::GameObject* parent, const char* name, engine::Vec2 pos) {
+        engine::GameObject* o = engine.CreateObject(name, parent);
+        auto* rt = o->AddComponent<engine::RectTransform>();
+        rt->SetSizeDelta({200, 100});
+        rt->SetAnchoredPosition(pos);
+        o->AddComponent<engine::Image>();
+        o->AddComponent<engine::Button>()->onClick.AddListener([this, name] { log.push_back(name); });
+        return o;
+    }
+};
+
+TEST_F(TapTest, PressesTheNamedElementAtItsCentreAndClicksIt) {
+    engine::GameObject* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    AddButton(canvas, "Go", {-240, 460});  // centre at (300, 500) on screen
+    engine::GameObject* later = AddButton(canvas, "Later", {0, 0});
+    later->SetActive(false);
+    InputScript script = ParseInputScript("1 tap Go\n2 tap Later\n3 tap Go\n", "taps.txt");
+    ASSERT_TRUE(script.ok());
+    ScriptedInput feeder(std::move(script.events), "taps.txt");
+    RecordingListener listener;
+
+    ASSERT_TRUE(feeder.Feed(1, engine.input(), listener, engine.ui()));
+    EXPECT_EQ(listener.lines, (std::vector<std::string>{"pointer down -1 button 0 at 300,500",
+                                                        "pointer up -1 button 0 at 300,500"}));
+    EXPECT_TRUE(engine.input().GetMouseButtonDown(0));
+    EXPECT_TRUE(engine.input().GetMouseButtonUp(0));
+    EXPECT_FALSE(engine.input().GetMouseButton(0)) << "released within the frame";
+
+    // Fed to the UI itself, the tap clicks the button.
+    engine::UiEventBridge bridge(engine.ui());
+    InputScript again = ParseInputScript("1 tap Go\n", "again.txt");
+    ScriptedInput(std::move(again.events), "again.txt").Feed(1, engine.input(), bridge, engine.ui());
+    EXPECT_EQ(log, (std::vector<std::string>{"Go"}));
+
+    EXPECT_FALSE(feeder.Feed(2, engine.input(), listener, engine.ui()));
+    EXPECT_EQ(feeder.error(), "taps.txt:2: no active UI element \"Later\"");
+    EXPECT_FALSE(feeder.finished()) << "nothing after the bad tap is fed";
+}
+
+TEST_F(TapTest, NamesThatAreNotActiveElementsAreReported) {
+    engine::GameObject* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    AddButton(canvas, "Shown", {0, 0});
+    engine::GameObject* hiddenParent = engine.CreateObject("Hidden", canvas);
+    AddButton(hiddenParent, "UnderHidden", {0, 0});
+    hiddenParent->SetActive(false);
+    engine::GameObject* off = engine.CreateObject("Off");
+    off->AddComponent<engine::Canvas>()->SetEnabled(false);
+    AddButton(off, "OnDisabledCanvas", {0, 0});
+    engine.CreateObject("Plain", canvas)->AddComponent<engine::RectTransform>();  // takes no pointer
+
+    for (const char* name : {"Missing", "UnderHidden", "OnDisabledCanvas", "Plain", "shown"}) {
+        SCOPED_TRACE(name);
+        InputScript script = ParseInputScript(std::string("7 tap ") + name, "s.txt");
+        ScriptedInput feeder(std::move(script.events), "s.txt");
+        RecordingListener listener;
+        EXPECT_FALSE(feeder.Feed(7, engine.input(), listener, engine.ui()));
+        EXPECT_EQ(feeder.error(), std::string("s.txt:1: no active UI element \"") + name + "\"");
+        EXPECT_TRUE(listener.lines.empty());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The game binary reading an input script: the run starts on a scripted Space press, and a bad
-// script stops it before the first frame.
+// The game binary reading an input script: the run starts on a scripted Space press, a bad script
+// stops it before the first frame, and taps press the menu's buttons by name.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +50,38 @@ TEST(ScriptedInputRun, ABadLineNamesFileAndLineAndNothingRuns) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find(script + ":3: unknown key \"Jump\""), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("\"frames\""), std::string::npos) << "no report: no frame ran\n" << run.output;
+}
+
+// Frame 200 is well after the logo and the transition have brought the menu in.
+TEST(ScriptedInputRun, TheHomeScreenListsItsButtonsAndATapOnStartBeginsARun) {
+    test::TempFolder folder;
+    const std::string data = " --data-dir " + folder.File("data");
+    const test::GameRun list = test::RunHeadlessGame(data + " --list-ui --frames 200");
+    ASSERT_EQ(list.status, 0) << list.output;
+    for (const char* name :
+         {"CharacterButton", "ShopButton", "SettingButton", "RankingButton", "StartButton"})
+        EXPECT_NE(list.output.find(std::string(name) + "\n"), std::string::npos) << name << "\n"
+                                                                                 << list.output;
+    EXPECT_EQ(list.output.find("\"frames\""), std::string::npos) << "the names instead of the report";
+
+    const std::string script = folder.File("start.txt");
+    test::WriteTextFile(script, "201 tap StartButton\n");
+    const test::GameRun run = test::RunHeadlessGame(data + " --input " + script + " --frames 320");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\"scene\": \"GameScene\""), std::string::npos) << run.output;
+}
+
+TEST(ScriptedInputRun, ATapOnAnElementThatIsNotShownStopsTheRunWithStatus2) {
+    test::TempFolder folder;
+    const std::string script = folder.File("taps.txt");
+    // At frame 3 the logo is up: no menu button yet.
+    test::WriteTextFile(script, "# the menu is not in yet\n3 tap StartButton\n");
+    const test::GameRun run =
+        test::RunHeadlessGame("--data-dir " + folder.File("data") + " --input " + script + " --frames 10");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find(script + ":2: no active UI element \"StartButton\""), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("\"frames\""), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -443,3 +443,42 @@ TEST(RendererWindow, FallsBackToSoftwareAndCapturesAtDesignSize) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Quads that share an edge in design space meet on screen at any scale: no pixel between them is
+// left uncovered and none is drawn twice, whether the edge falls on a whole pixel or between two.
+TEST_F(RendererTest, NeighbouringQuadsMeetAtFractionalScales) {
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{600, 1000}, std::pair{1000, 1777}}) {
+        const RenderTargetId target = renderer.CreateRenderTarget(width, height);
+        ASSERT_TRUE(target.IsValid());
+        const ViewTransform view = ViewOfRect({0, 0, 1080, 1920}, width, height);
+        ASSERT_TRUE(renderer.BeginTarget(target, {0, 0, 0, 1}, view));
+        // A strip of cells of uneven widths, half transparent so that an overlap shows brighter.
+        float x = 10.3f;
+        for (const float cell : {33.7f, 100.5f, 7.25f, 61.1f, 250.0f, 12.9f, 80.45f}) {
+            renderer.DrawQuad(Sprite("white"), Box(x, 40.6f, x + cell, 400.2f), {1, 1, 1, 0.5f}, false, false,
+                              0);
+            renderer.DrawQuad(Sprite("white"), Box(600.6f, x, 900.2f, x + cell), {1, 1, 1, 0.5f}, false,
+                              false, 0);
+            x += cell;
+        }
+        renderer.EndTarget();
+        const Bitmap picture = renderer.ReadPixels(target);
+        const auto pixelX = [&](float design) { return design * view.scaleX + view.offsetX; };
+        const auto pixelY = [&](float design) { return design * view.scaleY + view.offsetY; };
+        const auto row = static_cast<int>(pixelY(200));
+        const auto column = static_cast<int>(pixelX(750));
+        const Rgba half = picture.PixelAt(static_cast<int>(pixelX(20)), row);
+        EXPECT_GT(half[0], 100) << width << "x" << height;
+        for (int i = static_cast<int>(pixelX(10.3f)) + 1; i < static_cast<int>(pixelX(x)) - 1; ++i)
+            EXPECT_TRUE(PixelIs(picture, i, row, half, 3)) << "along x at " << width << "x" << height;
+        for (int i = static_cast<int>(pixelY(10.3f)) + 1; i < static_cast<int>(pixelY(x)) - 1; ++i)
+            EXPECT_TRUE(PixelIs(picture, column, i, half, 3)) << "along y at " << width << "x" << height;
+        renderer.DestroyRenderTarget(target);
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -117,6 +117,8 @@ protected:
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
         RendererConfig config;
         config.forceSoftware = true;
+        config.windowWidth = 540;
+        config.windowHeight = 960;
         ASSERT_TRUE(renderer.Init(config)) << renderer.LastError();
         // The window SDL made for the renderer, for the events that name it.
         for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
@@ -330,7 +332,14 @@ TEST_F(SdlEventPumpTest, AltEnterAndF11ToggleFullscreen) {
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT);
     Frame();
     EXPECT_TRUE(pump->fullscreen());
-    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Fullscreen is a borderless window over the display, and going back restores the window.
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display), 0);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, display.w);
+    EXPECT_EQ(h, display.h);
     EXPECT_FALSE(input.GetKeyDown(Key::Enter));  // the chord is the window's
     PushKey(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT);
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11, KMOD_NONE, 1);  // a repeat toggles nothing
@@ -339,6 +348,9 @@ TEST_F(SdlEventPumpTest, AltEnterAndF11ToggleFullscreen) {
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
     Frame();
     EXPECT_FALSE(pump->fullscreen());
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
     Frame();
     EXPECT_TRUE(input.GetKeyDown(Key::Enter));

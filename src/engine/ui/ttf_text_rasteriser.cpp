@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/font_faces.h"
+#include "engine/ui/line_breaker.h"
 
 namespace engine {
 
@@ -91,8 +92,14 @@ bool TtfTextRasteriser::Rasterise(const TextRasterKey& key, RasterisedText& out)
     if (!font) return false;
     TTF_SetFontWrappedAlign(font, AlignOf(key.align));
     const SDL_Color white{255, 255, 255, 255};
-    const auto wrap = static_cast<Uint32>(key.wrapWidth > 0 ? key.wrapWidth : 0);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white, wrap);
+    // Lines are broken here, by the rules of the text's script; the font only breaks at '\n'.
+    const std::string lines = BreakLines(key.text, key.wrapWidth, [font](std::string_view line) {
+        const std::string text(line);
+        int w = 0;
+        int h = 0;
+        return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+    });
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), white, 0);
     if (!rendered) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
