@@ -157,22 +157,33 @@ void BM_MenuFrameRendered(benchmark::State& s) {
 }
 
 // From nothing to the first frame of the menu: content, scenes and the frames of the logo and the
-// scene change, whose waits pass on the headless runner's fixed frame time without sleeping.
-void BM_ColdStartToMenu(benchmark::State& state) {
+// scene change, whose waits pass on the headless runner's fixed frame time without sleeping. Drawn,
+// the frames of the waits are not drawn (they only wait) and the first menu frame is.
+void ColdStartToMenu(benchmark::State& state, bool rendered) {
     for (auto _ : state) {
-        vf::GameApp app(BenchOptions({nullptr, false, false, 0}));
+        vf::GameApp app(BenchOptions({nullptr, false, rendered, 0}));
         std::string error;
         if (!app.Init(error)) {
             state.SkipWithError(error.c_str());
             return;
         }
+        app.SetDrawing(false);
         int frames = 0;
         while (!vf::MainManager::instance() && frames < 2000) {
             app.StepFrame();
             ++frames;
         }
+        app.SetDrawing(true);
+        app.StepFrame();
         state.counters["frames_to_menu"] = frames;
     }
+}
+
+void BM_ColdStartToMenu(benchmark::State& state) {
+    ColdStartToMenu(state, false);
+}
+void BM_ColdStartToMenuRendered(benchmark::State& state) {
+    ColdStartToMenu(state, true);
 }
 
 }  // namespace
@@ -190,4 +201,5 @@ BENCHMARK(BM_RunFrameRendered5000Bare)->Iterations(600)->Unit(benchmark::kMillis
 BENCHMARK(BM_RunFrameRendered5000Tutorial)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrame)->Iterations(2000);
 BENCHMARK(BM_MenuFrameRendered)->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdStartToMenu)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartToMenu)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartToMenuRendered)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -36,7 +36,8 @@ bool RawSdlReference::Build(const engine::Renderer& renderer, const std::vector<
             SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, q.r, q.g, q.b, q.a));
         } else {
             auto it = images.find(q.texture.index);
-            if (it == images.end()) it = images.emplace(q.texture.index, renderer.TexturePixels(q.texture)).first;
+            if (it == images.end())
+                it = images.emplace(q.texture.index, renderer.TexturePixels(q.texture)).first;
             if (SDL_Surface* source = it->second.IsValid() ? SurfaceOf(it->second) : nullptr) {
                 SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
                 const SDL_Rect from{q.source.x, q.source.y, q.source.w, q.source.h};

@@ -145,6 +145,7 @@ void DrawUpright(const Output& out, const TextureSlot& slot, const Quad& q, Pack
     const bool plain = p.source.w == dst.w && p.source.h == dst.h && !p.flipX && !p.flipY && color.r == 255 &&
                        color.g == 255 && color.b == 255;
     SDL_Texture* texture = slot.texture;
+    bool opaque = false;
     RectI region = p.source;
     int texW = slot.width;
     int texH = slot.height;
@@ -172,6 +173,7 @@ void DrawUpright(const Output& out, const TextureSlot& slot, const Quad& q, Pack
             return;
         }
         texture = variant->texture;
+        opaque = variant->opaque;
         region = {0, 0, dst.w, dst.h};
         texW = dst.w;
         texH = dst.h;
@@ -181,6 +183,8 @@ void DrawUpright(const Output& out, const TextureSlot& slot, const Quad& q, Pack
         return;
     const SDL_Rect from{region.x, region.y, region.w, region.h};
     const SDL_Rect to{dst.x, dst.y, dst.w, dst.h};
+    // An opaque picture drawn unfaded is copied row by row, without blending.
+    if (opaque) SDL_SetTextureBlendMode(texture, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(texture, color.a);
     SDL_RenderCopy(s.renderer, texture, &from, &to);
 }

@@ -49,6 +49,8 @@ public:
     // naming it. Loading the same path twice gives the same id.
     TextureId LoadTexture(const std::string& path);
     AtlasId LoadAtlas(const std::string& jsonPath);
+    // Several atlases, their pictures decoded side by side; one id per path, in order.
+    std::vector<AtlasId> LoadAtlases(std::span<const std::string> jsonPaths);
     // Looks through every loaded atlas; nullptr if no atlas has the name. The pointer
     // stays valid while the renderer lives.
     const SpriteFrame* FindSprite(std::string_view name) const;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/renderer.h"
 #include "engine/render_quad.h"
+#include "engine/renderer.h"
 #include "engine/renderer_state.h"
 
 namespace engine {
@@ -174,8 +174,8 @@ Bitmap Renderer::TexturePixels(TextureId texture) const {
     image.width = slot.width;
     image.height = slot.height;
     image.rgba.resize(static_cast<std::size_t>(slot.width) * slot.height * 4);
-    SDL_ConvertPixels(slot.width, slot.height, SDL_PIXELFORMAT_ARGB8888, pixels, pitch, SDL_PIXELFORMAT_RGBA32,
-                      image.rgba.data(), slot.width * 4);
+    SDL_ConvertPixels(slot.width, slot.height, SDL_PIXELFORMAT_ARGB8888, pixels, pitch,
+                      SDL_PIXELFORMAT_RGBA32, image.rgba.data(), slot.width * 4);
     SDL_UnlockTexture(slot.texture);
     return image;
 }

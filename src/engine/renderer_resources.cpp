@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/atlas_format.h"
 #include "engine/renderer.h"
@@ -52,14 +53,8 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-}  // namespace
-
-TextureId Renderer::LoadTexture(const std::string& path) {
-    detail::RendererState& s = *m_state;
-    if (const auto known = s.texturesByPath.find(path); known != s.texturesByPath.end())
-        return {known->second};
-    if (s.renderer == nullptr) return {};
-    SDL_Surface* surface = IMG_Load(path.c_str());
+// A texture of a decoded picture, registered under its path; takes the surface.
+TextureId AddLoadedTexture(detail::RendererState& s, const std::string& path, SDL_Surface* surface) {
     if (surface == nullptr) {
         detail::ReportError(s, "renderer: cannot load texture %s: %s", path.c_str(), IMG_GetError());
         return {};
@@ -76,29 +71,29 @@ TextureId Renderer::LoadTexture(const std::string& path) {
     return {index};
 }
 
-AtlasId Renderer::LoadAtlas(const std::string& jsonPath) {
-    detail::RendererState& s = *m_state;
-    for (std::size_t i = 0; i < s.atlasPaths.size(); ++i) {
-        if (s.atlasPaths[i] == jsonPath) return {static_cast<int32_t>(i)};
+// An atlas's frames over its decoded picture (or its picture loaded now, when it was not decoded).
+AtlasId RegisterAtlas(Renderer& renderer, detail::RendererState& s, const std::string& jsonPath, bool known,
+                      bool readable, const AtlasParseResult& parsed, const std::string& imagePath,
+                      SDL_Surface* image) {
+    if (known) {
+        const auto at = std::find(s.atlasPaths.begin(), s.atlasPaths.end(), jsonPath);
+        return {static_cast<int32_t>(at - s.atlasPaths.begin())};
     }
-    std::string text;
-    if (!ReadWholeFile(jsonPath, text)) {
+    if (!readable) {
         detail::ReportError(s, "renderer: cannot read atlas %s", jsonPath.c_str());
         return {};
     }
-    const AtlasParseResult parsed = ParseAtlas(text, jsonPath);
     for (const std::string& error : parsed.errors) detail::ReportError(s, "atlas %s", error.c_str());
     if (!parsed.ok) return {};
-    const std::string imagePath =
-        (std::filesystem::path(jsonPath).parent_path() / parsed.atlas.image).string();
-    const TextureId texture = LoadTexture(imagePath);
+    const TextureId texture =
+        image != nullptr ? AddLoadedTexture(s, imagePath, image) : renderer.LoadTexture(imagePath);
     if (!texture.IsValid()) {
         detail::ReportError(s, "atlas %s: image %s cannot be loaded", jsonPath.c_str(), imagePath.c_str());
         return {};
     }
     int width = 0;
     int height = 0;
-    TextureSize(texture, width, height);
+    renderer.TextureSize(texture, width, height);
     if (width != parsed.atlas.width || height != parsed.atlas.height) {
         SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "atlas %s: says %dx%d but %s is %dx%d", jsonPath.c_str(),
                     parsed.atlas.width, parsed.atlas.height, imagePath.c_str(), width, height);
@@ -113,6 +108,56 @@ AtlasId Renderer::LoadAtlas(const std::string& jsonPath) {
     }
     s.atlasPaths.push_back(jsonPath);
     return {static_cast<int32_t>(s.atlasPaths.size() - 1)};
+}
+
+}  // namespace
+
+TextureId Renderer::LoadTexture(const std::string& path) {
+    detail::RendererState& s = *m_state;
+    if (const auto known = s.texturesByPath.find(path); known != s.texturesByPath.end())
+        return {known->second};
+    if (s.renderer == nullptr) return {};
+    return AddLoadedTexture(s, path, IMG_Load(path.c_str()));
+}
+
+AtlasId Renderer::LoadAtlas(const std::string& jsonPath) {
+    return LoadAtlases({&jsonPath, 1}).front();
+}
+
+std::vector<AtlasId> Renderer::LoadAtlases(std::span<const std::string> jsonPaths) {
+    detail::RendererState& s = *m_state;
+    struct Pending {
+        AtlasParseResult parsed;
+        std::string imagePath;
+        SDL_Surface* image = nullptr;
+        bool known = false;
+        bool readable = false;
+    };
+    std::vector<Pending> pending(jsonPaths.size());
+    for (std::size_t i = 0; i < jsonPaths.size(); ++i) {
+        const std::string& jsonPath = jsonPaths[i];
+        Pending& p = pending[i];
+        p.known = std::find(s.atlasPaths.begin(), s.atlasPaths.end(), jsonPath) != s.atlasPaths.end();
+        std::string text;
+        if (p.known || !ReadWholeFile(jsonPath, text)) continue;
+        p.readable = true;
+        p.parsed = ParseAtlas(text, jsonPath);
+        p.imagePath = (std::filesystem::path(jsonPath).parent_path() / p.parsed.atlas.image).string();
+    }
+    // The pictures are decoded side by side: decoding is most of the time a start takes.
+    IMG_Init(IMG_INIT_PNG);
+    std::vector<std::thread> decoders;
+    for (Pending& p : pending) {
+        if (p.readable && p.parsed.ok && s.renderer != nullptr && !s.texturesByPath.contains(p.imagePath))
+            decoders.emplace_back([&p] { p.image = IMG_Load(p.imagePath.c_str()); });
+    }
+    for (std::thread& decoder : decoders) decoder.join();
+    std::vector<AtlasId> ids;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        ids.push_back(RegisterAtlas(*this, s, jsonPaths[i], pending[i].known, pending[i].readable,
+                                    pending[i].parsed, pending[i].imagePath, pending[i].image));
+    }
+    return ids;
 }
 
 const SpriteFrame* Renderer::FindSprite(std::string_view name) const {

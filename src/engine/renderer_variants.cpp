@@ -36,7 +36,7 @@ void Free(RendererState& state, Variant& variant) {
 }
 
 // Bakes into a new streaming texture; nullptr if SDL refuses.
-SDL_Texture* Bake(RendererState& state, const PixelView& source, const BakeParams& params) {
+SDL_Texture* Bake(RendererState& state, const PixelView& source, const BakeParams& params, bool& opaque) {
     const RectI bounds = BakedBounds(params);
     SDL_Texture* texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_STREAMING, bounds.w, bounds.h);
@@ -49,11 +49,17 @@ SDL_Texture* Bake(RendererState& state, const PixelView& source, const BakeParam
     }
     const PixelTarget out{static_cast<uint32_t*>(pixels), bounds.w, bounds.h, pitch};
     BakePixels(source, params, out);
-    const bool opaque = IsOpaque(out);
+    opaque = IsOpaque(out);
     SDL_UnlockTexture(texture);
-    // An opaque picture is copied row by row, without blending.
-    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
+}
+
+bool HasVariantOfRegion(const RendererState& state, const VariantKey& key) {
+    for (const auto& [other, variant] : state.variants) {
+        if (other.texture == key.texture && other.source == key.source) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -76,7 +82,9 @@ const Variant* FindOrBakeVariant(RendererState& state, const VariantKey& key) {
     const bool askedBefore = request.key == key && request.frame + 1 == state.frameNumber;
     request.key = key;
     request.frame = state.frameNumber;
-    if (!askedBefore) return nullptr;
+    // A region seen for the first time is baked at once; one that has a variant already and now
+    // comes in another size or tint waits a frame, in case it changes in every frame.
+    if (!askedBefore && HasVariantOfRegion(state, key)) return nullptr;
     if (key.texture < 0 || static_cast<std::size_t>(key.texture) >= state.textures.size()) return nullptr;
     const TextureSlot& slot = state.textures[static_cast<std::size_t>(key.texture)];
     if (slot.texture == nullptr || slot.isTarget) return nullptr;
@@ -87,7 +95,7 @@ const Variant* FindOrBakeVariant(RendererState& state, const VariantKey& key) {
     int pitch = 0;
     if (SDL_LockTexture(slot.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
     const PixelView source{static_cast<const uint32_t*>(pixels), slot.width, slot.height, pitch};
-    variant.texture = Bake(state, source, ParamsOf(key));
+    variant.texture = Bake(state, source, ParamsOf(key), variant.opaque);
     SDL_UnlockTexture(slot.texture);
     if (variant.texture == nullptr) return nullptr;
     variant.bytes = static_cast<std::size_t>(key.width) * key.height * 4;
