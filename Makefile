@@ -3,7 +3,7 @@ JOBS  ?= $(shell nproc)
 BUILD ?= build
 SAN   ?= build-san
 
-.PHONY: all build run test deps bench lint format clean coupons
+.PHONY: all build run test deps bench fuzz lint format clean coupons
 
 all: build
 
@@ -23,6 +23,15 @@ test: deps
 	@cmake --build $(SAN) -j$(JOBS)
 	cd $(SAN) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
 
+# Fuzz targets in a clang build (build-fuzz/): every target FUZZ_TIME seconds, FUZZ_JOBS at once.
+FUZZ_TIME ?= 120
+FUZZ_JOBS ?= 4
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVF_FUZZ=ON -DVF_BUILD_TESTS=OFF -DVF_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz --target vf_fuzz_all -j$(JOBS)
+	@FUZZ_JOBS=$(FUZZ_JOBS) ./scripts/fuzz $(FUZZ_TIME)
+
 # The coupon service on https://localhost:8443 with a local certificate and a WELCOME coupon.
 coupons: deps build
 	@BUILD=$(BUILD) ./scripts/coupon-service-local
@@ -37,4 +46,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN)
+	rm -rf $(BUILD) $(SAN) build-fuzz

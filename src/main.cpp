@@ -22,8 +22,7 @@ int main(int argc, char** argv) {
     }
     if (options->decodeSave || options->encodeSave) {
         vf::platform::LocalDevice device(options->dataDir);
-        const std::string prefs = device.DataFolder() + "/preferences.json";
-        return options->decodeSave ? vf::DecodeSave(prefs, std::cout) : vf::EncodeSave(prefs, std::cin);
+        return vf::RunSaveInspector(options->decodeSave, device.DataFolder(), std::cin, std::cout);
     }
     vf::GameApp app(*options);
     if (!app.Init(error)) {

@@ -33,7 +33,7 @@ struct RunSetup {
 vf::Options BenchOptions(const RunSetup& setup) {
     vf::Options o;
     o.headless = true;
-    o.autoplay = setup.autoplay;
+    o.autoplay = setup.autoplay ? vf::AutoplayPolicy::Play : vf::AutoplayPolicy::None;
     o.endless = true;
     o.seed = 7;
     o.assetsDir = VF_BUILD_ASSETS;

@@ -1,33 +1,34 @@
 #pragma once
 
-#include <cstdint>
+#include <memory>
+
+#include "app/autoplayer_brain.h"
+#include "app/autoplayer_view.h"
+#include "app/options.h"
 
 namespace engine {
-class Engine;
+class Input;
 }
 
 namespace vf {
 
-// A simple bot for headless runs: from a rope it jumps, picks a neighbouring column, steers there
-// in the air and, once it has fallen well below where it jumped, grabs a rope in reach, so the run
-// keeps descending. It plays
-// through the keyboard state, as a person would.
+// A player for headless runs, through the keyboard as a person would use it: Left, Right and
+// Space. It reads the screen every frame; the tutorial's pages it turns with Space. By policy it
+// plays (the brain decides), falls (one jump, then no input) or idles (no input at all).
 class Autoplayer {
 public:
+    explicit Autoplayer(AutoplayPolicy policy);
+
     // Feeds this frame's keys; call before the engine's frame.
-    void Feed(engine::Engine& engine);
+    void Feed(engine::Input& input);
 
 private:
-    void Release(engine::Engine& engine);
+    BotKeys Choose();
 
-    int NearestColumnBelow(const class GameManager& gm, float x, float y) const;
-
-    int targetColumn_ = 2;
-    float jumpY_ = 0;
-    int hangFrames_ = 0;
-    int airFrames_ = 0;
-    uint32_t step_ = 0;
-    bool spaceDown_ = false;
+    AutoplayPolicy policy_;
+    bool jumped_ = false;
+    std::unique_ptr<AutoplayerView> view_;
+    std::unique_ptr<AutoplayerBrain> brain_;
 };
 
 }  // namespace vf

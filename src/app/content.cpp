@@ -1,8 +1,8 @@
 #include "app/content.h"
 
+#include "app/start_scenes.h"
 #include "engine/engine.h"
 #include "framework/scene_music.h"
-#include "framework/start_scenes.h"
 #include "game/game_scene.h"
 #include "game/player_templates.h"
 #include "game/shaft_content.h"

@@ -14,6 +14,9 @@
 #include "app/content.h"
 #include "app/input_script.h"
 #include "app/run_report.h"
+#include "app/start_scenes.h"
+#include "data/character_table.h"
+#include "data/data_manager.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
 #include "engine/gamepads.h"
@@ -27,10 +30,10 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui_event_bridge.h"
 #include "engine/ui_render_sink.h"
-#include "framework/start_scenes.h"
 #include "game/game_manager.h"
 #include "menu/main_exit_popup.h"
 #include "platform/analytics_service_local.h"
+#include "platform/data_folder_lock.h"
 #include "platform/device_local.h"
 #include "platform/game_services_local.h"
 #include "platform/http_client_curl.h"
@@ -101,11 +104,23 @@ std::string GameApp::AssetsDir() const {
 }
 
 bool GameApp::Init(std::string& error) {
+    // Without its character table the game would see only part of the player's record; it does not
+    // start, so that nothing is written over what the player owns.
+    const std::string characters = AssetsDir() + "/" + std::string(DataManager::valCharacterTableFile);
+    if (const CharacterTableLoad table = LoadCharacterTable(characters); !table.IsReadable()) {
+        error = (table.errors.empty() ? characters + ": no characters" : table.errors.front().ToString()) +
+                "; the game cannot start without its character table";
+        return false;
+    }
     device_ = std::make_unique<platform::LocalDevice>(options_.dataDir);
     if (device_->DataFolder().empty()) {
         error = "no folder to keep the game's data in";
         return false;
     }
+    // Before any file of the folder is touched: a second game must not clear the first one's
+    // temporary file or write over its saves.
+    folderLock_ = std::make_unique<platform::DataFolderLock>();
+    if (!folderLock_->Acquire(device_->DataFolder(), error)) return false;
     preferences_ = std::make_unique<engine::Preferences>(device_->DataFolder() + "/preferences.json");
     if (options_.language != 0) preferences_->SetInt(DataManager::valDNSettingLanguage, options_.language);
     InitServices();
@@ -244,9 +259,9 @@ bool GameApp::StepFrame() {
             return false;
         }
     }
-    if (options_.autoplay) {
-        if (!bot_) bot_ = std::make_unique<Autoplayer>();
-        bot_->Feed(*engine_);
+    if (options_.autoplay != AutoplayPolicy::None) {
+        if (!bot_) bot_ = std::make_unique<Autoplayer>(options_.autoplay);
+        bot_->Feed(engine_->input());
     }
     if (options_.endless) {
         GameManager* gm = GameManager::instance();
@@ -289,13 +304,14 @@ int GameApp::RunHeadless() {
         // Only the frame that is saved is drawn.
         if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
         if (!StepFrame()) return 2;  // a tap on an element that is not there
+        if (options_.untilEnd && RunHasEnded()) break;
     }
     const int status = options_.screenshot.empty() ? 0 : SaveScreenshot();
     if (options_.listUi) {
         for (const std::string& name : engine::ActiveUiElementNames(engine_->ui())) std::cout << name << '\n';
         std::cout.flush();
     } else {
-        std::cout << RunReport(*engine_).dump(2) << std::endl;
+        std::cout << RunReport(*engine_, AutoplayPolicyName(options_.autoplay)).dump(2) << std::endl;
     }
     return status;
 }

@@ -21,6 +21,7 @@ class UiRenderSink;
 namespace vf {
 namespace platform {
 class CurlHttpClient;
+class DataFolderLock;
 class LocalAnalyticsService;
 class LocalDevice;
 class LocalGameServices;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<class Autoplayer> bot_;
     engine::SystemClock systemClock_;
     std::unique_ptr<platform::LocalDevice> device_;
+    std::unique_ptr<platform::DataFolderLock> folderLock_;  // held for the game's life
     std::unique_ptr<engine::Preferences> preferences_;
     std::unique_ptr<platform::LocalGameServices> gameServices_;
     std::unique_ptr<platform::LocalVideoAdService> videoAds_;

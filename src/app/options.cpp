@@ -13,7 +13,30 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [p, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && p == end;
 }
+bool ParsePolicy(const std::string& name, AutoplayPolicy& out) {
+    for (AutoplayPolicy p : {AutoplayPolicy::Play, AutoplayPolicy::Fall, AutoplayPolicy::Idle}) {
+        if (name == AutoplayPolicyName(p)) {
+            out = p;
+            return true;
+        }
+    }
+    return false;
+}
 }  // namespace
+
+const char* AutoplayPolicyName(AutoplayPolicy policy) {
+    switch (policy) {
+        case AutoplayPolicy::Play:
+            return "play";
+        case AutoplayPolicy::Fall:
+            return "fall";
+        case AutoplayPolicy::Idle:
+            return "idle";
+        case AutoplayPolicy::None:
+            break;
+    }
+    return "none";
+}
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
@@ -42,7 +65,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--list-ui")
             o.listUi = true;
         else if (a == "--autoplay")
-            o.autoplay = true;
+            o.autoplay = AutoplayPolicy::Play;
+        else if (a.rfind("--autoplay=", 0) == 0) {
+            if (!ParsePolicy(a.substr(11), o.autoplay)) {
+                error = "--autoplay= takes play, fall or idle, not \"" + a.substr(11) + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--until-end")
+            o.untilEnd = true;
         else if (a == "--endless")
             o.endless = true;
         else if (a.rfind("--endless=", 0) == 0) {
@@ -71,6 +101,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+            if (o.dataDir.empty()) {
+                // An empty folder would mean the player's own data folder.
+                error = "--data-dir needs a folder, not an empty text";
+                return std::nullopt;
+            }
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (a == "--screenshot") {
@@ -117,7 +152,9 @@ std::string UsageText() {
            "  --input FILE        scripted input for the headless runner\n"
            "  --list-ui           after the last headless frame, print the names of the active\n"
            "                      UI elements instead of the report\n"
-           "  --autoplay          let the bot play the run\n"
+           "  --autoplay          let the bot play the run (the same as --autoplay=play)\n"
+           "  --autoplay=POLICY   play: the bot; fall: one jump, then no input; idle: no input\n"
+           "  --until-end         stop the headless run once the run has ended (by --frames at most)\n"
            "  --endless           keep the timer from running out\n"
            "  --endless=M         the same until the meter reaches M, then the timer runs\n"
            "  --scene NAME        start in this scene\n"

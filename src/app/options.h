@@ -9,6 +9,10 @@
 
 namespace vf {
 
+// Who plays a headless run: nobody, the bot, one jump and then no input, or no input at all.
+enum class AutoplayPolicy { None, Play, Fall, Idle };
+const char* AutoplayPolicyName(AutoplayPolicy policy);
+
 // The command line of the game binary.
 struct Options {
     bool headless = false;
@@ -19,7 +23,8 @@ struct Options {
     std::string screenshot;  // PNG written at the last frame
     std::string inputFile;   // scripted input for the headless runner
     bool listUi = false;     // headless: print the active UI elements' names instead of the report
-    bool autoplay = false;
+    AutoplayPolicy autoplay = AutoplayPolicy::None;  // --autoplay (play) or --autoplay=play|fall|idle
+    bool untilEnd = false;                           // --until-end: stop once the results are open
     bool endless = false;
     float endlessUntilMeter = 0;  // with --endless=M: the timer runs normally from meter M on; 0: always
     bool decodeSave = false;

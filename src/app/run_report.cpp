@@ -10,13 +10,20 @@
 #include "game/game_player.h"
 #include "game/game_rope.h"
 #include "game/game_trap.h"
+#include "game_ui/game_base_ui.h"
 #include "menu/main_background_manager.h"
 #include "menu/main_manager.h"
 
 namespace vf {
 
-nlohmann::json RunReport(engine::Engine& engine) {
+bool RunHasEnded() {
+    const GameManager* gm = GameManager::instance();
+    return gm && gm->isEnded();
+}
+
+nlohmann::json RunReport(engine::Engine& engine, const char* policy) {
     nlohmann::json report;
+    report["policy"] = policy;
     report["frames"] = engine.time().frameCount;
     report["timeScale"] = engine.timeScale();
     nlohmann::json popups = nlohmann::json::array();
@@ -45,6 +52,10 @@ nlohmann::json RunReport(engine::Engine& engine) {
     report["meter"] = gm->m_Meter;
     report["gold"] = gm->m_Gold;
     report["started"] = gm->m_IsStarted;
+    report["ended"] = RunHasEnded();
+    report["tutorial"] = GameBaseUI::instance() && GameBaseUI::instance()->m_TutorialOn;
+    report["hits"] = GameBaseUI::instance() ? GameBaseUI::instance()->damagedWarnings() : 0;
+    report["timeItems"] = gm->timeItemsTaken();
     report["stopped"] = gm->m_IsStopped;
     report["controlEnabled"] = gm->m_IsControlEnable;
     if (GamePlayer* p = gm->player()) {

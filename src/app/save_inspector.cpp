@@ -3,13 +3,12 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 
 #include "data/player_record.h"
 #include "data/save_cipher.h"
 #include "data/save_cipher_settings.h"
-#include "data/utf.h"
 #include "engine/preferences.h"
+#include "platform/data_folder_lock.h"
 
 namespace vf {
 namespace {
@@ -20,12 +19,6 @@ void Complain(const std::string& message) {
     std::cerr << "vinefall save: " << message << '\n';
 }
 
-// The number of characters the record's ownership string covers, so that checking it cuts nothing.
-std::size_t OwnershipLength(const nlohmann::json& root) {
-    const auto it = root.find(PlayerRecord::valDNCharacterSkinHave);
-    return it != root.end() && it->is_string() ? Utf8ToUtf16(it->get_ref<const std::string&>()).size() : 0;
-}
-
 }  // namespace
 
 int DecodeSave(const std::string& prefsPath, std::ostream& out) {
@@ -34,7 +27,8 @@ int DecodeSave(const std::string& prefsPath, std::ostream& out) {
         Complain("no preferences file at '" + prefsPath + "'");
         return kSaveInspectorBadPreferences;
     }
-    const engine::Preferences prefs(prefsPath);
+    // Read as it stands: the game may be running on the same folder.
+    const engine::Preferences prefs(prefsPath, engine::Preferences::Access::ReadOnly);
     if (!prefs.damageReason().empty()) {
         Complain(prefs.damageReason());
         return kSaveInspectorBadPreferences;
@@ -52,25 +46,21 @@ int DecodeSave(const std::string& prefsPath, std::ostream& out) {
         return kSaveInspectorBadRecord;
     }
     out << plain.Value() << '\n';
-    const auto root = nlohmann::json::parse(plain.Value(), nullptr, /*allow_exceptions=*/false);
-    const auto record = ReadPlayerRecord(plain.Value(), root.is_object() ? OwnershipLength(root) : 0);
-    if (!record) {
-        const RecordError& error = record.Error();
-        Complain("the deciphered text is not a player record: " +
-                 (error.key.empty() ? "" : error.key + ": ") + error.detail);
+    const auto read = ReadPlayerRecordKeys(plain.Value(), 0);
+    if (!read) {
+        Complain("the deciphered text is not a player record: " + read.Error().ToString());
         return kSaveInspectorBadRecord;
     }
-    return kSaveInspectorOk;
+    for (const RecordError& problem : read.Value().problems) Complain("the record's " + problem.ToString());
+    return read.Value().problems.empty() ? kSaveInspectorOk : kSaveInspectorBadRecord;
 }
 
 int EncodeSave(const std::string& prefsPath, std::istream& json) {
     const std::string text{std::istreambuf_iterator<char>(json), std::istreambuf_iterator<char>()};
-    const auto root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    const auto record = ReadPlayerRecord(text, root.is_object() ? OwnershipLength(root) : 0);
+    // Missing keys take the defaults the game itself starts with (only the first character owned).
+    const auto record = ReadPlayerRecord(text, 0);
     if (!record) {
-        const RecordError& error = record.Error();
-        Complain("the input is not a player record: " + (error.key.empty() ? "" : error.key + ": ") +
-                 error.detail);
+        Complain("the input is not a player record: " + record.Error().ToString());
         return kSaveInspectorBadRecord;
     }
     for (const char16_t flag : record.Value().characterSkinHave) {
@@ -93,6 +83,17 @@ int EncodeSave(const std::string& prefsPath, std::istream& json) {
         return kSaveInspectorWriteFailed;
     }
     return kSaveInspectorOk;
+}
+
+int RunSaveInspector(bool decode, const std::string& dataFolder, std::istream& in, std::ostream& out) {
+    const std::string prefs = dataFolder + "/preferences.json";
+    if (decode) return DecodeSave(prefs, out);
+    platform::DataFolderLock lock;
+    if (std::string error; !lock.Acquire(dataFolder, error)) {
+        Complain(error + "; nothing is written");
+        return kSaveInspectorFolderInUse;
+    }
+    return EncodeSave(prefs, in);
 }
 
 }  // namespace vf

@@ -98,6 +98,14 @@ SkinDataStruct ReadRow(const nlohmann::json& row, int index, std::string_view fi
 
 }  // namespace
 
+bool CharacterTableLoad::IsReadable() const {
+    if (rows.empty()) return false;
+    for (const CharacterTableError& error : errors) {
+        if (error.row < 0) return false;
+    }
+    return true;
+}
+
 std::string CharacterTableError::ToString() const {
     std::string text = file + ": ";
     if (row >= 0) text += "row " + std::to_string(row) + (id.empty() ? "" : " (" + id + ")") + ": ";
@@ -110,6 +118,10 @@ CharacterTableLoad ParseCharacterTable(std::string_view contents, std::string_vi
         nlohmann::json::parse(contents.begin(), contents.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded() || !root.is_array()) {
         load.errors.push_back({std::string(fileName), -1, "", "not a JSON array of character rows"});
+        return load;
+    }
+    if (root.empty()) {
+        load.errors.push_back({std::string(fileName), -1, "", "the table has no rows"});
         return load;
     }
     std::set<std::string> ids;

@@ -38,6 +38,10 @@ struct CharacterTableError {
 struct CharacterTableLoad {
     std::vector<SkinDataStruct> rows;
     std::vector<CharacterTableError> errors;
+
+    // False when the file as a whole could not be read (missing, not a JSON array, no rows): the
+    // game cannot start on such a table.
+    bool IsReadable() const;
 };
 
 // Reads the character table: a JSON array of objects with the fields of SkinDataStruct except
@@ -45,7 +49,8 @@ struct CharacterTableLoad {
 //
 // A faulty field is reported and falls back to its default, but its row is kept: ownership in the
 // player record is stored by index, so dropping a row would hand a player's characters to others.
-// A file that is missing or not a JSON array gives an empty table and one error.
+// A file that is missing, not a JSON array or without rows gives an empty table and one error
+// for the whole file (row -1).
 CharacterTableLoad LoadCharacterTable(const std::string& path);
 CharacterTableLoad ParseCharacterTable(std::string_view contents, std::string_view fileName);
 

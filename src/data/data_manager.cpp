@@ -13,7 +13,6 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/preferences.h"
-#include "framework/game_bgm.h"
 #include "platform/device.h"
 
 namespace vf {
@@ -41,19 +40,29 @@ void DataManager::Configure(DataManagerSettings settings) {
     m_LeaderBoardID = std::move(settings.leaderBoardID);
 }
 
-void DataManager::RegisterListener(DataListenerRole role, IDataListener* listener) {
-    (role == DataListenerRole::HomeScreen ? m_HomeScreen : m_CharacterDialog) = listener;
+IDataListener*& DataManager::ListenerSlot(DataListenerRole role) {
+    switch (role) {
+        case DataListenerRole::HomeScreen:
+            return m_HomeScreen;
+        case DataListenerRole::CharacterDialog:
+            return m_CharacterDialog;
+        case DataListenerRole::MusicPlayer:
+            break;
+    }
+    return m_MusicPlayer;
 }
 
-void DataManager::UnregisterListener(IDataListener* listener) {
-    if (m_HomeScreen == listener) m_HomeScreen = nullptr;
-    if (m_CharacterDialog == listener) m_CharacterDialog = nullptr;
+engine::Connection DataManager::RegisterListener(DataListenerRole role, IDataListener* listener) {
+    ListenerSlot(role) = listener;
+    // A token whose listener has been replaced meanwhile leaves the newer one in place.
+    return engine::Connection(m_ListenerAnchor.Weak(), [this, role, listener] {
+        IDataListener*& slot = ListenerSlot(role);
+        if (slot == listener) slot = nullptr;
+    });
 }
 
 void DataManager::Notify(DataListenerRole role, void (IDataListener::*call)()) {
-    if (IDataListener* listener = role == DataListenerRole::HomeScreen ? m_HomeScreen : m_CharacterDialog) {
-        (listener->*call)();
-    }
+    if (IDataListener* listener = ListenerSlot(role)) (listener->*call)();
 }
 
 // --- lifecycle ---------------------------------------------------------------------------------
@@ -113,6 +122,9 @@ void DataManager::LoadCharacterTable() {
         vf::LoadCharacterTable(m_AssetFolder + "/" + std::string(valCharacterTableFile));
     for (const CharacterTableError& error : load.errors)
         std::cerr << "vinefall: " << error.ToString() << '\n';
+    m_IsTableReadable = load.IsReadable();
+    if (!m_IsTableReadable)
+        std::cerr << "vinefall: without the character table the player record is read but not written\n";
     m_CharacterSkinData = std::move(load.rows);
 }
 
@@ -153,7 +165,7 @@ void DataManager::WriteSetting(std::string_view key, int value) {
 void DataManager::settingBGM(bool value) {
     m_SettingBGM = value;
     WriteSetting(valDNSettingBGM, ToStored(value));
-    if (GameBGM* music = GameBGM::instance()) music->UpdateOnOff();
+    Notify(DataListenerRole::MusicPlayer, &IDataListener::UpdateSettingBGM);
 }
 
 void DataManager::settingSE(bool value) {

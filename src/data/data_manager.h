@@ -12,6 +12,7 @@
 #include "data/save_crypto.h"
 #include "data/translation_table.h"
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -76,10 +77,8 @@ public:
     // Used on the first frame; the owner clears it (nullptr) before it goes away.
     void SetLeaderboard(ILeaderboard* leaderboard) { m_Leaderboard = leaderboard; }
     ILeaderboard* leaderboard() const { return m_Leaderboard; }
-    // `listener` gets the calls of `role` until it is replaced or removed.
-    void RegisterListener(DataListenerRole role, IDataListener* listener);
-    // Removes `listener` from every role it holds.
-    void UnregisterListener(IDataListener* listener);
+    // `listener` gets the calls of `role` until another listener takes the role or the token goes.
+    [[nodiscard]] engine::Connection RegisterListener(DataListenerRole role, IDataListener* listener);
 
     int gachaGold() const { return m_GachaGold; }
     bool firstConnect() const { return m_FirstConnect; }
@@ -104,6 +103,8 @@ public:
     // Selects the character; ownership is the caller's concern.
     void UseCharacterSkin(int index);
     int characterSkinCount() const { return static_cast<int>(m_CharacterSkinData.size()); }
+    // False when the character table could not be read; the store then never writes the record.
+    bool isCharacterTableReadable() const { return m_IsTableReadable; }
     // A copy of row `index` (0 .. characterSkinCount() - 1).
     SkinDataStruct GetCharacterSkinData(int index) const;
     int GetSelectedCharacterSkinIndex() const { return m_SelectedCharacterSkinIndex; }
@@ -124,7 +125,7 @@ public:
     void CloudLoadData(std::string_view data);
 
     bool settingBGM() const { return m_SettingBGM; }
-    // Also turns the scene's music on or off when a music player exists.
+    // Also tells the music player, when one is registered, to turn the music on or off.
     void settingBGM(bool value);
     bool settingSE() const { return m_SettingSE; }
     void settingSE(bool value);
@@ -174,7 +175,14 @@ public:
     int m_SelectedCharacterSkinIndex = 0;
 
 private:
+    // The whole stored ownership string: at least one flag per table row, and the flags of rows
+    // this build's table lacks, which are written back untouched.
     std::u16string m_CharacterSkinHave;
+    // The selection as stored; m_SelectedCharacterSkinIndex shows the first character when it lies
+    // outside the table, and the record keeps this one.
+    int m_StoredCharacterSkinSelect = 0;
+    // False when the character table could not be read: the record is then never written.
+    bool m_IsTableReadable = true;
 
 public:
     bool m_SettingBGM = true;
@@ -198,6 +206,7 @@ private:
 
     // Record
     void SpawnHolders();
+    void ReadStoredRecord(const std::string& stored, int version);
     void ApplyRecord(const PlayerRecord& record);
     PlayerRecord CurrentRecord() const;
     Result<std::string, CipherError> DecipherStored(std::string_view stored, int version);
@@ -206,6 +215,7 @@ private:
     std::int64_t NowTicks() const;
 
     void WriteSetting(std::string_view key, int value);
+    IDataListener*& ListenerSlot(DataListenerRole role);
     void Notify(DataListenerRole role, void (IDataListener::*call)());
 
     engine::Preferences* m_Preferences = nullptr;
@@ -215,6 +225,8 @@ private:
     std::string m_LeaderBoardID;
     IDataListener* m_HomeScreen = nullptr;
     IDataListener* m_CharacterDialog = nullptr;
+    IDataListener* m_MusicPlayer = nullptr;
+    engine::ConnectionAnchor m_ListenerAnchor;
 };
 
 }  // namespace vf

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <variant>
 
 #include "data/base_util.h"
 #include "data/data_manager.h"
@@ -19,6 +20,13 @@ namespace vf {
 namespace {
 
 constexpr std::int64_t valLastedSecDefault = 600;  // "LastedSec" when absent, as ticks
+
+// A preferences value that should have been a text, as text, to keep it aside.
+std::string PreferenceAsText(const engine::PreferenceValue& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
+    if (const auto* f = std::get_if<float>(&value)) return FormatRecordFloat(*f);
+    return std::get<std::string>(value);
+}
 
 int SaturateToInt(std::int64_t value) {
     return static_cast<int>(
@@ -45,26 +53,23 @@ void DataManager::SpawnHolders() {
 
 void DataManager::Load() {
     if (!m_Gold || !m_HighScore) SpawnHolders();
-    const std::string stored = m_Preferences ? m_Preferences->GetString(valSaveDataID, "") : std::string();
     const int version = m_Preferences ? m_Preferences->GetInt(valSaveVersionID, 0) : 0;
+    const engine::PreferenceValue* entry = m_Preferences ? m_Preferences->GetValue(valSaveDataID) : nullptr;
+    const auto* storedText = entry ? std::get_if<std::string>(entry) : nullptr;
+    const std::string stored = storedText ? *storedText : std::string();
 
     m_FirstConnect = true;
     ApplyRecord(PlayerRecord::Fresh(m_CharacterSkinData.size()));
-    if (stored.empty()) {
+    if (entry && !storedText) {
+        // Not a text at all: kept aside like any record that cannot be read, never taken for a
+        // fresh install.
+        m_FirstConnect = false;
+        KeepDamagedRecord(PreferenceAsText(*entry), "is not a text");
+    } else if (stored.empty()) {
         Save();  // a fresh install writes its default record at once
     } else {
         m_FirstConnect = false;
-        const auto plain = DecipherStored(stored, version);
-        if (!plain) {
-            KeepDamagedRecord(stored,
-                              std::string("cannot be deciphered (") + CipherErrorName(plain.Error()) + ")");
-        } else if (const auto record = ReadPlayerRecord(plain.Value(), m_CharacterSkinData.size()); !record) {
-            const RecordError& error = record.Error();
-            KeepDamagedRecord(stored, "is not a player record (" +
-                                          (error.key.empty() ? "" : error.key + ": ") + error.detail + ")");
-        } else {
-            ApplyRecord(record.Value());
-        }
+        ReadStoredRecord(stored, version);
     }
     Notify(DataListenerRole::HomeScreen, &IDataListener::UpdateGold);
     Notify(DataListenerRole::HomeScreen, &IDataListener::UpdateHighScore);
@@ -72,12 +77,35 @@ void DataManager::Load() {
     Notify(DataListenerRole::CharacterDialog, &IDataListener::UpdateCharacter);
 }
 
+// The keys that read are taken; if any did not, the stored text is kept aside first, so that
+// what the defaults replace can still be recovered.
+void DataManager::ReadStoredRecord(const std::string& stored, int version) {
+    const auto plain = DecipherStored(stored, version);
+    if (!plain) {
+        KeepDamagedRecord(stored,
+                          std::string("cannot be deciphered (") + CipherErrorName(plain.Error()) + ")");
+        return;
+    }
+    const auto read = ReadPlayerRecordKeys(plain.Value(), m_CharacterSkinData.size());
+    if (!read) {
+        KeepDamagedRecord(stored, "is not a player record (" + read.Error().ToString() + ")");
+        return;
+    }
+    ApplyRecord(read.Value().record);
+    if (read.Value().problems.empty()) return;
+    std::string reason = "has keys that do not read (";
+    for (size_t i = 0; i < read.Value().problems.size(); ++i)
+        reason += (i ? "; " : "") + read.Value().problems[i].ToString();
+    KeepDamagedRecord(stored, reason + "); the other keys are kept");
+}
+
 void DataManager::ApplyRecord(const PlayerRecord& record) {
     m_Gold->SetInt(record.gold);
     m_HighScore->SetFloat(record.highScore);
     // A selection outside the table (a record from a build with more characters, or edited by
-    // hand) falls back to the first character, which every player owns; screens index the table
-    // with it.
+    // hand) shows the first character, which every player owns; screens index the table with it.
+    // The record keeps the stored one until the player picks another.
+    m_StoredCharacterSkinSelect = record.characterSkinSelect;
     const bool selectable =
         record.characterSkinSelect >= 0 && record.characterSkinSelect < characterSkinCount();
     m_SelectedCharacterSkinIndex = selectable ? record.characterSkinSelect : 0;
@@ -88,29 +116,38 @@ PlayerRecord DataManager::CurrentRecord() const {
     PlayerRecord record;
     record.gold = GetGold();
     record.highScore = GetHighScore();
-    record.characterSkinSelect = m_SelectedCharacterSkinIndex;
+    record.characterSkinSelect = m_StoredCharacterSkinSelect;
     record.characterSkinHave = m_CharacterSkinHave;
     return record;
 }
 
-// A stored record that cannot be read must not cost the player the game: the store starts with
-// the defaults like a fresh install would, but first the unreadable text is kept under
-// "THE_Data_Damaged_<local time in ticks>", so support (or the save inspector) can recover it.
-// The defaults are then saved at once, in the same flush as the copy, so "THE_Data" is readable
+// A stored record that cannot be read (or only in part) must not cost the player the game: the
+// store starts with what did read and defaults for the rest, but first the stored text is kept
+// under "THE_Data_Damaged_<local time in ticks>", so support (or the save inspector) can recover
+// it. The record is then saved at once, in the same flush as the copy, so "THE_Data" is readable
 // again and the next start does not make another copy of the same text.
 void DataManager::KeepDamagedRecord(std::string_view stored, const std::string& reason) {
     if (!m_Preferences) return;
+    if (!m_IsTableReadable) {
+        std::cerr << "vinefall: the stored player record " << reason << "; it is left as it is\n";
+        return;
+    }
     const std::string base = std::string(valDamagedSaveDataPrefix) + std::to_string(NowTicks());
     std::string key = base;
     for (int n = 1; m_Preferences->HasKey(key); ++n) key = base + "_" + std::to_string(n);
     m_Preferences->SetString(key, stored);
-    std::cerr << "vinefall: the stored player record " << reason
-              << "; starting with defaults, the record is kept as \"" << key << "\" in "
-              << m_Preferences->path() << '\n';
+    std::cerr << "vinefall: the stored player record " << reason << "; the record is kept as \"" << key
+              << "\" in " << m_Preferences->path() << '\n';
     Save();
 }
 
 void DataManager::Save() {
+    if (!m_IsTableReadable) {
+        // Without the character table the store sees only part of the record; writing it could
+        // cut what the player owns. The record on the device stays as it is.
+        m_IsDataChanged = false;
+        return;
+    }
     const std::string stored = Encipher(WritePlayerRecord(CurrentRecord()));
     if (m_Preferences) {
         m_Preferences->SetString(valSaveDataID, stored);
@@ -179,6 +216,7 @@ void DataManager::UseCharacterSkin(int index) {
     assert(index >= 0 && index < characterSkinCount());
     if (index < 0 || index >= characterSkinCount()) return;
     m_SelectedCharacterSkinIndex = index;
+    m_StoredCharacterSkinSelect = index;
     Notify(DataListenerRole::HomeScreen, &IDataListener::UpdateCharacter);
     Notify(DataListenerRole::CharacterDialog, &IDataListener::UpdateCharacter);
     m_IsDataChanged = true;
@@ -225,7 +263,7 @@ std::string DataManager::GetCloudSaveData() const {
 void DataManager::CloudLoadData(std::string_view data) {
     if (data.empty() || !m_Preferences) return;
     const auto plain = DecipherStored(data, valSaveVersion);
-    if (!plain || !ReadPlayerRecord(plain.Value(), m_CharacterSkinData.size())) {
+    if (!plain || !ReadPlayerRecord(plain.Value(), m_CharacterSkinData.size()) || !m_IsTableReadable) {
         std::cerr
             << "vinefall: the cloud copy is not a readable player record; the record on the device stays\n";
         return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "data/masked_value.h"
 #include "data/utf.h"
@@ -49,32 +50,87 @@ RecordError WrongType(std::string_view key, const char* expected) {
     return RecordError{RecordErrorCode::WrongType, std::string(key), std::string("expected ") + expected};
 }
 
-// A JSON integer taken as 32-bit, wrapping like a two's complement cast.
-bool ReadInt32(const nlohmann::json& value, std::int32_t& out) {
+RecordError OutOfRange(std::string_view key, std::string detail) {
+    return RecordError{RecordErrorCode::OutOfRange, std::string(key), std::move(detail)};
+}
+
+// A JSON integer as a 64-bit value; beyond 64 bits it reads as the nearest end.
+bool ReadWideInt(const nlohmann::json& value, std::int64_t& out) {
     if (value.is_number_unsigned()) {
-        out = static_cast<std::int32_t>(static_cast<std::uint32_t>(value.get<std::uint64_t>()));
+        const auto u = value.get<std::uint64_t>();
+        out = u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                  ? std::numeric_limits<std::int64_t>::max()
+                  : static_cast<std::int64_t>(u);
         return true;
     }
     if (value.is_number_integer()) {
-        out = static_cast<std::int32_t>(static_cast<std::uint32_t>(value.get<std::int64_t>()));
+        out = value.get<std::int64_t>();
         return true;
     }
     return false;
 }
 
-std::u16string FitSkinHave(std::u16string_view stored, std::size_t characterCount) {
-    std::u16string have(characterCount, PlayerRecord::valSkinNotHaveChar);
-    std::copy_n(stored.begin(), std::min(stored.size(), characterCount), have.begin());
-    return have;
+bool FitsInt32(std::int64_t value) {
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
+}
+
+void ReadGold(const nlohmann::json& value, RecordRead& read) {
+    std::int64_t gold = 0;
+    if (!ReadWideInt(value, gold))
+        return read.problems.push_back(WrongType(PlayerRecord::valDNGold, "an integer"));
+    if (gold < 0) {
+        read.problems.push_back(
+            OutOfRange(PlayerRecord::valDNGold, value.dump() + " is negative; taken as 0"));
+        gold = 0;
+    } else if (gold > std::numeric_limits<std::int32_t>::max()) {
+        read.problems.push_back(
+            OutOfRange(PlayerRecord::valDNGold, value.dump() + " is beyond 32 bits; taken as 2147483647"));
+        gold = std::numeric_limits<std::int32_t>::max();
+    }
+    read.record.gold = static_cast<std::int32_t>(gold);
+}
+
+void ReadSelection(const nlohmann::json& value, RecordRead& read) {
+    std::int64_t select = 0;
+    if (!ReadWideInt(value, select)) {
+        return read.problems.push_back(WrongType(PlayerRecord::valDNSelCharacter, "an integer"));
+    }
+    if (!FitsInt32(select)) {
+        return read.problems.push_back(
+            OutOfRange(PlayerRecord::valDNSelCharacter, value.dump() + " is beyond 32 bits"));
+    }
+    read.record.characterSkinSelect = static_cast<std::int32_t>(select);
+}
+
+void ReadHighScore(const nlohmann::json& value, RecordRead& read) {
+    if (!value.is_number())
+        return read.problems.push_back(WrongType(PlayerRecord::valDNHighscore, "a number"));
+    const double meters = value.get<double>();
+    if (std::fabs(meters) >= kFloatRoundsToInfinity) {
+        return read.problems.push_back(
+            OutOfRange(PlayerRecord::valDNHighscore, "beyond the range of a float"));
+    }
+    read.record.highScore = static_cast<float>(meters);
+}
+
+// The whole stored string, padded with 'n' to the table's length; never cut.
+std::u16string FitSkinHave(std::u16string stored, std::size_t characterCount) {
+    if (stored.size() < characterCount) stored.resize(characterCount, PlayerRecord::valSkinNotHaveChar);
+    return stored;
 }
 
 }  // namespace
 
 PlayerRecord PlayerRecord::Fresh(std::size_t characterCount) {
     PlayerRecord record;
-    record.characterSkinHave.assign(characterCount, valSkinNotHaveChar);
-    if (characterCount > 0) record.characterSkinHave[0] = valSkinHaveChar;
+    record.characterSkinHave.assign(std::max<std::size_t>(characterCount, 1), valSkinNotHaveChar);
+    record.characterSkinHave[0] = valSkinHaveChar;
     return record;
+}
+
+std::string RecordError::ToString() const {
+    return key.empty() ? detail : key + ": " + detail;
 }
 
 std::string FormatRecordFloat(float value) {
@@ -104,35 +160,32 @@ std::string WritePlayerRecord(const PlayerRecord& record) {
     return out;
 }
 
-Result<PlayerRecord, RecordError> ReadPlayerRecord(std::string_view json, std::size_t characterCount) {
+Result<RecordRead, RecordError> ReadPlayerRecordKeys(std::string_view json, std::size_t characterCount) {
     const auto root = nlohmann::json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) return Failure{RecordError{RecordErrorCode::NotJson, {}, "not a JSON text"}};
     if (!root.is_object()) return Failure{RecordError{RecordErrorCode::NotAnObject, {}, "not a JSON object"}};
 
-    PlayerRecord record = PlayerRecord::Fresh(characterCount);
-    if (const auto it = root.find(PlayerRecord::valDNGold); it != root.end()) {
-        if (!ReadInt32(*it, record.gold)) return Failure{WrongType(PlayerRecord::valDNGold, "an integer")};
-    }
-    if (const auto it = root.find(PlayerRecord::valDNHighscore); it != root.end()) {
-        if (!it->is_number()) return Failure{WrongType(PlayerRecord::valDNHighscore, "a number")};
-        const double meters = it->get<double>();
-        if (std::fabs(meters) >= kFloatRoundsToInfinity) {
-            return Failure{RecordError{RecordErrorCode::OutOfRange, std::string(PlayerRecord::valDNHighscore),
-                                       "beyond the range of a float"}};
-        }
-        record.highScore = static_cast<float>(meters);
-    }
-    if (const auto it = root.find(PlayerRecord::valDNSelCharacter); it != root.end()) {
-        if (!ReadInt32(*it, record.characterSkinSelect)) {
-            return Failure{WrongType(PlayerRecord::valDNSelCharacter, "an integer")};
-        }
-    }
+    RecordRead read{PlayerRecord::Fresh(characterCount), {}};
+    if (const auto it = root.find(PlayerRecord::valDNGold); it != root.end()) ReadGold(*it, read);
+    if (const auto it = root.find(PlayerRecord::valDNHighscore); it != root.end()) ReadHighScore(*it, read);
+    if (const auto it = root.find(PlayerRecord::valDNSelCharacter); it != root.end())
+        ReadSelection(*it, read);
     if (const auto it = root.find(PlayerRecord::valDNCharacterSkinHave); it != root.end()) {
-        if (!it->is_string()) return Failure{WrongType(PlayerRecord::valDNCharacterSkinHave, "a string")};
-        record.characterSkinHave =
-            FitSkinHave(Utf8ToUtf16(it->get_ref<const std::string&>()), characterCount);
+        if (it->is_string()) {
+            read.record.characterSkinHave =
+                FitSkinHave(Utf8ToUtf16(it->get_ref<const std::string&>()), characterCount);
+        } else {
+            read.problems.push_back(WrongType(PlayerRecord::valDNCharacterSkinHave, "a string"));
+        }
     }
-    return record;
+    return read;
+}
+
+Result<PlayerRecord, RecordError> ReadPlayerRecord(std::string_view json, std::size_t characterCount) {
+    auto read = ReadPlayerRecordKeys(json, characterCount);
+    if (!read) return Failure{read.Error()};
+    if (!read.Value().problems.empty()) return Failure{read.Value().problems.front()};
+    return std::move(read).Value().record;
 }
 
 }  // namespace vf

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/result.h"
 
@@ -24,7 +25,8 @@ struct PlayerRecord {
     // One UTF-16 code unit per character-table row: 'y' owned, anything else not owned.
     std::u16string characterSkinHave;
 
-    // The record of a fresh install: nothing but the first character owned.
+    // The record of a fresh install: nothing but the first character owned (also when the table
+    // is empty: the first character is every player's).
     static PlayerRecord Fresh(std::size_t characterCount);
 
     bool operator==(const PlayerRecord&) const = default;
@@ -34,13 +36,16 @@ enum class RecordErrorCode {
     NotJson,      // the text does not parse as JSON
     NotAnObject,  // the JSON value is not an object
     WrongType,    // a known key holds a value of the wrong kind
-    OutOfRange,   // "highscore" lies outside the range of a float
+    OutOfRange,   // a number lies outside what its key can hold
 };
 
 struct RecordError {
     RecordErrorCode code = RecordErrorCode::NotJson;
     std::string key;     // the record key at fault; empty for the whole text
     std::string detail;  // what was wrong, for a log line
+
+    // "gold: expected an integer", or the detail alone for the whole text.
+    std::string ToString() const;
 };
 
 // The JSON text of `record`. "highscore" has 7 significant digits, or 9 when 7 do not read
@@ -52,12 +57,24 @@ std::string WritePlayerRecord(const PlayerRecord& record);
 // The text "highscore" is written with.
 std::string FormatRecordFloat(float value);
 
+// What a stored text gives key by key: a key that does not read keeps its default and is named
+// in `problems`, so one bad value never costs the keys that are fine.
+struct RecordRead {
+    PlayerRecord record;
+    std::vector<RecordError> problems;
+};
+
 // Reads a record into a table of `characterCount` characters. Starts from
 // `PlayerRecord::Fresh(characterCount)`; each known key that is present replaces its
-// default, unknown keys are ignored. "CharacterSkinHave" gives element i from the string's
-// code unit i, 'n' where the string is shorter; extra code units are dropped.
-// "gold" and "CharacterSkinSelect" must be JSON integers and are taken as 32-bit
-// (two's complement wrap-around); "highscore" any JSON number within the float range.
+// default, unknown keys are ignored. "CharacterSkinHave" is kept whole, 'n' appended where it is
+// shorter than the table: characters beyond the table (a record from a build with more of them)
+// stay owned for the build that has them.
+// "gold" and "CharacterSkinSelect" must be JSON integers within 32 bits; gold beyond them is
+// saturated, negative gold is clamped to 0, a selection beyond them is refused, each named as a
+// problem. "highscore" is any JSON number within the float range.
+// Only a text that is not a JSON object fails as a whole.
+Result<RecordRead, RecordError> ReadPlayerRecordKeys(std::string_view json, std::size_t characterCount);
+// The same, but a record with any problem fails with the first one.
 Result<PlayerRecord, RecordError> ReadPlayerRecord(std::string_view json, std::size_t characterCount);
 
 }  // namespace vf

@@ -123,12 +123,17 @@ void GameObject::SetWorldRotation(float degrees) {
     SetLocalRotation(degrees - parentRotation);
 }
 
+// A mirrored matrix keeps its mirror on x, as a mirrored object is made (scale x of -1), and not as
+// a half turn with y mirrored: code that later sets the scale alone then gets what it asks for.
 void GameObject::SetLocalFromMatrix(const Affine2D& local) {
     localPosition_.x = local.tx;
     localPosition_.y = local.ty;
-    localRotation_ = local.RotationDeg();
-    localScale_.x = local.ScaleX();
-    localScale_.y = local.ScaleY();
+    const bool mirrored = local.a * local.d - local.b * local.c < 0;
+    const Affine2D unmirrored =
+        mirrored ? Affine2D{-local.a, -local.b, local.c, local.d, local.tx, local.ty} : local;
+    localRotation_ = unmirrored.RotationDeg();
+    localScale_.x = mirrored ? -unmirrored.ScaleX() : unmirrored.ScaleX();
+    localScale_.y = unmirrored.ScaleY();
 }
 
 void GameObject::Attach(std::unique_ptr<Behaviour> b) {

@@ -48,13 +48,16 @@ std::string ValidKey(std::string_view key) {
 
 }  // namespace
 
-Preferences::Preferences(std::string filePath) : m_Path(std::move(filePath)) {
+Preferences::Preferences(std::string filePath, Access access)
+    : m_Path(std::move(filePath)), m_Access(access) {
     Load();
 }
 
 void Preferences::Load() {
+    const bool readOnly = m_Access == Access::ReadOnly;
     std::error_code ec;
-    fs::remove(TemporaryPathFor(m_Path), ec);  // left by an interrupted Flush: never the live copy
+    // Left by an interrupted Flush: never the live copy.
+    if (!readOnly) fs::remove(TemporaryPathFor(m_Path), ec);
 
     const fs::file_status status = fs::status(m_Path, ec);
     if (status.type() == fs::file_type::not_found) return;  // first start: an empty store
@@ -71,6 +74,7 @@ void Preferences::Load() {
 
     m_Entries.clear();
     m_DamageReason = "preferences file '" + m_Path + "' is damaged: " + error;
+    if (readOnly) return;
     m_DamagedOriginalUnsaved = true;
     m_Changed = true;  // the first Flush replaces the damaged file with a good one
     SetAsideDamaged();
@@ -143,6 +147,11 @@ bool Preferences::HasKey(std::string_view key) const {
     return Find(key) != m_Entries.end();
 }
 
+const PreferenceValue* Preferences::GetValue(std::string_view key) const {
+    const auto it = Find(key);
+    return it == m_Entries.end() ? nullptr : &it->second;
+}
+
 void Preferences::DeleteKey(std::string_view key) {
     const auto it = Find(key);
     if (it == m_Entries.end()) return;
@@ -158,6 +167,10 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Flush() {
     if (!m_Changed) return true;
+    if (m_Access == Access::ReadOnly) {
+        m_LastError = "'" + m_Path + "' is open for reading only";
+        return false;
+    }
     if (m_DamagedOriginalUnsaved && !SetAsideDamaged()) {
         m_LastError = "the damaged file '" + m_Path + "' could not be copied aside, so it is not replaced";
         return false;

@@ -33,10 +33,15 @@ namespace engine {
 // succeeds. A temporary file left by an interrupted Flush is deleted; the file it was meant to
 // replace loads as usual.
 //
+// Read-only (for tools that look at a folder another process may be using): the file is read as
+// it stands; nothing is deleted, copied or written, and Flush refuses.
+//
 // Not thread-safe: one owner on the main thread.
 class Preferences {
 public:
-    explicit Preferences(std::string filePath);
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit Preferences(std::string filePath, Access access = Access::ReadWrite);
 
     int GetInt(std::string_view key, int def = 0) const;
     float GetFloat(std::string_view key, float def = 0.0f) const;
@@ -47,6 +52,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+    // The value under `key` whatever its type; null when absent.
+    const PreferenceValue* GetValue(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -70,6 +77,7 @@ private:
     PreferenceEntries::const_iterator Find(std::string_view key) const;
 
     std::string m_Path;
+    Access m_Access = Access::ReadWrite;
     PreferenceEntries m_Entries;
     bool m_Changed = false;
     bool m_DamagedOriginalUnsaved = false;

@@ -8,6 +8,8 @@ namespace vf {
 // Each scene's player replaces the previous scene's.
 void GameBGM::OnCreate() {
     s_instance = this;
+    if (DataManager* data = DataManager::instance())
+        m_DataConnection = data->RegisterListener(DataListenerRole::MusicPlayer, this);
 }
 
 void GameBGM::Start() {

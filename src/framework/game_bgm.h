@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/data_listener.h"
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -10,8 +12,9 @@ class AudioSource;
 namespace vf {
 
 // The scene's music player. It follows the music setting of the player data store: silent while
-// the setting is off, playing while it is on; music already playing is left running.
-class GameBGM : public engine::Behaviour {
+// the setting is off, playing while it is on; music already playing is left running. The store
+// tells it of a changed setting while it is registered as the store's music-player listener.
+class GameBGM : public engine::Behaviour, public IDataListener {
 public:
     static GameBGM* instance() { return s_instance.Get(); }
 
@@ -20,6 +23,7 @@ public:
 
     // Starts or stops the music to match the music setting.
     virtual void UpdateOnOff();
+    void UpdateSettingBGM() override { UpdateOnOff(); }
 
 protected:
     void OnCreate() override;
@@ -27,6 +31,7 @@ protected:
 
 private:
     static inline engine::Ref<GameBGM> s_instance;
+    engine::Connection m_DataConnection;
 };
 
 }  // namespace vf

@@ -16,6 +16,7 @@ void Popup::Init(engine::Camera* uiCamera) {
 
 void Popup::Open() {
     if (gameObject().activeSelf()) return;
+    m_IsAnswered = false;
     if (PopupManager* manager = PopupManager::instance()) manager->OpenPopup(this);
     gameObject().SetActive(true);
     if (m_OpenCoroutine) return;
@@ -71,6 +72,17 @@ void Popup::Close() {
         return;
     }
     m_CloseCoroutine = StartTask(CloseCoroutine());
+}
+
+bool Popup::TakeAnswer() {
+    if (isOpening()) return false;
+    return TakeAnswerWhileOpening();
+}
+
+bool Popup::TakeAnswerWhileOpening() {
+    if (m_IsAnswered || !gameObject().activeSelf() || isClosing()) return false;
+    m_IsAnswered = true;
+    return true;
 }
 
 void Popup::OnCloseEnd() {

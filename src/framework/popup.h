@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ public:
     engine::TaskHandle m_OpenCoroutine;
     engine::TaskHandle m_CloseCoroutine;
     engine::Vec3 m_FrameOriginalScale{1, 1, 1};
+    // The dialog's button listeners; they end with the dialog.
+    engine::Connections m_ButtonClicks;
 
     virtual void Init(engine::Camera* uiCamera);
     virtual void Open();
@@ -37,8 +40,19 @@ public:
     bool isOpening() const { return IsTaskRunning(m_OpenCoroutine); }
     bool isClosing() const { return IsTaskRunning(m_CloseCoroutine); }
 
+    // A dialog answers at most once per opening. Its buttons take the answer only while it is
+    // fully open (not while it scales in or out) and only the first time: a second finger in the
+    // same frame, a later press or the dialog's own countdown find it taken. Opening again from
+    // hidden clears it.
+    bool TakeAnswer();
+    // The same for an answer that does not come from a tap (a countdown running out after a
+    // stall): taken also while the dialog is still scaling in.
+    bool TakeAnswerWhileOpening();
+    bool isAnswered() const { return m_IsAnswered; }
+
 private:
     engine::Task ScaleFrame(bool opening);
+    bool m_IsAnswered = false;
 };
 
 }  // namespace vf

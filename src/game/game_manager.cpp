@@ -17,6 +17,7 @@ using Kind = GameBaseUI::JumpGrabKind;
 
 void GameManager::OnCreate() {
     s_instance = this;
+    m_LiveOwner = RegisterTrapPieceOwner(*this, TrapPieceOwnerRank::Run);
     gameObject().SetLocalScale({valPixelToMeter, valPixelToMeter, valPixelToMeter});
 }
 
@@ -210,7 +211,8 @@ void GameManager::ApplyControls() {
         m_Player->StopMove();
 
     const bool latched = ui && ui->isJumpButtonClick();
-    if (!latched && !in.GetKeyDown(engine::Key::Space)) return;
+    const bool key = in.GetKeyDown(engine::Key::Space) && !(ui && ui->TutorialTakesKeys());
+    if (!latched && !key) return;
     m_IsStarted = true;
     if (m_Player->isOnRope()) {
         m_Player->Jump(valPlayerJumpPower);
@@ -243,6 +245,7 @@ void GameManager::GetItemGold(int goldCount) {
 }
 
 void GameManager::GetItemTime(float addTime) {
+    ++timeItemsTaken_;
     m_Timer = m_Timer + addTime < valGameTime ? m_Timer + addTime : valGameTime;
     if (GameBaseUI* ui = GameBaseUI::instance())
         ui->SetTimer(m_Timer / valGameTime, m_Timer > 0 && m_Timer <= valGameWarningTime);

@@ -104,6 +104,10 @@ public:
     bool m_IsStopped = false;
     bool m_IsControlEnable = true;
     bool isRetryed = false;
+    // The results are open: the run has ended and nothing brings it back.
+    bool isEnded() const { return m_IsEnded; }
+    // Time items collected in this run (for the headless report).
+    int32_t timeItemsTaken() const { return timeItemsTaken_; }
 
     // Placement
     GameRope* SpawnRope(int ropeIndex, float posY, float height);
@@ -156,7 +160,11 @@ private:
     float CameraY() const;
     bool AnyPopupOpen() const;
 
+    bool m_IsEnded = false;
+    int32_t timeItemsTaken_ = 0;
+
     static inline engine::Ref<GameManager> s_instance;
+    engine::Connection m_LiveOwner;  // the live trap-piece owner from creation until destruction
 };
 
 }  // namespace vf

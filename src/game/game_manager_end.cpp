@@ -3,7 +3,7 @@
 #include "engine/scene_manager.h"
 #include "framework/popup_manager.h"
 #include "framework/scene_changer.h"
-#include "framework/start_scenes.h"
+#include "framework/scene_names.h"
 #include "game/game_manager.h"
 #include "game/game_player.h"
 #include "game/game_scene.h"
@@ -39,6 +39,7 @@ bool GameManager::AnyPopupOpen() const {
 }
 
 void GameManager::OpenRetirePopup() {
+    if (m_IsEnded) return;
     StopResumeCountdown();
     PauseGame();
     if (GameRetirePopup* retire = GameRetirePopup::instance()) retire->Open();
@@ -56,6 +57,7 @@ void GameManager::RetirePopupNoButtonClickAndClose() {
 }
 
 void GameManager::OpenRetryPopup() {
+    if (m_IsEnded) return;
     StopResumeCountdown();
     const VideoAdManager* ads = VideoAdManager::instance();
     GameRetryPopup* offer = GameRetryPopup::instance();
@@ -91,6 +93,7 @@ void GameManager::OnRetryAdEnd(VideoAdResult result) {
 }
 
 void GameManager::RetryPopupRetry() {
+    if (m_IsEnded) return;  // a video granted after the results opened cannot revive the run
     m_IsControlEnable = true;
     m_Timer = valRetryTime;
     if (m_Player) m_Player->Damaged(valPlayerDamagedJumpPower, valPlayerDamagedGodTime);
@@ -101,7 +104,11 @@ void GameManager::RetryPopupRetry() {
         ResumeGame();
 }
 
+// A run ends once: whatever asks again (a late video result, a second dialog answer) finds the
+// results open and the gold banked.
 void GameManager::OpenScorePopup() {
+    if (m_IsEnded) return;
+    m_IsEnded = true;
     PauseGame();
     if (GameScorePopup* results = GameScorePopup::instance()) results->Open(m_Meter, m_Gold);
     if (AnalyticsManager* analytics = AnalyticsManager::instance()) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/connection.h"
 #include "game/trap_piece_kind.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ class GameObject;
 namespace vf {
 
 // The pools of trap pieces, as a trap pattern sees them. The run controller and the menu's
-// attract-mode background both own such pools; a pattern asks which of them is alive.
+// attract-mode background both own such pools; a pattern asks which of them is live.
 class ITrapPieceOwner {
 public:
     virtual ~ITrapPieceOwner() = default;
@@ -23,12 +24,16 @@ public:
     virtual bool PlaysTrapSounds() const = 0;
 };
 
-// The live owner: the run controller if one is alive, else the attract-mode background, else none.
-ITrapPieceOwner* LiveTrapPieceOwner();
+// Who is asked first for the live owner: the run, then the attract mode.
+enum class TrapPieceOwnerRank { Run, AttractMode };
 
-// The menu's attract-mode background if one is alive, else none. Defined by the menu, which owns
-// that class.
-ITrapPieceOwner* AttractModeOwner();
+// An owner registers when it is created and stays live, active or not, until its token goes with
+// it.
+[[nodiscard]] engine::Connection RegisterTrapPieceOwner(ITrapPieceOwner& owner, TrapPieceOwnerRank rank);
+
+// The live owner: the registered owner of the first rank (the latest registered within a rank),
+// else none.
+ITrapPieceOwner* LiveTrapPieceOwner();
 
 // Plays a trap piece's clip once on its source when the sound-effect setting is on and the live
 // owner plays trap sounds (only a run does); otherwise nothing.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/animator.h"
+#include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/ui/image.h"
@@ -152,12 +153,22 @@ bool GameBaseUI::NewPressThisFrame() const {
     const engine::Input& in = input();
     const auto& touches = in.touches();
     return (!touches.empty() && touches.front().phase == engine::TouchPhase::Began) ||
-           in.GetMouseButtonDown(0);
+           in.GetMouseButtonDown(0) || NewKeyPressThisFrame();
+}
+
+// Space (which a pad's south button holds too) and Enter turn the pages for keyboard and pad players.
+bool GameBaseUI::NewKeyPressThisFrame() const {
+    return input().GetKeyDown(engine::Key::Space) || input().GetKeyDown(engine::Key::Enter);
+}
+
+bool GameBaseUI::TutorialTakesKeys() const {
+    return m_TutorialOn || keyPageTurnFrame_ == time().frameCount;
 }
 
 // Runs whatever the time scale: a press anywhere turns the page, the last page ends the tutorial.
 void GameBaseUI::Update() {
     if (!m_TutorialOn || !NewPressThisFrame()) return;
+    if (NewKeyPressThisFrame()) keyPageTurnFrame_ = time().frameCount;
     if (static_cast<size_t>(m_TutorialIndex) + 1 < m_Tutorial.size()) {
         UpdateTutorial(m_TutorialIndex + 1);
     } else {

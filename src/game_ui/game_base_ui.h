@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -68,6 +69,9 @@ public:
     void DamagedWarning();
     void SetJumpGrabKind(JumpGrabKind kind);
     void OpenTutorial();
+    // The tutorial takes the keys: it is showing, or a key turned its last page in this frame. A
+    // key press that turns a page does not also jump.
+    bool TutorialTakesKeys() const;
     void EndTutorial();
     void UpdateTranslation();
 
@@ -92,6 +96,9 @@ public:
     bool timeWarningOn() const { return timeWarningOn_; }
     int damagedWarnings() const { return damagedWarnings_; }
 
+    // The HUD buttons' listeners; they end with the HUD.
+    engine::Connections m_ButtonClicks;
+
 protected:
     void OnCreate() override;
     void Start() override;
@@ -101,6 +108,7 @@ private:
     void SetJumpGrabImage();
     void UpdateTutorial(int32_t index);
     bool NewPressThisFrame() const;
+    bool NewKeyPressThisFrame() const;
 
     bool m_IsLeftButton = false;
     bool m_IsRightButton = false;
@@ -109,6 +117,7 @@ private:
     float shownTimerFill_ = 1;
     bool timeWarningOn_ = false;
     int damagedWarnings_ = 0;
+    int64_t keyPageTurnFrame_ = -1;
 
     static inline engine::Ref<GameBaseUI> s_instance;
 };

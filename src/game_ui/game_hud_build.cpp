@@ -99,7 +99,7 @@ void BuildTopBar(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
 
     engine::GameObject* pause = ui::MakeRect(e, hud, kHudPauseButton, topRight, {-90, -90}, {120, 120});
     engine::Button* pauseButton = ui::AddButton(*pause, "btn_pause");
-    pauseButton->onClick.AddListener([ui] { ui->OnPauseButtonClick(); });
+    ui->m_ButtonClicks += pauseButton->onClick.AddListener([ui] { ui->OnPauseButtonClick(); });
 
     engine::GameObject* frame = ui::MakeRect(e, hud, "TimeBar", {0.5f, 1}, {0, -200}, {700, 56});
     ui::AddImage(*frame, "hud_timebar_frame", ui::Pointers::Pass);
@@ -125,19 +125,28 @@ void BuildPad(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     ui->m_GrabButtonDownSprite = "btn_grab_held";
 
     engine::Button* left = BuildPadButton(e, kHudLeftButton, hud, {170, 230}, {240, 240}, "btn_left");
-    left->onPointerDown.AddListener([ui](const engine::PointerEvent&) { ui->OnLeftButtonDown(); });
-    left->onPointerUp.AddListener([ui](const engine::PointerEvent&) { ui->OnLeftButtonUp(); });
+    ui->m_ButtonClicks +=
+        left->onPointerDown.AddListener([ui](const engine::PointerEvent&) { ui->OnLeftButtonDown(); });
+    ui->m_ButtonClicks +=
+        left->onPointerUp.AddListener([ui](const engine::PointerEvent&) { ui->OnLeftButtonUp(); });
     ui->m_LeftButtonImage = left->gameObject().GetComponent<engine::Image>();
 
     engine::Button* right = BuildPadButton(e, kHudRightButton, hud, {430, 230}, {240, 240}, "btn_right");
-    right->onPointerDown.AddListener([ui](const engine::PointerEvent&) { ui->OnRightButtonDown(); });
-    right->onPointerUp.AddListener([ui](const engine::PointerEvent&) { ui->OnRightButtonUp(); });
+    ui->m_ButtonClicks +=
+        right->onPointerDown.AddListener([ui](const engine::PointerEvent&) { ui->OnRightButtonDown(); });
+    ui->m_ButtonClicks +=
+        right->onPointerUp.AddListener([ui](const engine::PointerEvent&) { ui->OnRightButtonUp(); });
     ui->m_RightButtonImage = right->gameObject().GetComponent<engine::Image>();
+    // A thumb rocks between the arrows without lifting: sliding onto the other arrow steers that way.
+    left->SetSlidesOver(true);
+    right->SetSlidesOver(true);
 
     engine::Button* jump =
         BuildPadButton(e, kHudJumpGrabButton, hud, {-190, 250}, {280, 280}, "btn_jump", {1, 0});
-    jump->onPointerDown.AddListener([ui](const engine::PointerEvent&) { ui->OnJumpGrabButtonDown(); });
-    jump->onPointerUp.AddListener([ui](const engine::PointerEvent&) { ui->OnJumpGrabButtonUp(); });
+    ui->m_ButtonClicks +=
+        jump->onPointerDown.AddListener([ui](const engine::PointerEvent&) { ui->OnJumpGrabButtonDown(); });
+    ui->m_ButtonClicks +=
+        jump->onPointerUp.AddListener([ui](const engine::PointerEvent&) { ui->OnJumpGrabButtonUp(); });
     ui->m_JumpGrabButtonImage = jump->gameObject().GetComponent<engine::Image>();
 }
 

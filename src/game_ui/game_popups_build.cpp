@@ -75,10 +75,10 @@ GameRetirePopup* BuildRetirePopup(engine::Engine& e) {
     retire->m_ExplainText = MakeInk(e, frame, "Explain", {0, 100}, {780, 300}, 46);
     engine::Button* no =
         ui::MakeWideButton(e, frame, "NoButton", {-185, -200}, {340, 134}, &retire->m_NoText);
-    no->onClick.AddListener([retire] { retire->OnNoButtonClick(); });
+    retire->m_ButtonClicks += no->onClick.AddListener([retire] { retire->OnNoButtonClick(); });
     engine::Button* yes =
         ui::MakeWideButton(e, frame, "YesButton", {185, -200}, {340, 134}, &retire->m_YesText);
-    yes->onClick.AddListener([retire] { retire->OnYesButtonClick(); });
+    retire->m_ButtonClicks += yes->onClick.AddListener([retire] { retire->OnYesButtonClick(); });
     return retire;
 }
 
@@ -93,10 +93,10 @@ GameRetryPopup* BuildRetryPopup(engine::Engine& e) {
                                     "hud_timebar_fill", ui::Pointers::Pass);
     engine::Button* watch =
         ui::MakeWideButton(e, frame, "RetryButton", {0, -110}, {620, 140}, &retry->m_ButtonText);
-    watch->onClick.AddListener([retry] { retry->OnRetryButtonClick(); });
+    retry->m_ButtonClicks += watch->onClick.AddListener([retry] { retry->OnRetryButtonClick(); });
     engine::Button* close =
         ui::MakeWideButton(e, frame, "CloseButton", {0, -270}, {620, 140}, &retry->m_CloseText);
-    close->onClick.AddListener([retry] { retry->OnCloseButtonClick(); });
+    retry->m_ButtonClicks += close->onClick.AddListener([retry] { retry->OnCloseButtonClick(); });
     return retry;
 }
 
@@ -153,19 +153,21 @@ void BuildScoreNumbers(engine::Engine& e, engine::GameObject* frame, GameScorePo
 void BuildScoreButtons(engine::Engine& e, engine::GameObject* frame, GameScorePopup* score) {
     score->m_DoubleButton =
         ui::MakeWideButton(e, frame, "DoubleButton", {0, kScoreOfferY}, {700, 140}, &score->m_DoubleText);
-    score->m_DoubleButton->onClick.AddListener([score] { score->OnDoubleButtonClick(); });
+    score->m_ButtonClicks +=
+        score->m_DoubleButton->onClick.AddListener([score] { score->OnDoubleButtonClick(); });
     score->m_QuadButton =
         ui::MakeWideButton(e, frame, "QuadButton", {0, kScoreOfferY}, {700, 140}, &score->m_QuadText);
-    score->m_QuadButton->onClick.AddListener([score] { score->OnDoubleButtonClick(); });
+    score->m_ButtonClicks +=
+        score->m_QuadButton->onClick.AddListener([score] { score->OnDoubleButtonClick(); });
     engine::Button* share =
         ui::MakeWideButton(e, frame, "ShareButton", {0, kScoreShareY}, {700, 140}, &score->m_ShareButtonText);
-    share->onClick.AddListener([score] { score->OnShareButtonClick(); });
+    score->m_ButtonClicks += share->onClick.AddListener([score] { score->OnShareButtonClick(); });
     engine::Button* retry =
         ui::MakeWideButton(e, frame, "RetryButton", {-180, kScoreLeaveY}, {340, 140}, &score->m_RetryText);
-    retry->onClick.AddListener([score] { score->OnRetryButtonClick(); });
+    score->m_ButtonClicks += retry->onClick.AddListener([score] { score->OnRetryButtonClick(); });
     engine::Button* back =
         ui::MakeWideButton(e, frame, "BackButton", {180, kScoreLeaveY}, {340, 140}, &score->m_BackText);
-    back->onClick.AddListener([score] { score->OnBackButtonClick(); });
+    score->m_ButtonClicks += back->onClick.AddListener([score] { score->OnBackButtonClick(); });
 }
 
 GameScorePopup* BuildScorePopup(engine::Engine& e) {

@@ -19,9 +19,10 @@ void GameRetirePopup::OnNoButtonClick() {
     CloseAs(CloseTypeEnum::NoButton);
 }
 
-// A second press while the dialog is already closing (or still opening) changes nothing.
+// The first answer while the dialog is fully open decides; later ones (a second finger, the back
+// key, a press while it closes) change nothing.
 void GameRetirePopup::CloseAs(CloseTypeEnum type) {
-    if (!gameObject().activeSelf() || isOpening() || isClosing()) return;
+    if (!TakeAnswer()) return;
     m_CloseType = type;
     Close();
 }

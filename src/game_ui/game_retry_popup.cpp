@@ -13,10 +13,12 @@ void GameRetryPopup::Init(engine::Camera* uiCamera) {
 }
 
 void GameRetryPopup::Open() {
+    if (gameObject().activeSelf()) return;
     Popup::Open();
     timer = valTime;
     lastedTime = time().realtimeSinceStartup;
     isRetry = false;
+    m_IsClosePending = false;
     if (m_TimeBar) m_TimeBar->SetFillAmount(1);
 }
 
@@ -27,22 +29,34 @@ void GameRetryPopup::UpdateLanguage() {
 }
 
 void GameRetryPopup::OnRetryButtonClick() {
+    if (!TakeAnswer()) return;
+    isRetry = true;  // frozen first: the continue may be granted inside the call
     if (GameManager* gm = GameManager::instance()) gm->RetryButtonClick();
-    isRetry = true;
 }
 
 void GameRetryPopup::OnCloseButtonClick() {
-    OnTimeOver();
+    if (TakeAnswer()) EndWithResults();
 }
 
 void GameRetryPopup::OnTimeOver() {
+    if (TakeAnswerWhileOpening()) EndWithResults();
+}
+
+void GameRetryPopup::EndWithResults() {
     if (GameManager* gm = GameManager::instance()) gm->OpenScorePopup();
+    m_IsClosePending = true;
     Close();
 }
 
 // Counts real time, so it runs while the run is paused; a long frame counts in full.
 void GameRetryPopup::Update() {
-    if (isRetry || timer <= 0) return;
+    if (m_IsClosePending) {
+        // Declined or timed out before the opening animation ended: close as soon as it has.
+        if (!isOpening() && !isClosing()) Close();
+        m_IsClosePending = isOpening();
+        return;
+    }
+    if (isRetry || isAnswered() || timer <= 0) return;
     const double now = time().realtimeSinceStartup;
     timer -= static_cast<float>(now - lastedTime);
     lastedTime = now;

@@ -34,6 +34,7 @@ public:
     void Init(engine::Camera* uiCamera) override;
     void Open() override;
     void UpdateLanguage() override;
+    // Each answers once per opening (see Popup::TakeAnswer); the first answer wins.
     void OnRetryButtonClick();
     void OnCloseButtonClick();
     void OnTimeOver();
@@ -42,6 +43,8 @@ protected:
     void Update() override;
 
 private:
+    void EndWithResults();
+    bool m_IsClosePending = false;
     static inline engine::Ref<GameRetryPopup> s_instance;
 };
 

@@ -54,7 +54,10 @@ std::string GameScorePopup::FormatShareMeter(float meter) {
     return ThreeDecimals(meter);
 }
 
+// Once per run: the gold is banked and the high score kept by the first call only.
 void GameScorePopup::Open(float meter, int gold) {
+    if (m_IsShown) return;
+    m_IsShown = true;
     Popup::Open();
     ShowDieImage();
     gameMeter = meter;
@@ -105,19 +108,25 @@ bool GameScorePopup::isQuadOffer() const {
 
 // --- the reward -------------------------------------------------------------------------------------
 
+// One video at a time: a press while one is asked for (a second finger in the same frame) or
+// after the reward is ignored.
 void GameScorePopup::OnDoubleButtonClick() {
     VideoAdManager* ads = VideoAdManager::instance();
-    if (!ads) return;
+    if (!ads || m_IsVideoAsked || m_IsRewarded) return;
+    m_IsVideoAsked = true;
     engine::Ref<GameScorePopup> self(this);
-    ads->OpenRewardedVideoAd(
+    const bool started = ads->OpenRewardedVideoAd(
         [self](VideoAdResult result) {
             if (GameScorePopup* popup = self.Get()) popup->OnDoubleAdEnd(result);
         },
         "");
+    if (!started) m_IsVideoAsked = false;
 }
 
 void GameScorePopup::OnDoubleAdEnd(VideoAdResult result) {
-    if (!IsVideoWatched(result)) return;
+    m_IsVideoAsked = false;
+    if (!IsVideoWatched(result) || m_IsRewarded) return;
+    m_IsRewarded = true;
     if (DataManager* data = DataManager::instance()) data->AddGold(gameGold * (isQuadOffer() ? 3 : 1));
     if (m_DoubleButton) m_DoubleButton->SetInteractable(false);
     if (m_QuadButton) m_QuadButton->SetInteractable(false);
@@ -165,11 +174,14 @@ void GameScorePopup::OnShareButtonClick() {
     if (BaseUtil* util = BaseUtil::instance()) util->SNSScreenshotShare("", text, valScreenshotFolder);
 }
 
+// Retry and back answer the dialog: the first press while it is fully open leaves the scene.
 void GameScorePopup::OnRetryButtonClick() {
+    if (!TakeAnswer()) return;
     if (GameManager* gm = GameManager::instance()) gm->ScorePopupRetryButtonClick();
 }
 
 void GameScorePopup::OnBackButtonClick() {
+    if (!TakeAnswer()) return;
     if (GameManager* gm = GameManager::instance()) gm->ScorePopupBackButtonClick();
 }
 

@@ -74,6 +74,7 @@ public:
     // The text last handed to the share (empty before the first share).
     const std::string& lastShareText() const { return m_LastShareText; }
     bool isCountingUp() const { return IsTaskRunning(m_CountUp); }
+    bool isRewarded() const { return m_IsRewarded; }
 
 private:
     bool isQuadOffer() const;
@@ -83,6 +84,9 @@ private:
 
     engine::TaskHandle m_CountUp;
     std::string m_LastShareText;
+    bool m_IsShown = false;       // opened for this run (the gold is banked)
+    bool m_IsVideoAsked = false;  // a reward video is on its way
+    bool m_IsRewarded = false;
     static inline engine::Ref<GameScorePopup> s_instance;
 };
 

@@ -14,6 +14,7 @@ using GM = GameManager;
 
 void MainBackgroundManager::OnCreate() {
     s_instance = this;
+    m_LiveOwner = RegisterTrapPieceOwner(*this, TrapPieceOwnerRank::AttractMode);
 }
 
 void MainBackgroundManager::Init() {
@@ -87,15 +88,6 @@ engine::GameObject* MainBackgroundManager::SpawnTrapPiece(engine::GameObject* pa
 
 void MainBackgroundManager::DestroyTrapPiece(const std::vector<engine::GameObject*>* piece) {
     m_Shaft.DestroyTrapPiece(piece);
-}
-
-}  // namespace vf
-
-namespace vf {
-
-// Trap patterns in the menu take their pieces from the attract mode.
-ITrapPieceOwner* AttractModeOwner() {
-    return MainBackgroundManager::instance();
 }
 
 }  // namespace vf

@@ -82,6 +82,7 @@ private:
 
     bool m_Initialised = false;
     static inline engine::Ref<MainBackgroundManager> s_instance;
+    engine::Connection m_LiveOwner;  // a live trap-piece owner from creation until destruction
 };
 
 }  // namespace vf

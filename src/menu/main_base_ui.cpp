@@ -4,8 +4,8 @@
 #include "engine/game_object.h"
 #include "engine/ui/image.h"
 #include "framework/scene_changer.h"
+#include "framework/scene_names.h"
 #include "framework/sprite_number.h"
-#include "framework/start_scenes.h"
 #include "framework/ui_build.h"
 #include "game/game_scene.h"
 #include "platform/device.h"
@@ -16,11 +16,7 @@ namespace vf {
 void MainBaseUI::OnCreate() {
     s_instance = this;
     if (DataManager* data = DataManager::instance())
-        data->RegisterListener(DataListenerRole::HomeScreen, this);
-}
-
-void MainBaseUI::OnDestroy() {
-    if (DataManager* data = DataManager::instance()) data->UnregisterListener(this);
+        m_DataConnection = data->RegisterListener(DataListenerRole::HomeScreen, this);
 }
 
 void MainBaseUI::Start() {
@@ -59,6 +55,7 @@ void MainBaseUI::UpdateLanguage() {
     ui::SetTranslated(m_HomeText, "MainBaseUI_HomeText");
     ui::SetTranslated(m_SettingText, "MainBaseUI_SettingText");
     ui::SetTranslated(m_FreeGoldText, "MainBaseUI_FreeGoldText");
+    ui::SetTranslated(m_BestText, "MainBaseUI_BestText");
 }
 
 // A change already in progress turns the request into nothing there.

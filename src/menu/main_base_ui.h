@@ -4,6 +4,7 @@
 
 #include "data/data_listener.h"
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -37,9 +38,12 @@ public:
     engine::Text* m_HomeText = nullptr;
     engine::Text* m_SettingText = nullptr;
     engine::Text* m_FreeGoldText = nullptr;
+    engine::Text* m_BestText = nullptr;  // labels the high score, so it does not read as a live meter
     std::string m_LeaderBoardID;
     std::string m_SocialPageUrl;
     platform::IDevice* m_Device = nullptr;
+    // The menu buttons' listeners; they end with the screen.
+    engine::Connections m_ButtonClicks;
 
     void UpdateGold() override;
     void UpdateHighScore() override;
@@ -57,10 +61,10 @@ public:
 protected:
     void OnCreate() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     static inline engine::Ref<MainBaseUI> s_instance;
+    engine::Connection m_DataConnection;
 };
 
 }  // namespace vf

@@ -39,15 +39,15 @@ engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, cons
                        engine::HorizontalAlign::Center, kDialogText);
 }
 
-// A wide button with its label; gives the label.
+// A wide button with its label, its listener kept in `clicks`; gives the label.
 template <class Click>
 engine::Text* MakeButton(engine::Engine& engine, engine::GameObject* parent, const char* name,
-                         engine::Vec2 pos, Click click) {
+                         engine::Vec2 pos, engine::Connections& clicks, Click click) {
     engine::GameObject* o = ui::MakeRect(engine, parent, name, {0.5f, 0}, pos, {320, 130});
     engine::Button* button = ui::AddButton(*o, "btn_wide");
     button->SetTransition(engine::Button::Transition::SpriteSwap);  // the pressed look is the pressed picture
     button->SetPressedSprite("btn_wide_pressed");
-    button->onClick.AddListener(std::move(click));
+    clicks += button->onClick.AddListener(std::move(click));
     return ui::AddText(*ui::MakeStretched(engine, o, "Label"), 48, engine::HorizontalAlign::Center);
 }
 
@@ -57,8 +57,10 @@ MainExitPopup* BuildExit(engine::Engine& engine, engine::GameObject* parent,
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_Device = content.device;
     popup->m_ExplainText = MakeLabel(engine, frame, "Explain", {0.5f, 1}, {0, -190}, {760, 200}, 52);
-    popup->m_YesText = MakeButton(engine, frame, "Yes", {-180, 155}, [popup] { popup->OnYesButtonClick(); });
-    popup->m_NoText = MakeButton(engine, frame, "No", {180, 155}, [popup] { popup->OnNoButtonClick(); });
+    popup->m_YesText = MakeButton(engine, frame, "Yes", {-180, 155}, popup->m_ButtonClicks,
+                                  [popup] { popup->OnYesButtonClick(); });
+    popup->m_NoText = MakeButton(engine, frame, "No", {180, 155}, popup->m_ButtonClicks,
+                                 [popup] { popup->OnNoButtonClick(); });
     return popup;
 }
 
@@ -77,7 +79,8 @@ MainCreditPopup* BuildCredit(engine::Engine& engine, engine::GameObject* parent,
                                                 {860, lineHeight}, 36));
     }
     engine::GameObject* close = ui::MakeRect(engine, frame, "Close", {1, 1}, {-60, -60}, {100, 100});
-    ui::AddButton(*close, "icon_close")->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
+    popup->m_ButtonClicks +=
+        ui::AddButton(*close, "icon_close")->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
     return popup;
 }
 
@@ -85,7 +88,8 @@ MainMessagePopup* BuildMessage(engine::Engine& engine, engine::GameObject* paren
     auto* popup = MakePopup<MainMessagePopup>(engine, parent, "MainMessagePopup", {860, 520});
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_Text = MakeLabel(engine, frame, "Text", {0.5f, 1}, {0, -170}, {760, 220}, 48);
-    popup->m_YesText = MakeButton(engine, frame, "Ok", {0, 155}, [popup] { popup->Close(); });
+    popup->m_YesText =
+        MakeButton(engine, frame, "Ok", {0, 155}, popup->m_ButtonClicks, [popup] { popup->Close(); });
     return popup;
 }
 

@@ -94,11 +94,11 @@ SpriteNumber* MakeMeterDigits(engine::Engine& engine, engine::GameObject* camera
     return number;
 }
 
-engine::Text* MakeMenuButton(engine::Engine& engine, engine::GameObject* parent, const char* name, float x,
-                             const char* icon, std::function<void()> click) {
+engine::Text* MakeMenuButton(engine::Engine& engine, engine::GameObject* parent, engine::Connections& clicks,
+                             const char* name, float x, const char* icon, std::function<void()> click) {
     engine::GameObject* o = ui::MakeRect(engine, parent, name, {0.5f, 0}, {x, 250}, {180, 180});
     engine::Button* button = ui::AddButton(*o, icon);
-    button->onClick.AddListener(std::move(click));
+    clicks += button->onClick.AddListener(std::move(click));
     engine::GameObject* label = ui::MakeRect(engine, o, "Label", {0.5f, 0}, {0, -36}, {210, 56});
     return ui::AddText(*label, 32);
 }
@@ -112,6 +112,9 @@ MainBaseUI* BuildHome(engine::Engine& engine, engine::GameObject* camera, const 
     home->m_Device = content.device;
     home->m_GoldText = MakeGoldDigits(engine, camera);
     home->m_HighMeterText = MakeMeterDigits(engine, camera);
+    // The label under the best depth's digits, right-aligned with their unit.
+    home->m_BestText = ui::AddText(*ui::MakeRect(engine, &root, "BestLabel", {1, 1}, {-340, -296}, {400, 48}),
+                                   36, engine::HorizontalAlign::Right, {0.24f, 0.16f, 0.1f, 1});
     ui::AddImage(*ui::MakeRect(engine, &root, "GoldIcon", {1, 1}, {-80, -130}, {84, 84}), "hud_coin");
     // A dark band under the menu buttons keeps their labels readable over the shaft.
     ui::AddImage(*ui::MakeRect(engine, &root, "ButtonBand", {0.5f, 0}, {0, 175}, {1080, 350}), "",
@@ -126,18 +129,19 @@ MainBaseUI* BuildHome(engine::Engine& engine, engine::GameObject* camera, const 
     home->m_CharacterImage->SetRaycastTarget(false);
 
     engine::GameObject* start = ui::MakeRect(engine, &root, "StartButton", {0.5f, 0}, {0, 560}, {620, 220});
-    ui::AddButton(*start, "menu_btn_start")->onClick.AddListener([home] { home->OnStartButtonClick(); });
+    home->m_ButtonClicks +=
+        ui::AddButton(*start, "menu_btn_start")->onClick.AddListener([home] { home->OnStartButtonClick(); });
 
-    home->m_CharacterText = MakeMenuButton(engine, &root, "CharacterButton", -420, "icon_characters",
-                                           [home] { home->OnCharacterSkinButtonClick(); });
-    home->m_ShopText =
-        MakeMenuButton(engine, &root, "ShopButton", -210, "icon_shop", [home] { home->OnShopButtonClick(); });
-    home->m_RankText = MakeMenuButton(engine, &root, "RankingButton", 0, "icon_leaderboard",
-                                      [home] { home->OnRankButtonClick(); });
-    home->m_HomeText = MakeMenuButton(engine, &root, "SocialButton", 210, "icon_social",
+    home->m_CharacterText = MakeMenuButton(engine, &root, home->m_ButtonClicks, "CharacterButton", -420,
+                                           "icon_characters", [home] { home->OnCharacterSkinButtonClick(); });
+    home->m_ShopText = MakeMenuButton(engine, &root, home->m_ButtonClicks, "ShopButton", -210, "icon_shop",
+                                      [home] { home->OnShopButtonClick(); });
+    home->m_RankText = MakeMenuButton(engine, &root, home->m_ButtonClicks, "RankingButton", 0,
+                                      "icon_leaderboard", [home] { home->OnRankButtonClick(); });
+    home->m_HomeText = MakeMenuButton(engine, &root, home->m_ButtonClicks, "SocialButton", 210, "icon_social",
                                       [home] { home->OnFacebookButtonClick(); });
-    home->m_SettingText = MakeMenuButton(engine, &root, "SettingButton", 420, "icon_settings",
-                                         [home] { home->OnSettingButtonClick(); });
+    home->m_SettingText = MakeMenuButton(engine, &root, home->m_ButtonClicks, "SettingButton", 420,
+                                         "icon_settings", [home] { home->OnSettingButtonClick(); });
 
     engine::GameObject* shopButton = root.FindChild("ShopButton");
     // The free-gold badge: a coin badge on the shop button's corner and its label above the button.

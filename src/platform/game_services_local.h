@@ -16,7 +16,7 @@ struct LocalGameServicesSettings {
     bool signInFails = false;  // sign-in is refused
     int deliveryFrames = 2;    // results reach their callbacks this many Update()s later
     std::string playerId = "local";
-    std::string playerName = "Player";
+    std::string playerName = {};  // none on the desktop: the game names the local player in its language
 };
 
 // The desktop's game-services platform, kept in files of the data folder:

@@ -50,7 +50,7 @@ void LeaderboardOverlay::OnCreate() {
     s_instance = this;
     engine().DontDestroyOnLoad(&gameObject());
     if (m_Screen) m_Screen->SetActive(false);
-    if (m_CloseButton) m_CloseButton->onClick.AddListener([this] { OnCloseButtonClick(); });
+    if (m_CloseButton) m_CloseClick = m_CloseButton->onClick.AddListener([this] { OnCloseButtonClick(); });
 }
 
 bool LeaderboardOverlay::isOpen() const {
@@ -105,7 +105,10 @@ void LeaderboardOverlay::Refresh(const platform::LeaderboardView& view) {
     ui::SetTranslated(m_CloseText, valCloseKey);
     ui::SetTranslated(m_EmptyText, valEmptyKey);
     const bool list = view.leaderboardId.empty();
-    const std::size_t count = list ? view.leaderboards.size() : view.entries.size();
+    // A depth of 0 m is no score: a board that holds only such rows is shown empty.
+    std::size_t scored = 0;
+    while (scored < view.entries.size() && view.entries[scored].score > 0) ++scored;
+    const std::size_t count = list ? view.leaderboards.size() : scored;
     if (m_EmptyText) m_EmptyText->gameObject().SetActive(count == 0);
     const std::string me = m_Service->localPlayerId();
     for (int i = 0; i < valMaxRows; ++i) {
@@ -115,8 +118,10 @@ void LeaderboardOverlay::Refresh(const platform::LeaderboardView& view) {
         } else if (list) {
             ShowRow(i, std::to_string(i + 1) + ". " + view.leaderboards[at], false);
         } else {
-            const platform::LeaderboardEntry& entry = view.entries[at];
-            ShowRow(i, FormatLeaderboardRow(i + 1, entry), !me.empty() && entry.playerId == me);
+            platform::LeaderboardEntry entry = view.entries[at];
+            const bool mine = !me.empty() && entry.playerId == me;
+            if (entry.playerName.empty()) entry.playerName = ui::Translate(mine ? valYouKey : valNamelessKey);
+            ShowRow(i, FormatLeaderboardRow(i + 1, entry), mine);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/ref.h"
 #include "platform/game_services.h"
 
@@ -33,6 +34,9 @@ public:
     static constexpr std::string_view valTitleKey = "Leaderboard_TitleText";
     static constexpr std::string_view valEmptyKey = "Leaderboard_EmptyText";
     static constexpr std::string_view valCloseKey = "Leaderboard_CloseText";
+    // Names for rows whose platform gave none: the local player's own, and anyone else's.
+    static constexpr std::string_view valYouKey = "Leaderboard_YouText";
+    static constexpr std::string_view valNamelessKey = "Leaderboard_NamelessText";
 
     static LeaderboardOverlay* instance() { return s_instance.Get(); }
 
@@ -69,6 +73,7 @@ private:
     bool m_Open = false;
     std::int64_t m_EscapeFrame = -1;
     platform::LeaderboardView m_Shown;  // the view the texts were last written from
+    engine::Connection m_CloseClick;
 };
 
 // The overlay's object with its canvas, reading `service`.

@@ -23,8 +23,8 @@ void VideoAdOverlay::OnCreate() {
     s_instance = this;
     engine().DontDestroyOnLoad(&gameObject());
     if (m_Screen) m_Screen->SetActive(false);
-    if (m_SkipButton) m_SkipButton->onClick.AddListener([this] { OnSkipButtonClick(); });
-    if (m_CloseButton) m_CloseButton->onClick.AddListener([this] { OnCloseButtonClick(); });
+    if (m_SkipButton) m_ButtonClicks += m_SkipButton->onClick.AddListener([this] { OnSkipButtonClick(); });
+    if (m_CloseButton) m_ButtonClicks += m_CloseButton->onClick.AddListener([this] { OnCloseButtonClick(); });
 }
 
 void VideoAdOverlay::OnSkipButtonClick() {

@@ -5,6 +5,7 @@
 
 #include "data/translation_table.h"
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -61,6 +62,7 @@ private:
     platform::IVideoAdService* m_Service = nullptr;
     bool m_Open = false;
     int m_ShownSeconds = -1;
+    engine::Connections m_ButtonClicks;
 };
 
 // The overlay's object with its canvas (ad picture, countdown, skip and close buttons, end card

@@ -188,13 +188,16 @@ TEST(InputScript, FeedsEachFrameIntoTheInputStateAndTheListener) {
 // comes; an element that is missing or inactive then stops the feed with the script's line.
 class TapTest : public EngineFixture {
 protected:
+    engine::Connections clicks;
+
     engine::GameObject* AddButton(engine::GameObject* parent, const char* name, engine::Vec2 pos) {
         engine::GameObject* o = engine.CreateObject(name, parent);
         auto* rt = o->AddComponent<engine::RectTransform>();
         rt->SetSizeDelta({200, 100});
         rt->SetAnchoredPosition(pos);
         o->AddComponent<engine::Image>();
-        o->AddComponent<engine::Button>()->onClick.AddListener([this, name] { log.push_back(name); });
+        clicks +=
+            o->AddComponent<engine::Button>()->onClick.AddListener([this, name] { log.push_back(name); });
         return o;
     }
 };

@@ -15,7 +15,7 @@ TEST(LongRun, AnEndlessAutoplayedRunKeepsDescendingWithinItsPools) {
     vf::test::TempFolder folder;
     vf::Options options;
     options.headless = true;
-    options.autoplay = true;
+    options.autoplay = vf::AutoplayPolicy::Play;
     options.endless = true;
     options.seed = 11;
     options.scene = "GameScene";

@@ -13,15 +13,35 @@ TEST(Options, ReadsTheRunnerFlags) {
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->seed, 42u);
     EXPECT_EQ(o->frames, 600);
-    EXPECT_TRUE(o->autoplay && o->endless);
+    EXPECT_EQ(o->autoplay, vf::AutoplayPolicy::Play);
+    EXPECT_TRUE(o->endless);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->scene, "GameScene");
     EXPECT_EQ(o->language, 23);
 }
 
+TEST(Options, AutoplayNamesWhoPlays) {
+    const std::pair<const char*, vf::AutoplayPolicy> cases[] = {
+        {"--autoplay", vf::AutoplayPolicy::Play},
+        {"--autoplay=play", vf::AutoplayPolicy::Play},
+        {"--autoplay=fall", vf::AutoplayPolicy::Fall},
+        {"--autoplay=idle", vf::AutoplayPolicy::Idle},
+    };
+    for (const auto& [flag, policy] : cases) {
+        std::string error;
+        const auto o = vf::ParseOptions({flag, "--until-end"}, error);
+        ASSERT_TRUE(o) << flag << ": " << error;
+        EXPECT_EQ(o->autoplay, policy) << flag;
+        EXPECT_TRUE(o->untilEnd);
+    }
+    std::string error;
+    EXPECT_EQ(vf::ParseOptions({}, error)->autoplay, vf::AutoplayPolicy::None);
+}
+
 TEST(Options, BadArgumentsAreRefusedWithAMessageNamingThem) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames", "0"}, {"--frames", "ten"}, {"--seed", "-1"}, {"--seed"}, {"--language", "fr"}, {"--fly"},
+        {"--frames", "0"},    {"--frames", "ten"}, {"--seed", "-1"},   {"--seed"},
+        {"--language", "fr"}, {"--fly"},           {"--data-dir", ""},
     };
     for (const auto& args : cases) {
         std::string error;

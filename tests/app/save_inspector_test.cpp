@@ -57,6 +57,15 @@ TEST_F(SaveInspectorTest, EncodedRecordReadsBackAndKeepsTheOtherKeys) {
     EXPECT_EQ(engine::Preferences(prefsPath).GetString("THE_Data"), prefs.GetString("THE_Data"));
 }
 
+TEST_F(SaveInspectorTest, APartialRecordTakesTheDefaultsTheGameStartsWith) {
+    ASSERT_EQ(Encode(R"({"gold":5})"), kSaveInspectorOk);
+    std::string decoded;
+    ASSERT_EQ(Decode(decoded), kSaveInspectorOk);
+    EXPECT_EQ(decoded, R"({"gold":5,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"y"})"
+                       "\n")
+        << "the first character is owned";
+}
+
 TEST_F(SaveInspectorTest, BadInputIsRefusedAndChangesNothing) {
     ASSERT_EQ(Encode(R"({"gold":1})"), kSaveInspectorOk);
     const std::string before = test::ReadTextFile(prefsPath);
@@ -65,6 +74,8 @@ TEST_F(SaveInspectorTest, BadInputIsRefusedAndChangesNothing) {
                             "[1]",
                             R"({"gold":"many"})",
                             R"({"highscore":1e300})",
+                            R"({"gold":4294967301})",
+                            R"({"gold":-1})",
                             R"({"CharacterSkinHave":"yq"})"};
     for (const char* input : inputs) {
         EXPECT_EQ(Encode(input), kSaveInspectorBadRecord) << input;

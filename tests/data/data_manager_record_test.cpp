@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "data/data_listener.h"
 #include "data/data_manager.h"
 #include "data/leaderboard.h"
+#include "data/player_record.h"
 #include "data/save_cipher.h"
 #include "data/save_cipher_settings.h"
 #include "data_store_fixture.h"
@@ -254,8 +257,9 @@ TEST_F(DataRecordTest, ScreensHearOfExactlyTheChangesTheyShow) {
     RecordingListener home("home", log);
     RecordingListener dialog("dialog", log);
     DataManager* store = Start();
-    store->RegisterListener(DataListenerRole::HomeScreen, &home);
-    store->RegisterListener(DataListenerRole::CharacterDialog, &dialog);
+    engine::Connection homeConnection = store->RegisterListener(DataListenerRole::HomeScreen, &home);
+    const engine::Connection dialogConnection =
+        store->RegisterListener(DataListenerRole::CharacterDialog, &dialog);
     struct Case {
         const char* name;
         void (*change)(DataManager&);
@@ -290,7 +294,7 @@ TEST_F(DataRecordTest, ScreensHearOfExactlyTheChangesTheyShow) {
         EXPECT_EQ(log, c.calls) << c.name;
     }
 
-    store->UnregisterListener(&home);
+    homeConnection.Disconnect();
     log.clear();
     store->UseCharacterSkin(0);
     EXPECT_EQ(log, std::vector<std::string>{"dialog.UpdateCharacter"});
@@ -302,7 +306,7 @@ TEST_F(DataRecordTest, HomeScreenHearsOnceWhenTheFreeGoldTimerRunsOut) {
     prefs->SetFloat("FreeGoldTimer", 0.25f);
     prefs->SetString("LastedSec", std::to_string(device.Now().ticks));
     DataManager* store = Start();
-    store->RegisterListener(DataListenerRole::HomeScreen, &home);
+    const engine::Connection connection = store->RegisterListener(DataListenerRole::HomeScreen, &home);
     StepFrames(2, 0.1);
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(store->isFreeGold());
@@ -348,6 +352,108 @@ TEST_F(DataRecordTest, UnreadableRecordStartsWithDefaultsAndIsKeptAside) {
         EXPECT_FALSE(prefs->HasKey("THE_Data_Damaged_" + std::to_string(device.Now().ticks))) << name;
         engine.Shutdown();
         std::filesystem::remove(prefsPath);
+    }
+}
+
+TEST_F(DataRecordTest, ABadKeyKeepsTheKeysThatReadAndTheTextAside) {
+    struct Case {
+        const char* name;
+        const char* json;
+        int gold;
+        int selected;
+        const char* owned;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"gold as a decimal",
+         R"({"gold":12.0,"highscore":5,"CharacterSkinSelect":2,"CharacterSkinHave":"yyy"})", 0, 2, "yyynnnnn",
+         R"({"gold":0,"highscore":5,"CharacterSkinSelect":2,"CharacterSkinHave":"yyynnnnn"})"},
+        {"ownership as a number", R"({"gold":40,"highscore":5,"CharacterSkinHave":5})", 40, 0, "ynnnnnnn",
+         R"({"gold":40,"highscore":5,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnn"})"},
+        {"gold beyond 32 bits", R"({"gold":4294967301,"highscore":5})", 2147483647, 0, "ynnnnnnn",
+         R"({"gold":2147483647,"highscore":5,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnn"})"},
+        {"negative gold", R"({"gold":-20,"highscore":5,"CharacterSkinHave":"yy"})", 0, 0, "yynnnnnn",
+         R"({"gold":0,"highscore":5,"CharacterSkinSelect":0,"CharacterSkinHave":"yynnnnnn"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreRecord(c.json);
+        const std::string stored = prefs->GetString("THE_Data");
+        DataManager* store = Start();
+        EXPECT_EQ(store->GetGold(), c.gold);
+        EXPECT_EQ(store->GetHighScore(), 5.0f);
+        EXPECT_EQ(store->GetSelectedCharacterSkinIndex(), c.selected);
+        EXPECT_EQ(OwnedFlags(*store), c.owned);
+        engine::Preferences onDisk(prefsPath);
+        EXPECT_EQ(onDisk.GetString("THE_Data_Damaged_" + std::to_string(device.Now().ticks)), stored);
+        EXPECT_EQ(StoredJsonOnDisk(), c.saved);
+        engine.Shutdown();
+        std::filesystem::remove(prefsPath);
+    }
+}
+
+TEST_F(DataRecordTest, ARecordEntryOfAnotherTypeIsKeptAsideNotTakenForAFreshInstall) {
+    engine::Preferences& p = OpenPrefs();
+    p.SetInt("THE_Data", 1234);
+    ASSERT_TRUE(p.Flush());
+    DataManager* store = Start();
+    EXPECT_FALSE(store->firstConnect());
+    engine::Preferences onDisk(prefsPath);
+    EXPECT_EQ(onDisk.GetString("THE_Data_Damaged_" + std::to_string(device.Now().ticks)), "1234");
+    EXPECT_EQ(StoredJsonOnDisk(), kFreshRecord);
+}
+
+// A broken install, a partial update or a downgrade: whatever table the store finds, what the
+// player owns beyond it and the selection stay in the record as stored.
+TEST_F(DataRecordTest, OwnershipAndSelectionSurviveAnyCharacterTable) {
+    const std::string record =
+        R"({"gold":50,"highscore":12.5,"CharacterSkinSelect":6,"CharacterSkinHave":"yynnnnyy"})";
+    StoreRecord(record);
+    const std::string shipped = test::ReadTextFile(std::string(VF_SOURCE_ASSETS) + "/data/characters.json");
+    const std::string translations =
+        test::ReadTextFile(std::string(VF_SOURCE_ASSETS) + "/data/translations.tsv");
+    const auto firstRows = [&](int n) {
+        std::string rows = "[";
+        size_t at = shipped.find('{');
+        for (int i = 0; i < n; ++i) {
+            const size_t end = shipped.find('}', at) + 1;
+            rows += (i ? "," : "") + shipped.substr(at, end - at);
+            at = shipped.find('{', end);
+        }
+        return rows + "]";
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::string> table;  // none: the file is missing
+        bool readable;
+        int shown;
+        const char* owned;
+    };
+    const Case cases[] = {
+        {"missing table", std::nullopt, false, 0, ""},
+        {"unreadable table", std::string("[{\"path\": \"Characters/Monkey/\""), false, 0, ""},
+        {"three-row table", firstRows(3), true, 0, "yyn"},
+        {"full table", shipped, true, 6, "yynnnnyy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder assets;
+        std::filesystem::create_directories(assets.path() / "data");
+        test::WriteTextFile(assets.File("data/translations.tsv"), translations);
+        if (c.table) test::WriteTextFile(assets.File("data/characters.json"), *c.table);
+
+        DataManager* store = Start(assets.path().string());
+        EXPECT_EQ(store->isCharacterTableReadable(), c.readable);
+        EXPECT_EQ(store->GetSelectedCharacterSkinIndex(), c.shown);
+        EXPECT_EQ(OwnedFlags(*store), c.owned);
+        store->AddGold(1);  // a change, saved at the end of the frame and again at shutdown
+        Step();
+        engine.Shutdown();
+        const auto saved = ReadPlayerRecord(StoredJsonOnDisk(), 0);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved.Value().characterSkinHave, u"yynnnnyy");
+        EXPECT_EQ(saved.Value().characterSkinSelect, 6);
+        OpenPrefs();
     }
 }
 

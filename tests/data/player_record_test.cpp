@@ -90,7 +90,7 @@ TEST(PlayerRecordRead, RoundTripsWrittenRecords) {
     }
 }
 
-TEST(PlayerRecordRead, FillsAbsentKeysWithDefaultsAndFitsOwnershipToTheTable) {
+TEST(PlayerRecordRead, FillsAbsentKeysWithDefaultsAndKeepsOwnershipBeyondTheTable) {
     struct Case {
         const char* json;
         std::int32_t gold;
@@ -102,12 +102,12 @@ TEST(PlayerRecordRead, FillsAbsentKeysWithDefaultsAndFitsOwnershipToTheTable) {
         {R"({})", 0, 0.0f, 0, u"ynnn"},
         {R"({"gold":12,"highscore":0,"CharacterSkinSelect":1})", 12, 0.0f, 1, u"ynnn"},
         {R"({"highscore":12.5,"CharacterSkinHave":"yy"})", 0, 12.5f, 0, u"yynn"},
-        {R"({"CharacterSkinHave":"nyyyyy"})", 0, 0.0f, 0, u"nyyy"},
+        {R"({"CharacterSkinHave":"nyyyyy"})", 0, 0.0f, 0, u"nyyyyy"},
         {R"({"CharacterSkinHave":""})", 0, 0.0f, 0, u"nnnn"},
         {R"({"CharacterSkinHave":"yxY"})", 0, 0.0f, 0, u"yxYn"},
         {R"({"highscore":7})", 0, 7.0f, 0, u"ynnn"},
         {R"({"highscore":1.5e2})", 0, 150.0f, 0, u"ynnn"},
-        {R"({"gold":4294967297,"CharacterSkinSelect":-1})", 1, 0.0f, -1, u"ynnn"},
+        {R"({"gold":2147483647,"CharacterSkinSelect":-1})", 2147483647, 0.0f, -1, u"ynnn"},
         {R"({"version":3,"gold":5,"extra":{"a":[1,2]}})", 5, 0.0f, 0, u"ynnn"},
         {" {\"gold\" : 9}\n", 9, 0.0f, 0, u"ynnn"},
     };
@@ -118,6 +118,53 @@ TEST(PlayerRecordRead, FillsAbsentKeysWithDefaultsAndFitsOwnershipToTheTable) {
         EXPECT_EQ(record.Value().highScore, c.highScore) << c.json;
         EXPECT_EQ(record.Value().characterSkinSelect, c.select) << c.json;
         EXPECT_EQ(record.Value().characterSkinHave, c.have) << c.json;
+    }
+}
+
+TEST(PlayerRecordRead, AFreshRecordOwnsTheFirstCharacterWhateverTheTable) {
+    EXPECT_EQ(PlayerRecord::Fresh(0).characterSkinHave, u"y");
+    EXPECT_EQ(PlayerRecord::Fresh(3).characterSkinHave, u"ynn");
+    EXPECT_EQ(ReadPlayerRecord(R"({"gold":5})", 0).Value().characterSkinHave, u"y");
+}
+
+// One key that does not read costs that key alone; numbers beyond 32 bits never wrap.
+TEST(PlayerRecordRead, ABadKeyKeepsItsDefaultAndTheOtherKeysRead) {
+    struct Case {
+        const char* name;
+        const char* json;
+        std::int32_t gold;
+        std::int32_t select;
+        std::u16string have;
+        const char* badKey;
+        RecordErrorCode code;
+    };
+    const Case cases[] = {
+        {"gold as a decimal", R"({"gold":12.0,"CharacterSkinSelect":2,"CharacterSkinHave":"yy"})", 0, 2,
+         u"yynn", "gold", RecordErrorCode::WrongType},
+        {"ownership as a number", R"({"gold":7,"CharacterSkinHave":5})", 7, 0, u"ynnn", "CharacterSkinHave",
+         RecordErrorCode::WrongType},
+        {"gold at 2^31", R"({"gold":2147483648,"CharacterSkinHave":"yy"})", 2147483647, 0, u"yynn", "gold",
+         RecordErrorCode::OutOfRange},
+        {"gold at 2^32 + 5", R"({"gold":4294967301})", 2147483647, 0, u"ynnn", "gold",
+         RecordErrorCode::OutOfRange},
+        {"gold at 2^63", R"({"gold":9223372036854775808})", 2147483647, 0, u"ynnn", "gold",
+         RecordErrorCode::OutOfRange},
+        {"negative gold", R"({"gold":-5,"CharacterSkinSelect":1})", 0, 1, u"ynnn", "gold",
+         RecordErrorCode::OutOfRange},
+        {"selection at 2^32 + 1", R"({"gold":3,"CharacterSkinSelect":4294967297})", 3, 0, u"ynnn",
+         "CharacterSkinSelect", RecordErrorCode::OutOfRange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = ReadPlayerRecordKeys(c.json, kCharacters);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read.Value().record.gold, c.gold);
+        EXPECT_EQ(read.Value().record.characterSkinSelect, c.select);
+        EXPECT_EQ(read.Value().record.characterSkinHave, c.have);
+        ASSERT_EQ(read.Value().problems.size(), 1u);
+        EXPECT_EQ(read.Value().problems[0].key, c.badKey);
+        EXPECT_EQ(read.Value().problems[0].code, c.code);
+        EXPECT_FALSE(ReadPlayerRecord(c.json, kCharacters)) << "the strict reader refuses it";
     }
 }
 

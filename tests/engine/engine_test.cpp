@@ -222,6 +222,26 @@ TEST_F(EngineFrame, WorldPlacementFollowsParentsAndReparentingCanKeepIt) {
     EXPECT_EQ(other->Find("child"), child);
 }
 
+// A piece mirrored by its scale, re-parented keeping its placement and then given a plain scale
+// again must face the plain way: the mirror stays on x instead of turning into a half turn.
+TEST_F(EngineFrame, ReparentingAMirroredObjectKeepsTheMirrorOnItsScale) {
+    GameObject* first = engine.CreateObject("first");
+    first->SetLocalPosition({0, -200, 0});
+    GameObject* piece = engine.CreateObject("piece", first);
+    piece->SetLocalScale({-1, 1, 1});
+    GameObject* tip = engine.CreateObject("tip", piece);
+    tip->SetLocalPosition({100, 0, 0});
+    GameObject* second = engine.CreateObject("second");
+    piece->SetParent(second, true);
+    EXPECT_FLOAT_EQ(piece->localScale().x, -1);
+    EXPECT_FLOAT_EQ(piece->localScale().y, 1);
+    EXPECT_NEAR(piece->localRotation(), 0, 1e-4);
+    EXPECT_NEAR(tip->WorldPosition().x, -100, 1e-3);
+    piece->SetLocalScale({1, 1, 1});
+    EXPECT_NEAR(tip->WorldPosition().x, 100, 1e-3);
+    EXPECT_NEAR(tip->WorldPosition().y, -200, 1e-3);
+}
+
 TEST_F(EngineFrame, UntilResumesWhenTheConditionHolds) {
     struct Gate : Behaviour {
         bool open = false;

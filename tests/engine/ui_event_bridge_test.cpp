@@ -73,7 +73,8 @@ TEST_F(UiEventBridgeTest, TextAndEditingKeysGoToTheFocusedFieldOnly) {
     rt->gameObject().AddComponent<engine::Image>();
     auto* field = rt->gameObject().AddComponent<engine::InputField>();
     std::vector<std::string> ends;
-    field->onEndEdit.AddListener([&ends](const std::string& s) { ends.push_back(s); });
+    const engine::Connection listener =
+        field->onEndEdit.AddListener([&ends](const std::string& s) { ends.push_back(s); });
 
     bridge.OnTextInput("lost");  // no field has focus
     Key(engine::Key::Backspace);

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "app/start_scenes.h"
 #include "data/data_store_fixture.h"
 #include "framework/scene_change_animation.h"
 #include "framework/scene_changer.h"
-#include "framework/start_scenes.h"
 
 namespace vf::test {
 

@@ -72,6 +72,18 @@ TEST_F(GameContinue, AStallCountsFullyTowardTheFourSeconds) {
     EXPECT_TRUE(results()->gameObject().activeSelf());
 }
 
+TEST_F(GameContinue, AStallWhileTheOfferScalesInEndsTheRunOnceAndClosesTheOfferWhenItCan) {
+    services.SetBothReady(true);
+    TimeOut(160);
+    ASSERT_TRUE(offer()->isOpening());
+    Step(5.0);
+    EXPECT_TRUE(results()->gameObject().activeSelf());
+    StepSeconds(5);
+    EXPECT_FALSE(offer()->gameObject().activeSelf());
+    EXPECT_EQ(services.events().size(), 1u) << "one GameEnd";
+    EXPECT_EQ(data->GetGold(), gm->m_Gold);
+}
+
 TEST_F(GameContinue, DecliningGivesTheResults) {
     services.SetBothReady(true);
     TimeOut(160);

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/animator.h"
+#include "engine/input.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game_ui/run_ui_fixture.h"
@@ -77,6 +79,30 @@ TEST_F(GameHud, OneFingerHoldsLeftWhileAnotherTapsJump) {
     Down(Hud(vf::kHudRightButton), 3);
     EXPECT_TRUE(ui->isRightButton());
     EXPECT_EQ(ui->m_RightButtonImage->sprite(), "btn_right_held");
+}
+
+TEST_F(GameHud, AThumbSlidingFromOneArrowOntoTheOtherSteersThatWay) {
+    engine::GameObject* left = Hud(vf::kHudLeftButton);
+    engine::GameObject* right = Hud(vf::kHudRightButton);
+    const auto move = [&](engine::Vec2 p) { engine.ui().pointers().Feed(engine::PointerEvent::Move(1, p)); };
+    Down(left);
+    const engine::Vec2 gap = (Centre(left) + Centre(right)) * 0.5f;
+    move({gap.x, Centre(left).y - 400});  // off both arrows: left stays held
+    EXPECT_TRUE(ui->isLeftButton());
+    move(Centre(right));
+    EXPECT_FALSE(ui->isLeftButton());
+    EXPECT_TRUE(ui->isRightButton());
+    EXPECT_EQ(ui->m_LeftButtonImage->sprite(), "btn_left");
+    EXPECT_EQ(ui->m_RightButtonImage->sprite(), "btn_right_held");
+    move(Centre(Hud(vf::kHudJumpGrabButton)));  // the jump button does not take a slide
+    EXPECT_TRUE(ui->isRightButton());
+    EXPECT_FALSE(ui->m_IsJumpGrabButtonClick);
+    move(Centre(left));
+    EXPECT_TRUE(ui->isLeftButton());
+    EXPECT_FALSE(ui->isRightButton());
+    Up(left);
+    EXPECT_FALSE(ui->isLeftButton());
+    EXPECT_FALSE(ui->isRightButton());
 }
 
 TEST_F(GameHud, DigitsAndTheTimeBarShowTheRun) {
@@ -159,6 +185,47 @@ TEST_F(GameHud, TutorialPagesAdvanceOnANewPressAnywhereWhateverTheTimeScale) {
     EXPECT_FALSE(ui->m_TutorialOn);
     EXPECT_FALSE(ui->m_TutorialRoot->activeSelf());
     EXPECT_EQ(shownPage(), -1);
+}
+
+// Keyboard and pad players turn the pages too: Space, Enter and the pad's south button (which
+// holds Space) count as a press. A key press that turns a page, the last one included, does not
+// also jump; the next Space does.
+TEST_F(GameHud, TutorialPagesTurnByKeyAndPadAndTheTurningPressDoesNotJump) {
+    struct Press {
+        const char* what;
+        std::function<void(engine::Input&, bool)> hold;
+    };
+    const Press presses[] = {
+        {"Space", [](engine::Input& in,
+                     bool down) { down ? in.KeyDown(engine::Key::Space) : in.KeyUp(engine::Key::Space); }},
+        {"Enter", [](engine::Input& in,
+                     bool down) { down ? in.KeyDown(engine::Key::Enter) : in.KeyUp(engine::Key::Enter); }},
+        {"pad south", [](engine::Input& in, bool down) { in.PadKey(engine::Key::Space, down); }},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.what);
+        Rehang();
+        ui->OpenTutorial();
+        for (size_t page = 1; page <= ui->m_Tutorial.size(); ++page) {
+            press.hold(engine.input(), true);
+            Step();
+            EXPECT_EQ(ui->m_TutorialOn, page < ui->m_Tutorial.size());
+            if (ui->m_TutorialOn) {
+                EXPECT_EQ(ui->m_TutorialIndex, static_cast<int>(page));
+            }
+            StepFrames(3);  // held: no further page
+            press.hold(engine.input(), false);
+            Step();
+        }
+        EXPECT_FALSE(ui->m_TutorialRoot->activeSelf());
+        EXPECT_TRUE(player().isOnRope()) << "the page-turning presses did not jump";
+        EXPECT_FALSE(gm->m_IsStarted);
+    }
+    engine.input().KeyDown(engine::Key::Space);
+    Step();
+    engine.input().KeyUp(engine::Key::Space);
+    EXPECT_FALSE(player().isOnRope());
+    EXPECT_TRUE(gm->m_IsStarted);
 }
 
 }  // namespace

@@ -146,11 +146,11 @@ TEST_F(GameResults, TheOfferIsQuadrupleAboutOneTimeInThree) {
     int quad = 0;
     constexpr int kRuns = 300;
     for (int i = 0; i < kRuns; ++i) {
+        StartRun();  // the results open once per run
         results()->Open(1, 0);
         EXPECT_NE(results()->m_DoubleButton->gameObject().activeSelf(),
                   results()->m_QuadButton->gameObject().activeSelf());
         if (results()->m_QuadButton->gameObject().activeSelf()) ++quad;
-        results()->gameObject().SetActive(false);
     }
     EXPECT_GT(quad, kRuns / 5);
     EXPECT_LT(quad, kRuns / 2);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/game_camera.h"
+#include "game/trap_piece_owner.h"
 #include "menu/menu_fixture.h"
 
 namespace vf::test {
@@ -85,6 +86,18 @@ TEST_F(AttractModeTest, TrapPiecesComeSilentlyFromItsOwnPools) {
     owner.DestroyTrapPiece(&pieces);
     EXPECT_EQ(Shaft().m_Shaft.m_TrapPiece[0].CountActive(), 0);
     owner.DestroyTrapPiece(nullptr);  // a missing list is ignored
+}
+
+TEST_F(AttractModeTest, IsTheLiveTrapPieceOwnerUntilItIsDestroyed) {
+    BuildMenu({100});
+    Step();
+    MainBackgroundManager& shaft = Shaft();
+    EXPECT_EQ(LiveTrapPieceOwner(), &shaft);
+    shaft.gameObject().SetActive(false);  // an inactive owner still holds its pieces
+    EXPECT_EQ(LiveTrapPieceOwner(), &shaft);
+    engine.Destroy(&shaft.gameObject());
+    Step();
+    EXPECT_EQ(LiveTrapPieceOwner(), nullptr);
 }
 
 TEST_F(AttractModeTest, WithoutPatternsOnlyItemLinesAreLaid) {

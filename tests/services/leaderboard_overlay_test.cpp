@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -15,6 +16,7 @@
 #include "menu/main_exit_popup.h"
 #include "menu/menu_fixture.h"
 #include "platform/game_services_local.h"
+#include "platform/system_language.h"
 #include "services/platform_service_manager.h"
 #include "support/temp_folder.h"
 
@@ -124,6 +126,23 @@ TEST_F(LeaderboardOverlayTest, AnEmptyBoardShowsTheEmptyTextAndNoRows) {
     for (int i = 0; i < LeaderboardOverlay::valMaxRows; ++i) EXPECT_FALSE(RowShown(i)) << i;
 }
 
+TEST_F(LeaderboardOverlayTest, ZeroScoresAreNoScoresAndNamelessRowsAreNamedInTheLanguage) {
+    WriteBoard({{"local", "", 0}});
+    Build();
+    OpenBoard();
+    EXPECT_TRUE(overlay->m_EmptyText->gameObject().activeInHierarchy()) << "a fresh board with 0 m is empty";
+    EXPECT_FALSE(RowShown(0));
+
+    WriteBoard({{"other", "", 900}, {"local", "", 400}, {"late", "Mina", 0}});
+    DataManager::instance()->settingLanaguage(platform::language::Japanese);
+    OpenBoard();  // over the open one: the view changed
+    EXPECT_FALSE(overlay->m_EmptyText->gameObject().activeInHierarchy());
+    EXPECT_EQ(Row(0), "1. 名無しのプレイヤー   9.00 m");
+    EXPECT_EQ(Row(1), "2. あなた   4.00 m");
+    EXPECT_TRUE(Highlighted(1));
+    EXPECT_FALSE(RowShown(2));
+}
+
 TEST_F(LeaderboardOverlayTest, TextsAreWrittenOnlyWhenTheViewChanges) {
     WriteBoard({{"p1", "Mina", 900}});
     Build();
@@ -137,7 +156,7 @@ TEST_F(LeaderboardOverlayTest, TextsAreWrittenOnlyWhenTheViewChanges) {
     services.ReportScore(kBoard, 1250, nullptr);
     platformManager->OpenLeaderBoard(kBoard);
     Step();
-    EXPECT_EQ(Row(0), "1. Player   12.50 m");
+    EXPECT_EQ(Row(0), "1. You   12.50 m") << "the desktop platform knows no name: the game's word is shown";
     EXPECT_TRUE(Highlighted(0));
     EXPECT_EQ(Row(1), "2. Mina   9.00 m");
     EXPECT_FALSE(Highlighted(1));
@@ -151,7 +170,7 @@ TEST_F(LeaderboardOverlayTest, MenuButtonOpensTheBoardAndItsCloseButtonClosesIt)
     Step();
     ASSERT_TRUE(Shown());
     EXPECT_EQ(services.leaderboardView().leaderboardId, kBoard);
-    EXPECT_EQ(Row(0), "1. Player   12.50 m") << "the high score is submitted before the board opens";
+    EXPECT_EQ(Row(0), "1. You   12.50 m") << "the high score is submitted before the board opens";
 
     ASSERT_EQ(engine.ui().pointers().HitTest(kCloseButtonAt), overlay->m_CloseButton);
     Tap(kCloseButtonAt);

@@ -83,6 +83,16 @@ void PointerRouter::Release(Pointer& p, const PointerEvent& e, bool mayClick) {
     target->HandlePointerUp(e, click);
 }
 
+void PointerRouter::SlideOver(Pointer& p, const PointerEvent& e) {
+    Selectable* held = p.target.Get();
+    if (!held || !held->slidesOver() || !held->isActiveAndEnabled()) return;
+    Selectable* under = HitTest(e.position);
+    if (!under || under == held || !under->slidesOver()) return;
+    p.target = under;
+    held->HandlePointerUp(e, false);
+    under->HandlePointerDown(e);
+}
+
 void PointerRouter::Feed(const PointerEvent& e) {
     Pointer* p = Find(e.pointerId);
     switch (e.kind) {
@@ -98,6 +108,7 @@ void PointerRouter::Feed(const PointerEvent& e) {
             break;
         }
         case PointerEvent::Kind::Move:
+            if (p) SlideOver(*p, e);
             break;
         case PointerEvent::Kind::Up:
             if (p) Release(*p, e, true);

@@ -15,6 +15,8 @@ class UiSystem;
 // (canvases by sorting order, then drawing order within a canvas); that element stays its target
 // until the same pointer goes up, and the release is a click when the topmost element under the
 // release point is that same element. Each pointer (the mouse, each finger) is tracked on its own.
+// The one exception: a held element that slides over hands the pointer to another such element the
+// pointer moves onto (see Selectable::SetSlidesOver).
 class PointerRouter {
 public:
     static constexpr size_t kMaxPointers = 16;
@@ -41,6 +43,7 @@ private:
     Pointer* Find(int64_t id);
     Pointer* Claim(int64_t id);
     void Release(Pointer& p, const PointerEvent& e, bool mayClick);
+    void SlideOver(Pointer& p, const PointerEvent& e);
 
     UiSystem& ui_;
     std::array<Pointer, kMaxPointers> pointers_{};

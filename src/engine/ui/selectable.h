@@ -14,6 +14,11 @@ public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool on);
     bool isPressed() const { return holders_ > 0; }
+    // A pointer that holds this element and slides onto another element that also slides over
+    // hands over to it: this one is released (no click) and the other pressed, as the arrows of an
+    // on-screen pad do under a thumb.
+    bool slidesOver() const { return slidesOver_; }
+    void SetSlidesOver(bool on) { slidesOver_ = on; }
     int pressCount() const { return holders_; }
 
     // Called by the pointer router.
@@ -33,6 +38,7 @@ protected:
 private:
     int holders_ = 0;
     bool interactable_ = true;
+    bool slidesOver_ = false;
 };
 
 }  // namespace engine

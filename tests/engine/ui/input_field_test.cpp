@@ -42,8 +42,9 @@ protected:
         field->SetTextComponent(label);
         field->SetPlaceholder(placeholder);
         field->SetCharacterLimit(6);
-        field->onValueChanged.AddListener([this](const std::string& s) { changes.push_back(s); });
-        field->onEndEdit.AddListener([this](const std::string& s) { ends.push_back(s); });
+        listeners +=
+            field->onValueChanged.AddListener([this](const std::string& s) { changes.push_back(s); });
+        listeners += field->onEndEdit.AddListener([this](const std::string& s) { ends.push_back(s); });
         other = MakeButton("other", canvas, 0, 0, 100, 100);
     }
     // The objects go while the backend and the recorded lists still exist.

@@ -144,7 +144,8 @@ TEST_F(PointerRouterTest, ToggleFlipsOnClickAndShowsItsCheckmark) {
     engine::GameObject* mark = &MakeRect("mark", &rt->gameObject(), {0, 0}, {50, 50})->gameObject();
     toggle->SetCheckmark(mark);
     std::vector<bool> values;
-    toggle->onValueChanged.AddListener([&](bool on) { values.push_back(on); });
+    const engine::Connection listener =
+        toggle->onValueChanged.AddListener([&](bool on) { values.push_back(on); });
     EXPECT_FALSE(mark->activeSelf());
 
     Tap(kFingerA, {500, 920});

@@ -51,6 +51,8 @@ public:
 
 class UiFixture : public EngineFixture {
 protected:
+    engine::Connections listeners;  // the test's UI listeners
+
     engine::GameObject* MakeCanvas(const char* name, int sortingOrder) {
         engine::GameObject* o = engine.CreateObject(name);
         o->AddComponent<engine::Canvas>()->SetSortingOrder(sortingOrder);
@@ -71,10 +73,10 @@ protected:
         auto* rt = MakeRect(name, parent, {x + w / 2 - 540, 960 - (y + h / 2)}, {w, h});
         rt->gameObject().AddComponent<engine::Image>()->SetSprite(name);
         auto* b = rt->gameObject().AddComponent<engine::Button>();
-        b->onClick.AddListener([this, name] { log.push_back(std::string("click ") + name); });
-        b->onPointerDown.AddListener(
+        listeners += b->onClick.AddListener([this, name] { log.push_back(std::string("click ") + name); });
+        listeners += b->onPointerDown.AddListener(
             [this, name](const engine::PointerEvent&) { log.push_back(std::string("down ") + name); });
-        b->onPointerUp.AddListener(
+        listeners += b->onPointerUp.AddListener(
             [this, name](const engine::PointerEvent&) { log.push_back(std::string("up ") + name); });
         return b;
     }

@@ -1,4 +1,4 @@
-#include "framework/start_scenes.h"
+#include "app/start_scenes.h"
 
 #include "data/base_util.h"
 #include "engine/animator.h"

@@ -1,9 +1,9 @@
 // The static scene's service managers: made once, wired to the application's services.
 #include <gtest/gtest.h>
 
+#include "app/start_scenes.h"
 #include "data/data_store_fixture.h"
 #include "engine/scene_manager.h"
-#include "framework/start_scenes.h"
 #include "platform/analytics_service_fake.h"
 #include "platform/game_services_fake.h"
 #include "platform/share_sheet_fake.h"

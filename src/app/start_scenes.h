@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/data_manager.h"
+#include "framework/scene_names.h"
 
 namespace engine {
 class Engine;
@@ -13,10 +14,6 @@ class IVideoAdService;
 }  // namespace vf::platform
 
 namespace vf {
-
-inline constexpr const char* kLogoSceneName = "LogoScene";
-inline constexpr const char* kStaticLoadSceneName = "StaticLoadScene";
-inline constexpr const char* kMainSceneName = "MainScene";
 
 // The outside services the static scene's managers stand for; each may be left out (the manager
 // then does nothing, and a share reports failure).
