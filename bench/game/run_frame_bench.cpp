@@ -81,7 +81,8 @@ void ReportReference(benchmark::State& state, vf::GameApp& app, const bench::Fra
     state.counters["ratio_p99"] = frames.PercentileMs(99) / std::max(times.PercentileMs(99), 1e-6);
 }
 
-// Runs a warm-up, then measures frames; reports the CPU time of single frames (median and 99th
+// Runs a warm-up, then measures frames (the bot plays, outside the measured time); reports the CPU
+// time of single frames (median and 99th
 // percentile), allocations per measured frame (SDL's included), the objects made while measuring
 // (pools fill on the first use of each slot), the texts rendered again and, for a drawn frame, its
 // ratio to the raw-SDL reference of the same frame.
@@ -99,8 +100,9 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
     const uint64_t textsBefore = app.engine().ui().texts().renderCount();
     int64_t frames = 0;
     for (auto _ : state) {
+        app.FeedFrame();  // the bot's thinking is not the game's frame
         times.Start();
-        app.StepFrame();
+        app.RunFrame();
         times.Stop();
         ++frames;
     }

@@ -252,6 +252,12 @@ void GameApp::SetDrawing(bool on) {
 }
 
 bool GameApp::StepFrame() {
+    if (!FeedFrame()) return false;
+    RunFrame();
+    return true;
+}
+
+bool GameApp::FeedFrame() {
     if (script_) {
         const auto frame = static_cast<int>(engine_->time().frameCount + 1);  // the frame about to run
         if (!script_->Feed(frame, engine_->input(), *uiEvents_, engine_->ui())) {
@@ -269,9 +275,12 @@ bool GameApp::StepFrame() {
             options_.endlessUntilMeter <= 0 || (gm && gm->m_Meter < options_.endlessUntilMeter);
         if (gm && topUp) gm->m_Timer = GameManager::valGameTime;
     }
+    return true;
+}
+
+void GameApp::RunFrame() {
     fakeClock_.Advance(kHeadlessFrameTime);
     engine_->RunFrame();
-    return true;
 }
 
 void GameApp::OnCloseRequest() {

@@ -42,6 +42,10 @@ public:
     // the endless timer when asked. False, with the message printed and no frame run, when the
     // script taps an element that is not there.
     bool StepFrame();
+    // StepFrame in its two halves, for benchmarks that time the game's frame without the bot: the
+    // frame's outside input (script, bot, endless timer; false as StepFrame), then the frame itself.
+    bool FeedFrame();
+    void RunFrame();
     // Turns drawing off and on (benchmarks warm up without it); nothing without a renderer.
     void SetDrawing(bool on);
     // The window lost the focus (sent to the background): save, and pause a run behind its retire dialog.

@@ -59,6 +59,11 @@ void BlendTurned(const PixelView& source, const BakeParams& params, float centre
 void BlendScaled(const PixelView& source, const BakeParams& params, int x, int y, uint8_t alpha,
                  const PixelTarget& out, const RectI& clip);
 
+// BlendScaled for a picture drawn at exactly twice its size, unmirrored: each pixel becomes two by
+// two, tinted as it is read, and opaque pixels are written without reading what is below.
+void BlendDoubled(const PixelView& source, const BakeParams& params, int x, int y, uint8_t alpha,
+                  const PixelTarget& out, const RectI& clip);
+
 // Blends all of `source` over `out` with its top-left at (x, y), inside `clip` only, with every
 // pixel's alpha scaled by `alpha`. Fully transparent pixels cost next to nothing.
 void BlendCopy(const PixelView& source, int x, int y, uint8_t alpha, const PixelTarget& out,

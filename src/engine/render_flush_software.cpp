@@ -149,6 +149,16 @@ void DrawUpright(const Output& out, const TextureSlot& slot, const Quad& q, Pack
     RectI region = p.source;
     int texW = slot.width;
     int texH = slot.height;
+    // A picture at twice its size (the backgrounds, on a full-size output) is cheaper to draw from
+    // the art in every frame than to copy from a variant four times its size held in memory.
+    const bool doubled = dst.w == 2 * p.source.w && dst.h == 2 * p.source.h && !p.flipX && !p.flipY;
+    if (doubled && out.direct && !slot.isTarget) {
+        out.Flush();
+        if (WithPixels(slot.texture, slot.width, slot.height, [&](const PixelView& source) {
+                BlendDoubled(source, p, dst.x, dst.y, color.a, out.pixels, out.Clip());
+            }))
+            return;
+    }
     if (!plain) {
         const VariantKey key{q.texture,
                              p.source,
