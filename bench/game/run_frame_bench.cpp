@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "app/game_app.h"
@@ -41,6 +42,9 @@ vf::Options BenchOptions(const RunSetup& setup) {
                 (setup.rendered ? "-drawn" : "");
     if (setup.scene) o.scene = setup.scene;
     if (setup.rendered) o.screenshot = "/tmp/vinefall-bench/unused.png";
+    // Every run starts from a new player, so runs do not depend on what earlier ones saved.
+    std::error_code ignored;
+    std::filesystem::remove_all(o.dataDir, ignored);
     return o;
 }
 
