@@ -276,8 +276,9 @@ void BlendDoubled(const PixelView& source, const BakeParams& p, int x, int y, ui
             const __m128i first = _mm_unpacklo_epi32(s, s);
             const __m128i second = _mm_unpackhi_epi32(s, s);
             auto* at = reinterpret_cast<__m128i*>(to + ox);
-            const bool solid = alpha == 255 &&
-                               _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xffff;
+            const __m128i alphas = _mm_and_si128(s, opaque);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) continue;  // all clear
+            const bool solid = alpha == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, opaque)) == 0xffff;
             if (solid) {
                 _mm_storeu_si128(at, first);
                 _mm_storeu_si128(at + 1, second);

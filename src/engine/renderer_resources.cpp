@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
+#include <vector>
 
 #include "engine/atlas_format.h"
+#include "engine/pixel_file.h"
 #include "engine/renderer.h"
 #include "engine/renderer_state.h"
 
@@ -71,10 +72,45 @@ TextureId AddLoadedTexture(detail::RendererState& s, const std::string& path, SD
     return {index};
 }
 
-// An atlas's frames over its decoded picture (or its picture loaded now, when it was not decoded).
+// The picture of `imagePath` from the pixel file beside it, read straight into a new texture;
+// -1 when there is no such file (the image is then decoded instead).
+int32_t LoadPixelFile(detail::RendererState& s, const std::string& imagePath) {
+    const std::string path =
+        std::filesystem::path(imagePath).replace_extension(pixel_file::kExtension).string();
+    int width = 0;
+    int height = 0;
+    if (!pixel_file::ReadSize(path, width, height)) return -1;
+    const bool software = s.kind == RendererKind::Software;
+    SDL_Texture* texture =
+        SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
+                          software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) return -1;
+    bool read = false;
+    if (software) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            read = pixel_file::ReadPixels(path, width, height, pixels, pitch);
+            SDL_UnlockTexture(texture);
+        }
+    } else {
+        std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+        read = pixel_file::ReadPixels(path, width, height, pixels.data(), width * 4) &&
+               SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4) == 0;
+    }
+    if (!read) {
+        SDL_DestroyTexture(texture);
+        return -1;
+    }
+    const int32_t index = AddSlot(s, texture, width, height, false, imagePath);
+    s.texturesByPath.emplace(imagePath, index);
+    return index;
+}
+
+// An atlas's frames over its picture: the one loaded from its pixel file, else its image loaded now.
 AtlasId RegisterAtlas(Renderer& renderer, detail::RendererState& s, const std::string& jsonPath, bool known,
                       bool readable, const AtlasParseResult& parsed, const std::string& imagePath,
-                      SDL_Surface* image) {
+                      int32_t image) {
     if (known) {
         const auto at = std::find(s.atlasPaths.begin(), s.atlasPaths.end(), jsonPath);
         return {static_cast<int32_t>(at - s.atlasPaths.begin())};
@@ -85,8 +121,7 @@ AtlasId RegisterAtlas(Renderer& renderer, detail::RendererState& s, const std::s
     }
     for (const std::string& error : parsed.errors) detail::ReportError(s, "atlas %s", error.c_str());
     if (!parsed.ok) return {};
-    const TextureId texture =
-        image != nullptr ? AddLoadedTexture(s, imagePath, image) : renderer.LoadTexture(imagePath);
+    const TextureId texture = image >= 0 ? TextureId{image} : renderer.LoadTexture(imagePath);
     if (!texture.IsValid()) {
         detail::ReportError(s, "atlas %s: image %s cannot be loaded", jsonPath.c_str(), imagePath.c_str());
         return {};
@@ -129,7 +164,7 @@ std::vector<AtlasId> Renderer::LoadAtlases(std::span<const std::string> jsonPath
     struct Pending {
         AtlasParseResult parsed;
         std::string imagePath;
-        SDL_Surface* image = nullptr;
+        int32_t image = -1;  // the texture slot of a picture loaded from its pixel file
         bool known = false;
         bool readable = false;
     };
@@ -144,14 +179,10 @@ std::vector<AtlasId> Renderer::LoadAtlases(std::span<const std::string> jsonPath
         p.parsed = ParseAtlas(text, jsonPath);
         p.imagePath = (std::filesystem::path(jsonPath).parent_path() / p.parsed.atlas.image).string();
     }
-    // The pictures are decoded side by side: decoding is most of the time a start takes.
-    IMG_Init(IMG_INIT_PNG);
-    std::vector<std::thread> decoders;
     for (Pending& p : pending) {
         if (p.readable && p.parsed.ok && s.renderer != nullptr && !s.texturesByPath.contains(p.imagePath))
-            decoders.emplace_back([&p] { p.image = IMG_Load(p.imagePath.c_str()); });
+            p.image = LoadPixelFile(s, p.imagePath);
     }
-    for (std::thread& decoder : decoders) decoder.join();
     std::vector<AtlasId> ids;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         ids.push_back(RegisterAtlas(*this, s, jsonPaths[i], pending[i].known, pending[i].readable,

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/pixel_file.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -318,6 +320,13 @@ void WriteAtlas(AtlasEntry& atlas, const fs::path& outDir) {
     const fs::path png = outDir / (atlas.name + ".png");
     if (IMG_SavePNG(image.get(), png.string().c_str()) != 0) {
         throw BuildError("atlas '" + atlas.name + "': cannot write " + png.string() + ": " + SDL_GetError());
+    }
+    // The same picture as the game's renderer holds it, for a start without decoding.
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(image.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    const fs::path pixels = outDir / (atlas.name + engine::pixel_file::kExtension);
+    if (!argb || !engine::pixel_file::Write(pixels.string(), width, height,
+                                            static_cast<const std::uint32_t*>(argb->pixels), argb->pitch)) {
+        throw BuildError("atlas '" + atlas.name + "': cannot write " + pixels.string());
     }
     const nlohmann::json table = {
         {"image", atlas.name + ".png"}, {"width", width}, {"height", height}, {"frames", frames}};
