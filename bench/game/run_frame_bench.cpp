@@ -155,6 +155,34 @@ void BM_RunFrameRendered5000Bare(benchmark::State& s) {
 void BM_RunFrameRendered5000Tutorial(benchmark::State& s) {
     RunFrames(s, {"GameScene", true, true, 0, 5000, true, true});
 }
+// A whole autoplayed run of 36 000 drawn frames (ten minutes of play) from its first frame: the
+// share of frames over a 60 Hz frame's 16.67 ms, and the spread of frame times.
+void BM_LongDrawnRun(benchmark::State& state) {
+    constexpr int kFrames = 36000;
+    for (auto _ : state) {
+        vf::GameApp app(BenchOptions({"GameScene", true, true, 0}));
+        std::string error;
+        if (!app.Init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        app.SetDrawing(true);
+        bench::FrameTimes times(kFrames);
+        for (int i = 0; i < kFrames; ++i) {
+            app.FeedFrame();
+            times.Start();
+            app.RunFrame();
+            times.Stop();
+        }
+        state.counters["over_16ms_share"] = times.ShareOverMs(1000.0 / 60);
+        state.counters["p50_ms"] = times.PercentileMs(50);
+        state.counters["p99_ms"] = times.PercentileMs(99);
+        state.counters["p999_ms"] = times.PercentileMs(99.9);
+        state.counters["max_ms"] = times.PercentileMs(100);
+        if (vf::GameManager* gm = vf::GameManager::instance()) state.counters["meter"] = gm->m_Meter;
+    }
+}
+
 void BM_MenuFrame(benchmark::State& s) {
     RunFrames(s, {nullptr, false, false, 600});
 }
@@ -205,6 +233,7 @@ BENCHMARK(BM_RunFrameRenderedDeepTutorial)->Iterations(600)->Unit(benchmark::kMi
 BENCHMARK(BM_RunFrameRendered5000)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameRendered5000Bare)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameRendered5000Tutorial)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongDrawnRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrame)->Iterations(2000);
 BENCHMARK(BM_MenuFrameRendered)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartToMenu)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -118,6 +118,33 @@ struct TurnedSampler {
           scaleX(static_cast<float>(params.source.w) / static_cast<float>(params.width)),
           scaleY(static_cast<float>(params.source.h) / static_cast<float>(params.height)) {}
 
+    // Narrows [first, last) of a row at height dy (relative to the centre), whose pixel `first`
+    // is at dx0, to the pixels the picture may reach, with a pixel to spare on either side.
+    void RowSpan(float dy, float dx0, int& first, int& last) const {
+        float low = -1e9f;
+        float high = 1e9f;
+        // lx = dx * c + dy * s + halfW must lie in [0, width); ly = -dx * s + dy * c + halfH in [0, height).
+        const auto narrow = [&](float slope, float offset, float size) {
+            if (std::abs(slope) < 1e-6f) {
+                if (offset < 0 || offset >= size) high = low - 1;
+                return;
+            }
+            const float a = (0 - offset) / slope;
+            const float b = (size - offset) / slope;
+            low = std::max(low, std::min(a, b));
+            high = std::min(high, std::max(a, b));
+        };
+        narrow(c, dy * s + halfW, static_cast<float>(p.width));
+        narrow(-s, dy * c + halfH, static_cast<float>(p.height));
+        if (high < low) {
+            last = first;
+            return;
+        }
+        const int start = first;
+        first = std::max(first, start + static_cast<int>(std::floor(low - dx0)) - 1);
+        last = std::min(last, start + static_cast<int>(std::ceil(high - dx0)) + 1);
+    }
+
     // (dx, dy): the output point relative to the centre; false where the picture does not reach.
     bool Sample(float dx, float dy, uint32_t& pixel) const {
         const float lx = dx * c + dy * s + halfW;
@@ -213,7 +240,10 @@ void BlendTurned(const PixelView& source, const BakeParams& params, float centre
     for (int y = area.y; y < area.y + area.h; ++y) {
         uint32_t* row = Row(out, y);
         const float dy = static_cast<float>(y) + 0.5f - centreY;
-        for (int x = area.x; x < area.x + area.w; ++x) {
+        int first = area.x;
+        int last = area.x + area.w;
+        sampler.RowSpan(dy, static_cast<float>(area.x) + 0.5f - centreX, first, last);
+        for (int x = first; x < last; ++x) {
             uint32_t pixel = 0;
             if (!sampler.Sample(static_cast<float>(x) + 0.5f - centreX, dy, pixel)) continue;
             const uint32_t a = ((pixel >> 24) * alpha) / 255;
