@@ -2,8 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/game_app.h"
 #include "app/options.h"
@@ -213,6 +216,48 @@ void ColdStartToMenu(benchmark::State& state, bool rendered) {
     }
 }
 
+// The same in a window (a display is needed: run under xvfb-run). Its frames run on the real
+// clock, so the logo's and the scene change's waits really pass; they are not counted: the time is
+// the window's set-up with content and first scene (wall clock), the CPU time of the frames of the
+// waits (undrawn, they only wait) and the first drawn menu frame (wall clock).
+void BM_ColdStartToMenuWindow(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        vf::Options options = BenchOptions({nullptr, false, false, 0});
+        options.headless = false;
+        vf::GameApp app(options);
+        std::string error;
+        const auto start = std::chrono::steady_clock::now();
+        if (!app.Init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const double initMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        app.SetDrawing(false);
+        const double cpuBefore = bench::ThreadCpuMs();
+        while (!vf::MainManager::instance()) {
+            app.StepFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));  // as the window's loop does
+        }
+        const double waitsCpuMs = bench::ThreadCpuMs() - cpuBefore;
+        app.SetDrawing(true);
+        const auto frameStart = std::chrono::steady_clock::now();
+        app.StepFrame();
+        const double frameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+        state.counters["init_ms"] = initMs;
+        state.counters["wait_frames_cpu_ms"] = waitsCpuMs;
+        state.counters["first_menu_frame_ms"] = frameMs;
+        state.counters["start_ms"] = initMs + waitsCpuMs + frameMs;
+        state.ResumeTiming();
+    }
+}
+
 void BM_ColdStartToMenu(benchmark::State& state) {
     ColdStartToMenu(state, false);
 }
@@ -238,3 +283,4 @@ BENCHMARK(BM_MenuFrame)->Iterations(2000);
 BENCHMARK(BM_MenuFrameRendered)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartToMenu)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartToMenuRendered)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColdStartToMenuWindow)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -104,6 +104,7 @@ struct RendererState {
     std::unordered_map<VariantKey, Variant, VariantKeyHash> variants;
     std::vector<VariantRequest> variantRequests = std::vector<VariantRequest>(kVariantRequestSlots);
     std::size_t variantBytes = 0;
+    std::size_t bakedThisFrame = 0;  // pixels
     uint64_t frameNumber = 0;
     uint32_t outputFormat = 0;  // SDL pixel format of the window surface or the headless surface
 
@@ -129,7 +130,8 @@ void ReportError(RendererState& state, const char* format, ...);
 // two frames running, so a picture whose size changes in every frame (an animation) is drawn the
 // plain way and costs no baking.
 const Variant* FindOrBakeVariant(RendererState& state, const VariantKey& key);
-// Frees the variants not drawn for a while (and the oldest while they hold too much memory).
+// Frees the variants not drawn for a while (and the oldest while they hold too much memory); once
+// a frame, before drawing it.
 void TrimVariants(RendererState& state);
 void DestroyVariantsOf(RendererState& state, int32_t texture);
 void DestroyAllVariants(RendererState& state);

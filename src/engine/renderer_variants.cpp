@@ -15,6 +15,7 @@ namespace {
 // hold more than the budget.
 constexpr uint64_t kVariantMaxAge = 90;
 constexpr std::size_t kVariantBudget = std::size_t{40} << 20;
+constexpr std::size_t kBakePixelsPerFrame = std::size_t{1} << 20;
 
 BakeParams ParamsOf(const VariantKey& key) {
     BakeParams p;
@@ -85,6 +86,12 @@ const Variant* FindOrBakeVariant(RendererState& state, const VariantKey& key) {
     // A region seen for the first time is baked at once; one that has a variant already and now
     // comes in another size or tint waits a frame, in case it changes in every frame.
     if (!askedBefore && HasVariantOfRegion(state, key)) return nullptr;
+    // Baking is spread over frames, so that a screen full of new pictures costs no long frame: a
+    // picture that does not fit in what is left of this frame's share waits for the next frame,
+    // where it is asked for again (the first bake of a frame always goes ahead).
+    const std::size_t area = static_cast<std::size_t>(key.width) * key.height;
+    if (state.bakedThisFrame > 0 && state.bakedThisFrame + area > kBakePixelsPerFrame) return nullptr;
+    state.bakedThisFrame += area;
     if (key.texture < 0 || static_cast<std::size_t>(key.texture) >= state.textures.size()) return nullptr;
     const TextureSlot& slot = state.textures[static_cast<std::size_t>(key.texture)];
     if (slot.texture == nullptr || slot.isTarget) return nullptr;
@@ -104,6 +111,7 @@ const Variant* FindOrBakeVariant(RendererState& state, const VariantKey& key) {
 }
 
 void TrimVariants(RendererState& state) {
+    state.bakedThisFrame = 0;
     for (auto it = state.variants.begin(); it != state.variants.end();) {
         if (state.frameNumber - it->second.lastUsed > kVariantMaxAge) {
             Free(state, it->second);
