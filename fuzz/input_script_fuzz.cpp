@@ -38,6 +38,8 @@ std::string Line(const vf::ScriptedInputEvent& e) {
             return line + "key " + (e.kind == Kind::KeyDown ? "down " : "up ") + std::string(NameOf(e.key));
         case Kind::Text:
             return line + "text " + e.text;
+        case Kind::Tap:
+            return line + "tap " + e.text;
         case Kind::PointerDown:
         case Kind::PointerUp:
         case Kind::PointerMove:

@@ -2,8 +2,6 @@
 // and encoding again gives the same text. As a file: the store opens on any bytes; a file it cannot
 // use is copied aside byte for byte and stays in place until the next flush replaces it, and that
 // flush writes a file that reads back.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,19 +15,15 @@
 #include "engine/preferences.h"
 #include "engine/preferences_format.h"
 #include "fuzz_check.h"
+#include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "vf-fuzz-prefs-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        std::atexit([] { fs::remove_all(Folder()); });
-        return fs::path(pattern);
-    }();
-    return folder;
+    static const vf::fuzz::TempFolder folder("vf-fuzz-prefs");
+    return folder.path();
 }
 
 std::string ReadFile(const fs::path& path) {

@@ -5,10 +5,7 @@
 #include "app/autoplayer_brain.h"
 #include "app/autoplayer_view.h"
 #include "app/options.h"
-
-namespace engine {
-class Input;
-}
+#include "engine/fwd.h"
 
 namespace vf {
 

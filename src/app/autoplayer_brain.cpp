@@ -23,6 +23,7 @@ constexpr float kReach = GameManager::valPlayerRopeMaxDistance - 4;
 constexpr float kHalfWidth = GamePlayer::valColliderSizeX / 2 + 8;
 constexpr float kHalfHeight = GamePlayer::valColliderSizeY / 2 + 8;
 constexpr float kSteerDeadband = 10;
+constexpr float kPhysicsStep = 0.02f;
 
 // Columns of ropes and of items, where a way down is looked for.
 constexpr std::array<float, AutoplayerBrain::kTargets> kTargetX = {-400, -300, -200, -100, 0,
@@ -31,10 +32,15 @@ constexpr std::array<float, AutoplayerBrain::kTargets> kTargetX = {-400, -300, -
 // Frames after which a way down turns toward its second column.
 constexpr std::array<int, AutoplayerBrain::kTurnFrames> kTurnStep = {20, 45};
 
+// Frames a rope on the way must stay clear of every piece after the grab.
+constexpr int kRopeClearSteps = 30;
+
 // Falling faster than this, the bot takes a safe rope: at the fall cap it could not steer.
 constexpr float kGrabSpeed = 2800;
 // A piece that reaches the hanging character within this many frames makes it leave at once.
-constexpr int kPanicSteps = 12;
+constexpr int kPanicSteps = 30;
+// Frames a rope to grab must stay clear: longer than a spear's hold and a rail blade's run.
+constexpr int kHangSteps = 150;
 // After this long on one rope with no clear way, it takes the way that stays clear longest.
 constexpr int kMaxWaitFrames = 240;
 
@@ -125,8 +131,10 @@ void AutoplayerBrain::Check(Path& p, int step, const AutoplayerView& v) const {
     }
     if (p.grabStep >= 0 || step < 6 || (p.jump && p.y > v.y - 150)) return;
     for (int i = 0; i < v.ropeCount; ++i) {
-        if (v.ropes[static_cast<size_t>(i)].InReach(p.x, p.y, kReach)) {
+        const BotRope& rope = v.ropes[static_cast<size_t>(i)];
+        if (rope.InReach(p.x, p.y, kReach)) {
             p.grabStep = step;
+            rope.NearPoint(p.x, p.y, p.grabX, p.grabY);
             return;
         }
     }
@@ -142,7 +150,13 @@ void AutoplayerBrain::Simulate(const AutoplayerView& v, Hang& hang) {
     }
     const int godSteps = v.invulnerable ? static_cast<int>(v.godTime / kDt) : 0;
     const BotBox hangBox{hang.x, hang.y, kHalfWidth, kHalfHeight};
-    for (int step = 1; step <= kSteps; ++step) {
+    for (int step = 1; step <= kHangSteps; ++step) {
+        if (step > kSteps) {  // only the hanging character is looked after further
+            if (!hang.active || hang.hitStep >= 0) break;
+            for (int i = 0; i < n; ++i) StepHazard(future_[static_cast<size_t>(i)], kDt);
+            if (TouchesAny(future_.data(), reachY_.data(), n, hangBox)) hang.hitStep = step;
+            continue;
+        }
         for (int i = 0; i < pathCount_; ++i) {
             Path& p = paths_[static_cast<size_t>(i)];
             if (p.done) continue;
@@ -155,8 +169,17 @@ void AutoplayerBrain::Simulate(const AutoplayerView& v, Hang& hang) {
         for (int pass = 0; pass < 2; ++pass) {
             for (int i = 0; i < pathCount_; ++i) {
                 Path& p = paths_[static_cast<size_t>(i)];
-                if (p.done || step <= godSteps) continue;
-                if (TouchesAny(future_.data(), reachY_.data(), n, {p.x, p.y, kHalfWidth, kHalfHeight})) {
+                if (step <= godSteps) continue;
+                // A rope a piece will reach is no way out: look for another one further on.
+                if (p.grabStep >= 0 && step >= p.grabStep &&
+                    TouchesAny(future_.data(), reachY_.data(), n,
+                               {p.grabX, p.grabY, kHalfWidth, kHalfHeight}))
+                    p.grabStep = -1;
+                if (p.done) continue;
+                // The physics moves the body in steps of its own, up to one step off the frames.
+                const BotBox box{p.x, p.y, kHalfWidth + std::fabs(p.vx) * kPhysicsStep,
+                                 kHalfHeight + std::fabs(p.vy) * kPhysicsStep};
+                if (TouchesAny(future_.data(), reachY_.data(), n, box)) {
                     p.hitStep = step;
                     p.done = true;
                 }
@@ -172,8 +195,10 @@ void AutoplayerBrain::Simulate(const AutoplayerView& v, Hang& hang) {
 }
 
 // A way that is blocked further down but passes a rope first leads down as well.
+// Its rope must stay clear for a while after the grab, as far as the look ahead goes.
 bool AutoplayerBrain::LeadsDown(const Path& p) {
-    return p.hitStep < 0 || (p.grabStep >= 0 && p.grabStep + 3 < p.hitStep);
+    const bool ropeOnTheWay = p.grabStep >= 0 && p.grabStep + kRopeClearSteps <= kSteps;
+    return p.hitStep < 0 || (ropeOnTheWay && p.grabStep + 3 < p.hitStep);
 }
 
 float AutoplayerBrain::Score(const Path& p, const AutoplayerView& v) const {
@@ -241,7 +266,7 @@ BotKeys AutoplayerBrain::DecideInAir(const AutoplayerView& v) {
     keys.left = best.firstLeft;
     keys.right = best.firstRight;
     const bool safeHang = hang.active && hang.hitStep < 0;
-    if (safeHang && (best.hitStep >= 0 || v.vy < -kGrabSpeed)) keys.press = true;
+    if (safeHang && (!LeadsDown(best) || v.vy < -kGrabSpeed)) keys.press = true;
     return keys;
 }
 

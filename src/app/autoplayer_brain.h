@@ -36,7 +36,8 @@ private:
         float x = 0, y = 0, vx = 0, vy = 0;
         bool firstLeft = false, firstRight = false;
         int hitStep = -1;   // first frame whose box touches a piece; -1: none as far as seen
-        int grabStep = -1;  // first frame with a rope in reach after the start
+        int grabStep = -1;  // first frame with a rope in reach that no piece reaches after it
+        float grabX = 0, grabY = 0;
         int timeItems = 0, coins = 0;
         uint64_t taken = 0;
         bool done = false;

@@ -9,12 +9,33 @@
 #include "game/shaft_templates.h"
 #include "menu/coupon_settings.h"
 #include "menu/main_scene.h"
+#include "platform/json_file.h"
 
 namespace vf {
 
 namespace {
 constexpr const char* kLeaderBoardID = "vinefall_depth";
+// The draw's price when data/store.json cannot give it, so that a broken file never makes draws free.
+constexpr int kFallbackGachaGold = 1000;
+
+// The store's prices from data/store.json; a missing or bad value keeps `gachaGold` as it is.
+void LoadStorePrices(const std::string& file, int& gachaGold, std::vector<std::string>& problems) {
+    const platform::JsonFileRead read = platform::ReadJsonFile(file);
+    if (read.state != platform::JsonFileState::Loaded) {
+        problems.push_back(read.error + "; the draw costs " + std::to_string(gachaGold));
+        return;
+    }
+    const nlohmann::json* json = &read.value;
+    const auto it = json->is_object() ? json->find("gachaGold") : json->end();
+    if (it != json->end() && it->is_number_integer() && it->get<int64_t>() > 0 &&
+        it->get<int64_t>() <= 1000000000) {
+        gachaGold = it->get<int>();
+    } else {
+        problems.push_back(file + ": gachaGold: not a price from 1 to 1000000000; the draw costs " +
+                           std::to_string(gachaGold));
+    }
 }
+}  // namespace
 
 std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& assetsDir,
                                      const ContentServices& services) {
@@ -53,6 +74,8 @@ std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& 
     statics.data.device = services.device;
     statics.data.assetFolder = assetsDir;
     statics.data.leaderBoardID = menu.leaderBoardID;
+    statics.data.gachaGold = kFallbackGachaGold;
+    LoadStorePrices(data + "store.json", statics.data.gachaGold, problems);
     statics.services = {services.gameServices, services.videoAds, services.analytics, services.shareSheet};
 
     GameSceneContent game;

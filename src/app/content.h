@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Engine;
-class Preferences;
-}  // namespace engine
+#include "engine/fwd.h"
+
 namespace vf::platform {
 class IAnalyticsService;
 class IDevice;

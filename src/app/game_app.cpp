@@ -13,6 +13,7 @@
 #include "app/autoplayer.h"
 #include "app/content.h"
 #include "app/input_script.h"
+#include "app/quit_signals.h"
 #include "app/run_report.h"
 #include "app/start_scenes.h"
 #include "data/character_table.h"
@@ -104,6 +105,7 @@ std::string GameApp::AssetsDir() const {
 }
 
 bool GameApp::Init(std::string& error) {
+    InstallQuitSignals();  // before SDL starts, which would put its own in their place
     // Without its character table the game would see only part of the player's record; it does not
     // start, so that nothing is written over what the player owns.
     const std::string characters = AssetsDir() + "/" + std::string(DataManager::valCharacterTableFile);
@@ -295,8 +297,7 @@ bool GameApp::quitRequested() const {
 // retire dialog so nothing happens while the player is away.
 void GameApp::OnFocusLost() {
     if (DataManager* data = DataManager::instance()) data->Save();
-    GameManager* gm = GameManager::instance();
-    if (gm && !gm->m_IsStopped) gm->OpenRetirePopup();
+    if (GameManager* gm = GameManager::instance()) gm->OnFocusLost();
 }
 
 bool GameApp::LoadScript() {
@@ -310,6 +311,10 @@ bool GameApp::LoadScript() {
 int GameApp::RunHeadless() {
     if (!options_.inputFile.empty() && !LoadScript()) return 2;  // before any frame runs
     for (int frame = 0; frame < options_.frames && !quitRequested(); ++frame) {
+        if (QuitSignalled()) {
+            OnCloseRequest();
+            break;
+        }
         // Only the frame that is saved is drawn.
         if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
         if (!StepFrame()) return 2;  // a tap on an element that is not there
@@ -340,7 +345,8 @@ int GameApp::RunWindow() {
     while (!quitRequested()) {
         const double frameStart = systemClock_.Now();
         events.Pump();
-        if (events.quitRequested()) OnCloseRequest();  // the window's close button is the exit's Yes
+        // The window's close button, or a quit signal, is the exit dialog's Yes.
+        if (events.quitRequested() || QuitSignalled()) OnCloseRequest();
         if (quitRequested()) break;
         if (events.focusLost()) OnFocusLost();
         pads.Feed(engine_->input());

@@ -5,18 +5,7 @@
 
 #include "app/options.h"
 #include "engine/clock.h"
-
-namespace engine {
-class AudioSystem;
-class Engine;
-class Preferences;
-class Renderer;
-class SdlTextInput;
-class SpriteRenderSystem;
-class TtfTextRasteriser;
-class UiEventBridge;
-class UiRenderSink;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf {
 namespace platform {

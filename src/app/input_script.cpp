@@ -142,9 +142,29 @@ Key KeyFromName(std::string_view name) {
     return Key::Unknown;
 }
 
+// A problem's text as a terminal may show it: control bytes (and DEL) written as \xNN, so that a
+// script cannot move the cursor or change the terminal's state through an error message.
+std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
     InputScript script;
     int lineNumber = 0;
+    int unlisted = 0;  // bad lines beyond the listed ones
     while (!text.empty()) {
         const size_t end = std::min(text.find('\n'), text.size());
         std::string_view line = text.substr(0, end);
@@ -158,10 +178,16 @@ InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
         const std::string problem = ParseEvent(line.substr(first), e);
         if (problem.empty()) {
             script.events.push_back(std::move(e));
+        } else if (script.errors.size() < kMaxListedErrors) {
+            script.errors.push_back(
+                Printable(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + problem));
         } else {
-            script.errors.push_back(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " +
-                                    problem);
+            ++unlisted;
         }
+    }
+    if (unlisted > 0) {
+        script.errors.push_back(Printable(std::string(fileName)) + ": " + std::to_string(unlisted) +
+                                " more bad line" + (unlisted == 1 ? "" : "s") + " not listed");
     }
     std::stable_sort(
         script.events.begin(), script.events.end(),
@@ -172,12 +198,20 @@ InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
 InputScript LoadInputScript(const std::string& path) {
     std::error_code ec;
     std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    if (std::filesystem::is_regular_file(path, ec)) {
+        if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxScriptBytes) {
+            InputScript script;
+            script.errors.push_back(Printable(path) + ": the input script is " + std::to_string(size) +
+                                    " bytes, more than the " + std::to_string(kMaxScriptBytes) + " allowed");
+            return script;
+        }
+        in.open(path, std::ios::binary);
+    }
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in.is_open() || in.bad()) {
         InputScript script;
-        script.errors.push_back(path + ": cannot read the input script");
+        script.errors.push_back(Printable(path) + ": cannot read the input script");
         return script;
     }
     return ParseInputScript(text.str(), path);

@@ -7,13 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/fwd.h"
 #include "engine/input.h"
 #include "engine/math.h"
 #include "engine/platform_events.h"
-
-namespace engine {
-class UiSystem;
-}
 
 namespace vf {
 
@@ -36,9 +33,15 @@ struct ScriptedInputEvent {
     int line = 0;      // where it stands in its file
 };
 
+// Bad lines listed one by one; a script larger than kMaxScriptBytes is refused unread.
+inline constexpr size_t kMaxListedErrors = 20;
+inline constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;  // a sane bound for a hand-made script
+
 struct InputScript {
     std::vector<ScriptedInputEvent> events;  // by frame, file order within a frame
-    std::vector<std::string> errors;         // "<file>:<line>: <problem>", one per bad line
+    // "<file>:<line>: <problem>", one per bad line up to kMaxListedErrors, then one line counting
+    // the rest; control bytes are shown as \xNN.
+    std::vector<std::string> errors;
     bool ok() const { return errors.empty(); }
 };
 

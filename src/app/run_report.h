@@ -2,9 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
-class Engine;
-}
+#include "engine/fwd.h"
 
 namespace vf {
 

@@ -31,7 +31,7 @@ int DecodeSave(const std::string& prefsPath, std::ostream& out) {
     const engine::Preferences prefs(prefsPath, engine::Preferences::Access::ReadOnly);
     if (!prefs.damageReason().empty()) {
         Complain(prefs.damageReason());
-        return kSaveInspectorBadPreferences;
+        if (prefs.isWholeFileDamaged()) return kSaveInspectorBadPreferences;
     }
     const std::string stored = prefs.GetString(valSaveDataID, "");
     if (stored.empty()) {

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "data/data_manager.h"
+#include "engine/fwd.h"
 #include "framework/scene_names.h"
 
-namespace engine {
-class Engine;
-}
 namespace vf::platform {
 class IAnalyticsService;
 class IGameServices;

@@ -11,15 +11,11 @@
 #include "data/save_cipher_settings.h"
 #include "data/xor_mask.h"
 #include "engine/behaviour.h"
+#include "engine/fwd.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/render_types.h"
 
-namespace engine {
-struct Bitmap;
-class Camera;
-class GameObject;
-}  // namespace engine
 namespace vf::platform {
 class IDevice;
 class IShareSheet;

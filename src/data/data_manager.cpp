@@ -38,6 +38,7 @@ void DataManager::Configure(DataManagerSettings settings) {
     m_AssetFolder = std::move(settings.assetFolder);
     m_Leaderboard = settings.leaderboard;
     m_LeaderBoardID = std::move(settings.leaderBoardID);
+    m_GachaGold = settings.gachaGold;
 }
 
 IDataListener*& DataManager::ListenerSlot(DataListenerRole role) {

@@ -13,11 +13,9 @@
 #include "data/translation_table.h"
 #include "engine/behaviour.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
 
-namespace engine {
-class Preferences;
-}
 namespace vf::platform {
 class IDevice;
 }
@@ -37,6 +35,7 @@ struct DataManagerSettings {
     std::string assetFolder;              // holds data/characters.json and data/translations.tsv
     ILeaderboard* leaderboard = nullptr;  // may also come later through SetLeaderboard
     std::string leaderBoardID;
+    int gachaGold = 0;  // the price of one character draw
 };
 
 // The persistent store of everything the player keeps between starts: gold and high score (held

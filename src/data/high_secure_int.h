@@ -4,11 +4,8 @@
 
 #include "data/masked_value.h"
 #include "engine/behaviour.h"
+#include "engine/fwd.h"
 #include "engine/task.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace vf {
 

@@ -1,5 +1,8 @@
 #include "engine/atlas_format.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -17,17 +20,24 @@ std::string Where(std::string_view fileName, std::string_view frame) {
     return out;
 }
 
+// A number that fits a float and is finite.
 bool ReadNumber(const json& object, const char* key, float& out) {
     const auto it = object.find(key);
     if (it == object.end() || !it->is_number()) return false;
-    out = it->get<float>();
+    const double value = it->get<double>();
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(value);
     return true;
 }
 
+// An integer within int's range; anything larger is refused, never wrapped.
 bool ReadInt(const json& object, const char* key, int& out) {
     const auto it = object.find(key);
     if (it == object.end() || !it->is_number_integer()) return false;
-    out = it->get<int>();
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > std::numeric_limits<int>::max()) return false;
+    const auto value = it->get<std::int64_t>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(value);
     return true;
 }
 
@@ -43,7 +53,10 @@ bool ReadFrame(const json& value, const AtlasDesc& atlas, AtlasFrameDesc& out, s
         return false;
     }
     const RectI& r = out.source;
-    if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > atlas.width || r.y + r.h > atlas.height) {
+    // In 64 bits: x + w of two large ints must not wrap back inside the image.
+    const bool inside = r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 &&
+                        std::int64_t{r.x} + r.w <= atlas.width && std::int64_t{r.y} + r.h <= atlas.height;
+    if (!inside) {
         why =
             "lies outside the " + std::to_string(atlas.width) + "x" + std::to_string(atlas.height) + " image";
         return false;

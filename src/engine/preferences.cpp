@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/atomic_file.h"
 #include "engine/utf8.h"
@@ -64,21 +65,40 @@ void Preferences::Load() {
     if (!ec && !fs::is_regular_file(status)) {
         // Nothing of ours to keep; Flush fails until whatever stands there is moved away.
         m_DamageReason = "preferences file '" + m_Path + "' is not a regular file";
+        m_IsWholeFileDamaged = true;
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s; starting with defaults", m_DamageReason.c_str());
         return;
     }
 
-    const std::optional<std::string> text = ReadWholeFile(m_Path);
     std::string error = "the file cannot be read";
-    if (text && DecodePreferences(*text, m_Entries, error)) return;
-
+    std::vector<std::string> skipped;
+    const auto size = fs::file_size(m_Path, ec);
+    if (!ec && size > kMaxFileBytes) {
+        error = "it is " + std::to_string(size) + " bytes, more than a preferences file can be (" +
+                std::to_string(kMaxFileBytes) + ")";
+    } else if (const std::optional<std::string> text = ReadWholeFile(m_Path);
+               text && DecodePreferences(*text, m_Entries, error, &skipped)) {
+        if (skipped.empty()) return;
+        // The entries that read are kept; the file as found is copied aside for the rest.
+        m_DamageReason = "preferences file '" + m_Path + "' has entries that do not read: ";
+        for (size_t i = 0; i < skipped.size(); ++i) m_DamageReason += (i ? "; " : "") + skipped[i];
+        MarkDamaged(readOnly, "leaving those entries out");
+        return;
+    }
     m_Entries.clear();
     m_DamageReason = "preferences file '" + m_Path + "' is damaged: " + error;
+    m_IsWholeFileDamaged = true;
+    MarkDamaged(readOnly, "starting with defaults");
+}
+
+// The damaged original is copied aside now if it can be, and replaced by the first Flush; a
+// read-only store leaves it be.
+void Preferences::MarkDamaged(bool readOnly, const char* outcome) {
     if (readOnly) return;
     m_DamagedOriginalUnsaved = true;
     m_Changed = true;  // the first Flush replaces the damaged file with a good one
     SetAsideDamaged();
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s; starting with defaults (copy: %s)", m_DamageReason.c_str(),
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s; %s (copy: %s)", m_DamageReason.c_str(), outcome,
                 m_DamagedCopyPath ? m_DamagedCopyPath->c_str() : "not made yet");
 }
 
@@ -88,9 +108,16 @@ bool Preferences::SetAsideDamaged() {
         m_DamagedOriginalUnsaved = false;
         return true;
     }
-    const std::optional<std::string> content = ReadWholeFile(m_Path);
+    // Copied by the file system, not through memory: the file may be too large to read.
     const std::optional<std::string> name = FreeDamagedCopyName(m_Path);
-    if (!content || !name || !WriteFileAtomically(*name, *content)) return false;
+    if (!name) return false;
+    const std::string partial = *name + ".part";
+    fs::copy_file(m_Path, partial, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(partial, *name, ec);
+    if (ec) {
+        fs::remove(partial, ec);
+        return false;
+    }
     m_DamagedCopyPath = *name;
     m_DamagedOriginalUnsaved = false;
     return true;

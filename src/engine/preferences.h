@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +26,12 @@ namespace engine {
 // Finite floats are written with enough digits to read back bit for bit; NaN reads back as
 // the quiet NaN.
 //
-// Loading: a missing file is an empty store. A file that cannot be parsed or has the wrong
-// shape or value types is damaged: it is copied aside to "<path>.damaged-<unix time>" (with a
-// "-N" suffix when that name is taken; an earlier copy is never overwritten), the store starts
-// empty, and the damaged original stays until the next successful Flush replaces it. If the
+// Loading: a missing file is an empty store. A file that cannot be parsed, has the wrong shape
+// or is larger than kMaxFileBytes is damaged: it is copied aside to "<path>.damaged-<unix time>"
+// (with a "-N" suffix when that name is taken; an earlier copy is never overwritten), the store
+// starts empty, and the damaged original stays until the next successful Flush replaces it. An
+// entry whose value does not read (wrong type, out of range) costs that entry alone: the file is
+// copied aside the same way and every other entry is kept. If the
 // copy cannot be made, Flush keeps trying it and refuses to overwrite the original until it
 // succeeds. A temporary file left by an interrupted Flush is deleted; the file it was meant to
 // replace loads as usual.
@@ -40,6 +43,8 @@ namespace engine {
 class Preferences {
 public:
     enum class Access { ReadWrite, ReadOnly };
+    // A sane upper bound: the game's own file is a few kilobytes.
+    static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
     explicit Preferences(std::string filePath, Access access = Access::ReadWrite);
 
@@ -65,14 +70,18 @@ public:
     // Where the damaged file found at load was copied; empty when the file loaded cleanly, was
     // missing, or the copy could not be made (yet), e.g. because a folder stands at path().
     const std::optional<std::string>& damagedCopyPath() const { return m_DamagedCopyPath; }
-    // Why the file found at load was not used, naming the file and the entry; empty when it was.
+    // Why the file found at load was not used (or only in part), naming the file and the entries;
+    // empty when it loaded cleanly.
     const std::string& damageReason() const { return m_DamageReason; }
+    // True when nothing of the file could be used; false when only some entries were left out.
+    bool isWholeFileDamaged() const { return m_IsWholeFileDamaged; }
     // The message of the last failed Flush; empty after a successful one.
     const std::string& lastError() const { return m_LastError; }
 
 private:
     void Load();
     bool SetAsideDamaged();
+    void MarkDamaged(bool readOnly, const char* outcome);
     void Store(std::string_view key, PreferenceValue value);
     PreferenceEntries::const_iterator Find(std::string_view key) const;
 
@@ -83,6 +92,7 @@ private:
     bool m_DamagedOriginalUnsaved = false;
     std::optional<std::string> m_DamagedCopyPath;
     std::string m_DamageReason;
+    bool m_IsWholeFileDamaged = false;
     std::string m_LastError;
 };
 

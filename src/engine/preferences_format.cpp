@@ -75,7 +75,8 @@ bool DecodeEntry(const json& entry, PreferenceValue& out) {
     return false;
 }
 
-bool DecodeDocument(const json& doc, PreferenceEntries& entries, std::string& error) {
+bool DecodeDocument(const json& doc, PreferenceEntries& entries, std::string& error,
+                    std::vector<std::string>* skipped) {
     if (!doc.is_object()) {
         error = "the top level is not a JSON object";
         return false;
@@ -95,7 +96,10 @@ bool DecodeDocument(const json& doc, PreferenceEntries& entries, std::string& er
         PreferenceValue value;
         if (!DecodeEntry(entry, value)) {
             error = "entry \"" + key + "\" is not {\"t\": \"i\"|\"f\"|\"s\", \"v\": <value of that type>}";
-            return false;
+            if (!skipped) return false;
+            skipped->push_back(std::move(error));
+            error.clear();
+            continue;
         }
         entries.emplace(key, std::move(value));
     }
@@ -119,14 +123,15 @@ std::string EncodePreferences(const PreferenceEntries& entries) {
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-bool DecodePreferences(std::string_view text, PreferenceEntries& entries, std::string& error) {
+bool DecodePreferences(std::string_view text, PreferenceEntries& entries, std::string& error,
+                       std::vector<std::string>* skipped) {
     entries.clear();
     const json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         error = "the text is not valid JSON (truncated or garbled)";
         return false;
     }
-    if (!DecodeDocument(doc, entries, error)) {
+    if (!DecodeDocument(doc, entries, error, skipped)) {
         entries.clear();
         return false;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,9 @@ std::string EncodePreferences(const PreferenceEntries& entries);
 
 // Reads a file text into `entries`. On a damaged text returns false, leaves `entries` empty
 // and puts into `error` what is wrong, naming the entry where there is one.
-bool DecodePreferences(std::string_view text, PreferenceEntries& entries, std::string& error);
+// With `skipped`, an entry that does not read (a value of the wrong type, a float out of range)
+// costs that entry alone: it is left out, named in `skipped`, and the rest of the file is read.
+bool DecodePreferences(std::string_view text, PreferenceEntries& entries, std::string& error,
+                       std::vector<std::string>* skipped = nullptr);
 
 }  // namespace engine

@@ -4,7 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "engine/render_quad.h"
 #include "engine/renderer.h"
@@ -65,7 +70,27 @@ Bitmap Renderer::CaptureFrame() {
 
 bool Renderer::SaveScreenshot(const std::string& pngPath) {
     const Bitmap image = CaptureFrame();
-    return image.IsValid() && SavePng(image, pngPath);
+    if (!image.IsValid()) {
+        m_state->lastError = "no picture of the frame could be read back";
+        return false;
+    }
+    // The folder is checked first: SDL's message for a file it cannot open names no reason.
+    const std::filesystem::path folder = std::filesystem::path(pngPath).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        const bool missing = !std::filesystem::exists(folder, ec);
+        m_state->lastError =
+            "the folder " + folder.string() + (missing ? " does not exist" : " is not a folder");
+        return false;
+    }
+    errno = 0;
+    if (SavePng(image, pngPath)) return true;
+    const int err = errno;
+    m_state->lastError = std::string(IMG_GetError());
+    if (err != 0)
+        m_state->lastError += std::string(m_state->lastError.empty() ? "" : ": ") + std::strerror(err);
+    if (m_state->lastError.empty()) m_state->lastError = "the picture could not be written";
+    return false;
 }
 
 bool Renderer::SavePng(const Bitmap& image, const std::string& pngPath) {

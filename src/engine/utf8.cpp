@@ -6,56 +6,53 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0U) == 0x80U;
-}
-
-// Decodes the sequence starting at text[pos]; on success sets `codePoint` and `length`.
-bool DecodeOne(std::string_view text, size_t pos, char32_t& codePoint, size_t& length) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    char32_t minimum = 0;
-    if (lead < 0x80U) {
-        codePoint = lead;
-        length = 1;
-        return true;
-    }
-    if ((lead & 0xE0U) == 0xC0U) {
-        codePoint = lead & 0x1FU;
-        length = 2;
-        minimum = 0x80;
-    } else if ((lead & 0xF0U) == 0xE0U) {
-        codePoint = lead & 0x0FU;
-        length = 3;
-        minimum = 0x800;
-    } else if ((lead & 0xF8U) == 0xF0U) {
-        codePoint = lead & 0x07U;
-        length = 4;
-        minimum = 0x10000;
-    } else {
-        return false;
-    }
-    if (pos + length > text.size()) return false;
-    for (size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[pos + i]);
-        if (!IsContinuation(byte)) return false;
-        codePoint = (codePoint << 6U) | (byte & 0x3FU);
-    }
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    return codePoint >= minimum && codePoint <= 0x10FFFF && !surrogate;
-}
-
 }  // namespace
+
+Utf8Step DecodeUtf8At(std::string_view text, size_t pos) {
+    const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byteAt(pos);
+    if (lead < 0x80U) return {lead, 1, true};
+    int trailing = 0;
+    char32_t codePoint = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2U && lead <= 0xDFU) {
+        trailing = 1;
+        codePoint = lead & 0x1FU;
+    } else if (lead >= 0xE0U && lead <= 0xEFU) {
+        trailing = 2;
+        codePoint = lead & 0x0FU;
+        if (lead == 0xE0U) low = 0xA0;   // no overlong forms
+        if (lead == 0xEDU) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0U && lead <= 0xF4U) {
+        trailing = 3;
+        codePoint = lead & 0x07U;
+        if (lead == 0xF0U) low = 0x90;   // no overlong forms
+        if (lead == 0xF4U) high = 0x8F;  // nothing above U+10FFFF
+    } else {
+        return {kReplacement, 1, false};
+    }
+    size_t length = 1;
+    for (int i = 0; i < trailing; ++i, ++length) {
+        if (pos + length >= text.size()) return {kReplacement, length, false};
+        const unsigned char next = byteAt(pos + length);
+        const unsigned char lo = i == 0 ? low : 0x80;
+        const unsigned char hi = i == 0 ? high : 0xBF;
+        if (next < lo || next > hi) return {kReplacement, length, false};
+        codePoint = (codePoint << 6U) | (next & 0x3FU);
+    }
+    return {codePoint, length, true};
+}
 
 bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
     bool wellFormed = true;
     size_t pos = 0;
     while (pos < text.size()) {
-        char32_t codePoint = 0;
-        size_t length = 0;
-        if (DecodeOne(text, pos, codePoint, length)) {
-            out.push_back(codePoint);
-            pos += length;
-        } else {
+        const Utf8Step step = DecodeUtf8At(text, pos);
+        if (step.wellFormed) {
+            out.push_back(step.codePoint);
+            pos += step.length;
+        } else {  // each bad byte on its own
             out.push_back(kReplacement);
             wellFormed = false;
             ++pos;
@@ -84,10 +81,10 @@ void AppendUtf8(char32_t codePoint, std::string& out) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-    char32_t codePoint = 0;
-    size_t length = 0;
-    for (size_t pos = 0; pos < text.size(); pos += length) {
-        if (!DecodeOne(text, pos, codePoint, length)) return false;
+    for (size_t pos = 0; pos < text.size();) {
+        const Utf8Step step = DecodeUtf8At(text, pos);
+        if (!step.wellFormed) return false;
+        pos += step.length;
     }
     return true;
 }

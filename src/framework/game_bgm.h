@@ -3,11 +3,8 @@
 #include "data/data_listener.h"
 #include "engine/behaviour.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
-
-namespace engine {
-class AudioSource;
-}
 
 namespace vf {
 

@@ -2,13 +2,8 @@
 
 #include "engine/behaviour.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/math.h"
-
-namespace engine {
-class Camera;
-class Canvas;
-class GameObject;
-}  // namespace engine
 
 namespace vf {
 

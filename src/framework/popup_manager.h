@@ -5,11 +5,8 @@
 
 #include "engine/animation_curve.h"
 #include "engine/behaviour.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
-
-namespace engine {
-class Camera;
-}
 
 namespace vf {
 

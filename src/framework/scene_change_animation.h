@@ -4,10 +4,7 @@
 #include <string_view>
 
 #include "engine/behaviour.h"
-
-namespace engine {
-class Animator;
-}
+#include "engine/fwd.h"
 
 namespace vf {
 

@@ -2,11 +2,7 @@
 
 #include <string_view>
 
-namespace engine {
-class Engine;
-class GameObject;
-class TemplateRegistry;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf {
 

@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/fwd.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/sprite_renderer.h"
-
-namespace engine {
-class Image;
-}
 
 namespace vf {
 

@@ -3,12 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/scene_change_animation.h"
-
-namespace engine {
-class Text;
-}
 
 namespace vf {
 

@@ -3,17 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/fwd.h"
 #include "engine/math.h"
 #include "engine/ui/text_style.h"
-
-namespace engine {
-class Button;
-class Canvas;
-class Engine;
-class GameObject;
-class Image;
-class Text;
-}  // namespace engine
 
 namespace vf::ui {
 

@@ -7,6 +7,8 @@ engine::UiSliceBorder SliceBorderOf(std::string_view sprite) {
     if (sprite == "dialog_frame") return {50, 50, 50, 50};
     // btn_wide (420 x 140): rounded ends of radius 48 and a 18 px shadow under the face.
     if (sprite == "btn_wide" || sprite == "btn_wide_pressed") return {60, 60, 60, 66};
+    // icon_panel (240 x 240): the inset's rounded corner ends 40 px in.
+    if (sprite == "icon_panel") return {40, 40, 40, 40};
     return {};
 }
 

@@ -1,6 +1,9 @@
 #include "game/content_reader.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace vf {
@@ -51,7 +54,14 @@ void FieldReader::Number(const char* key, float& out, bool required) {
         Fail(std::string("field '") + key + "' is not a number");
         return;
     }
-    out = v->get<float>();
+    // A number too large for a float would read as infinity (an endless height, a delay that never
+    // ends).
+    const double value = v->get<double>();
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
+        Fail(std::string("field '") + key + "' is " + v->dump() + ", beyond the range of a number here");
+        return;
+    }
+    out = static_cast<float>(value);
 }
 
 void FieldReader::Int(const char* key, int& out, bool required) {
@@ -61,7 +71,16 @@ void FieldReader::Int(const char* key, int& out, bool required) {
         Fail(std::string("field '") + key + "' is not a whole number");
         return;
     }
-    out = v->get<int>();
+    // Read in 64 bits and refused beyond int: 2^32 + 1 must not wrap to 1.
+    const bool tooLarge =
+        v->is_number_unsigned() && v->get<std::uint64_t>() > std::uint64_t{std::numeric_limits<int>::max()};
+    const auto value = v->get<std::int64_t>();
+    if (tooLarge || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        Fail(std::string("field '") + key + "' is " + v->dump() +
+             ", beyond the range of a whole number here");
+        return;
+    }
+    out = static_cast<int>(value);
 }
 
 void FieldReader::String(const char* key, std::string& out, bool required) {

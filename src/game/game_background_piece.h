@@ -4,12 +4,8 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/fwd.h"
 #include "engine/math.h"
-
-namespace engine {
-class GameObject;
-class SpriteRenderer;
-}  // namespace engine
 
 namespace vf {
 

@@ -4,13 +4,10 @@
 #include <string>
 
 #include "engine/behaviour.h"
+#include "engine/fwd.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/render_types.h"
-
-namespace engine {
-class Camera;
-}
 
 namespace vf {
 

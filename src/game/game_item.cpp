@@ -3,7 +3,9 @@
 #include "engine/collider_2d.h"
 #include "engine/game_object.h"
 #include "engine/rigidbody_2d.h"
+#include "game/game_manager.h"
 #include "game/game_player.h"
+#include "game/item_pop.h"
 
 namespace vf {
 
@@ -26,6 +28,8 @@ void GameItem::OnTriggerEnter(engine::Collider2D& other) {
     GamePlayer* player = body->gameObject().GetComponent<GamePlayer>();
     if (player == nullptr) return;
     OnGetItem(*player);
+    if (GameManager* run = GameManager::instance(); run && run->m_ItemPop)
+        run->m_ItemPop->Play(gameObject().WorldPosition());
     OnItemDisable();
 }
 

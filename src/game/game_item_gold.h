@@ -1,11 +1,7 @@
 #pragma once
 
+#include "engine/fwd.h"
 #include "game/game_item.h"
-
-namespace engine {
-class CircleCollider2D;
-class GameObject;
-}  // namespace engine
 
 namespace vf {
 

@@ -2,6 +2,8 @@
 
 #include "engine/collider_2d.h"
 #include "game/game_manager.h"
+#include "game/game_player.h"
+#include "game_ui/game_base_ui.h"
 
 namespace vf {
 
@@ -10,8 +12,9 @@ void GameItemTime::OnCreate() {
 }
 
 void GameItemTime::OnGetItem(GamePlayer& player) {
-    GameItem::OnGetItem(player);
+    player.GetTimeItem();  // a clock has its own sound, not the coin's
     if (GameManager* run = GameManager::instance()) run->GetItemTime(valItemTimeAdd);
+    if (GameBaseUI* hud = GameBaseUI::instance()) hud->TimeGained(valItemTimeAdd);
 }
 
 }  // namespace vf

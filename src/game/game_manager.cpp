@@ -38,7 +38,7 @@ void GameManager::SetUp() {
     for (size_t row = 0; row < m_Dificulty.size(); ++row)
         m_Trap[row].resize(m_Dificulty[row].trapPrefab.size());
 
-    m_Shaft.Begin(engine(), ShaftLayout::SettingsOf(*this));
+    m_Shaft.Begin(engine());
 
     if (m_Player) {
         m_Player->Init(valPlayerGravityScale, valPlayerMoveMaxXDistance, valPlayerMoveMaxYDistance,
@@ -64,7 +64,8 @@ void GameManager::LoadSkin(const std::string& playerSkinPath) {
 }
 
 void GameManager::SpawnSkin() {
-    engine::GameObject* background = SpawnObject(m_BackgroundRoot, m_BackgroundPreafab);
+    const ShaftSettings& shaft = m_Shaft.m_Settings;
+    engine::GameObject* background = SpawnObject(shaft.m_BackgroundRoot, shaft.m_BackgroundPreafab);
     m_Background = background ? background->GetComponent<GameBackground>() : nullptr;
     engine::GameObject* player = SpawnObject(m_PlayerRoot, m_PlayerPrefab);
     m_Player = player ? player->GetComponent<GamePlayer>() : nullptr;
@@ -96,15 +97,8 @@ void GameManager::DestroyTrapPiece(const std::vector<engine::GameObject*>* piece
 
 GameTrap* GameManager::SpawnTrap(int trapIndex, int difficulty, float posY, int /*difficultyLv*/) {
     if (difficulty < 0 || static_cast<size_t>(difficulty) >= m_Trap.size()) return nullptr;
-    auto& pools = m_Trap[difficulty];
-    if (trapIndex < 0 || static_cast<size_t>(trapIndex) >= pools.size()) return nullptr;
-    const engine::Prefab& prefab = m_Dificulty[difficulty].trapPrefab[trapIndex];
-    GameTrap* trap = pools[trapIndex].Take([&]() -> GameTrap* {
-        engine::GameObject* o = SpawnObject(m_TrapRoot, prefab);
-        return o ? o->GetComponent<GameTrap>() : nullptr;
-    });
-    if (trap) trap->Spawn(posY);
-    return trap;
+    const auto row = static_cast<size_t>(difficulty);
+    return m_Shaft.SpawnTrap(m_Trap[row], m_Dificulty[row].trapPrefab, trapIndex, posY);
 }
 
 int GameManager::DifficultyLevel() const {
@@ -125,15 +119,9 @@ void GameManager::ObjectLineStep(int difficultyLevel) {
         return;
     }
     if (m_Dificulty.empty()) return;
-    const int row = difficultyLevel < static_cast<int>(m_Dificulty.size())
-                        ? difficultyLevel
-                        : static_cast<int>(m_Dificulty.size()) - 1;
-    const int count = static_cast<int>(m_Dificulty[row].trapPrefab.size());
-    const int index = m_Shaft.ChooseTrapIndex(count, static_cast<int>(m_Trap[row].size()));
-    if (GameTrap* pattern = SpawnTrap(index, row, m_Shaft.m_NextObjectLineY, difficultyLevel)) {
-        m_Shaft.m_NextObjectLineY -= pattern->trapPatternHeight();
-        m_Shaft.m_SpawnTrapLineCount = m_Dificulty[row].lineCount;
-    }
+    const int last = static_cast<int>(m_Dificulty.size()) - 1;
+    const auto row = static_cast<size_t>(difficultyLevel < last ? difficultyLevel : last);
+    m_Shaft.TrapLineStep(m_Trap[row], m_Dificulty[row].trapPrefab, m_Dificulty[row].lineCount);
 }
 
 // --- the frame loop -------------------------------------------------------------------------------
@@ -150,10 +138,12 @@ void GameManager::Update() {
     if (m_IsStarted) {
         m_Timer -= time().deltaTime;
         if (ui) ui->SetTimer(m_Timer / valGameTime, m_Timer > 0 && m_Timer <= valGameWarningTime);
-        if (m_Timer <= 0) {
-            OpenRetryPopup();
-            return;
-        }
+    }
+    // Also before the first press: a hit that empties the timer ends the run even though the
+    // timer has not started to count.
+    if (m_Timer <= 0) {
+        OpenRetryPopup();
+        return;
     }
 
     FollowCamera();
@@ -164,8 +154,8 @@ void GameManager::Update() {
     }
     Recycle(cameraY + valDestroyDistance);
     const float spawnLimit = cameraY - valSpawnDistance;
-    for (int c = 0; c < valRopeCount; ++c) RopeColumnStep(c, spawnLimit);
-    if (m_Shaft.m_NextObjectLineY >= spawnLimit) ObjectLineStep(level);
+    m_Shaft.RopeColumnsStep(spawnLimit);
+    if (m_Shaft.ObjectLineDue(spawnLimit)) ObjectLineStep(level);
 
     if (m_IsControlEnable) ApplyControls();
     if (m_Player) {
@@ -187,13 +177,7 @@ void GameManager::FollowCamera() {
 
 void GameManager::Recycle(float limit) {
     m_Shaft.RecycleRopesAndItems(limit);
-    for (auto& row : m_Trap) {
-        for (auto& pool : row) {
-            pool.WalkActive([limit](GameTrap& trap) {
-                if (trap.GetBotPosition() >= limit) trap.Destroy();
-            });
-        }
-    }
+    for (TrapPatternPools& row : m_Trap) ShaftLayout::RecycleTraps(row, limit);
 }
 
 void GameManager::ApplyControls() {
@@ -230,6 +214,7 @@ void GameManager::Grab() {
         if (!rope) break;
         if (!rope->gameObject().activeSelf() || !rope->GetRopeOnEnable(p, valPlayerRopeMaxDistance)) continue;
         m_Player->SetOnRope(true);
+        m_Player->Grabbed();
         const engine::Vec2 at = rope->GetNearPoint(p);
         m_Player->gameObject().SetLocalPosition({at.x, at.y, 0});
         if (GameBaseUI* ui = GameBaseUI::instance()) ui->SetJumpGrabKind(Kind::JumpButton);

@@ -16,6 +16,7 @@ namespace vf {
 
 class GameBackground;
 class GameCamera;
+class ItemPop;
 class GamePlayer;
 class GameRope;
 class GameTrap;
@@ -35,31 +36,32 @@ public:
         std::vector<engine::Prefab> trapPrefab;
     };
 
+    // The shaft's layout values are the shaft piece's, under the run's names.
     static constexpr float valMeterToPixel = 192;
     static constexpr float valPixelToMeter = 0.0052083f;
     static constexpr float valCameraDownPos = 500;
-    static constexpr int valArraySize = 50;
-    static constexpr float valSpawnDistance = 1280;
-    static constexpr float valDestroyDistance = 1280;
+    static constexpr int valArraySize = ShaftLayout::valArraySize;
+    static constexpr float valSpawnDistance = ShaftLayout::valSpawnDistance;
+    static constexpr float valDestroyDistance = ShaftLayout::valDestroyDistance;
     static constexpr float valGameTime = 30;
     static constexpr float valGameTimeDamage = 15;
     static constexpr float valGameWarningTime = 5;
-    static constexpr float valRopeXSpace = 200;
-    static constexpr float valRopeYSpaceMin = 100;
-    static constexpr float valRopeYSpaceMax = 400;
-    static constexpr float valRopeHeightMin = 300;
-    static constexpr float valRopeHeightMax = 2000;
-    static constexpr int valRopeCount = 5;
-    static constexpr float valRopeFistSpawnY = 500;
-    static constexpr float valRopeFirstSpawnHeight = 1000;
-    static constexpr float valObjectFirstSpawnY = -450;
-    static constexpr float valItemYSpace = 200;
-    static constexpr float valItemXSpace = 200;
-    static constexpr int valItemCount = 4;
-    static constexpr int valItemGoldLineMinCount = 1;
-    static constexpr int valItemGoldLineMaxCount = 3;
-    static constexpr int valItemTimeLineMinCount = 4;
-    static constexpr int valItemTimeLineMaxCount = 6;
+    static constexpr float valRopeXSpace = ShaftLayout::valRopeXSpace;
+    static constexpr float valRopeYSpaceMin = ShaftLayout::valRopeYSpaceMin;
+    static constexpr float valRopeYSpaceMax = ShaftLayout::valRopeYSpaceMax;
+    static constexpr float valRopeHeightMin = ShaftLayout::valRopeHeightMin;
+    static constexpr float valRopeHeightMax = ShaftLayout::valRopeHeightMax;
+    static constexpr int valRopeCount = ShaftLayout::valRopeCount;
+    static constexpr float valRopeFistSpawnY = ShaftLayout::valRopeFistSpawnY;
+    static constexpr float valRopeFirstSpawnHeight = ShaftLayout::valRopeFirstSpawnHeight;
+    static constexpr float valObjectFirstSpawnY = ShaftLayout::valObjectFirstSpawnY;
+    static constexpr float valItemYSpace = ShaftLayout::valItemYSpace;
+    static constexpr float valItemXSpace = ShaftLayout::valItemXSpace;
+    static constexpr int valItemCount = ShaftLayout::valItemCount;
+    static constexpr int valItemGoldLineMinCount = ShaftLayout::valItemGoldLineMinCount;
+    static constexpr int valItemGoldLineMaxCount = ShaftLayout::valItemGoldLineMaxCount;
+    static constexpr int valItemTimeLineMinCount = ShaftLayout::valItemTimeLineMinCount;
+    static constexpr int valItemTimeLineMaxCount = ShaftLayout::valItemTimeLineMaxCount;
     static constexpr float valPlayerMoveSpeed = 3;
     static constexpr float valPlayerJumpPower = 3;
     static constexpr float valPlayerDamagedJumpPower = 3;
@@ -76,18 +78,11 @@ public:
     static GameManager* instance() { return s_instance.Get(); }
     GamePlayer* player() const { return m_Player; }
 
-    // Scene settings (made by the game scene's builder, never written by code).
+    // Scene settings (made by the game scene's builder, never written by code); the shaft's roots
+    // and templates are m_Shaft.m_Settings.
     GameCamera* m_Camera = nullptr;
-    engine::GameObject* m_BackgroundRoot = nullptr;
-    engine::GameObject* m_RopeRoot = nullptr;
-    engine::GameObject* m_ItemRoot = nullptr;
-    engine::GameObject* m_TrapRoot = nullptr;
+    ItemPop* m_ItemPop = nullptr;  // the sparkle where an item is taken
     engine::GameObject* m_PlayerRoot = nullptr;
-    engine::Prefab m_BackgroundPreafab;
-    engine::Prefab m_RopePrefab;
-    engine::Prefab m_ItemTimePrefab;
-    engine::Prefab m_ItemGoldPrefab;
-    std::array<engine::Prefab, kTrapPieceKinds> m_TrapPiecePrefab;
     std::vector<DificultyStruct> m_Dificulty;
 
     // Run state.
@@ -96,7 +91,7 @@ public:
     GamePlayer* m_Player = nullptr;
     // The rope, item and piece pools, the rope columns and the object line counters.
     ShaftLayout m_Shaft;
-    std::vector<std::vector<ObjectPool<GameTrap>>> m_Trap;
+    std::vector<TrapPatternPools> m_Trap;  // one list of pools per difficulty row
     float m_Timer = valGameTime;
     float m_Meter = 0;
     int32_t m_Gold = 0;
@@ -145,6 +140,9 @@ public:
     void OpenScorePopup();
     void ScorePopupRetryButtonClick();
     void ScorePopupBackButtonClick();
+    // The game went to the background: a run that is going on, or counting 3-2-1 to go on, is
+    // paused behind the retire dialog.
+    void OnFocusLost();
 
 protected:
     void OnCreate() override;

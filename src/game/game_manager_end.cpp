@@ -1,5 +1,6 @@
 // The end of a run: pause, retire, the continue offer and the results.
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/scene_manager.h"
 #include "framework/popup_manager.h"
 #include "framework/scene_changer.h"
@@ -43,6 +44,12 @@ void GameManager::OpenRetirePopup() {
     StopResumeCountdown();
     PauseGame();
     if (GameRetirePopup* retire = GameRetirePopup::instance()) retire->Open();
+}
+
+void GameManager::OnFocusLost() {
+    const GameResumeTimer* countdown = GameResumeTimer::instance();
+    const bool countingDown = countdown && countdown->gameObject().activeSelf();
+    if (!m_IsStopped || countingDown) OpenRetirePopup();
 }
 
 void GameManager::RetirePopupYesButtonClickAndClose() {

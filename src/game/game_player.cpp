@@ -62,6 +62,14 @@ void GamePlayer::GetItem() {
     PlaySoundEffect(m_ItemSound);
 }
 
+void GamePlayer::GetTimeItem() {
+    PlaySoundEffect(m_TimeItemSound);
+}
+
+void GamePlayer::Grabbed() {
+    PlaySoundEffect(m_GrabSound);
+}
+
 void GamePlayer::JumpLimit(float cameraPosY) {
     if (!m_Rigidbody2D) return;
     if (gameObject().localPosition().y - cameraPosY > m_MoveMaxY && m_Rigidbody2D->velocity().y > 0)

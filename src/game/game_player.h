@@ -4,14 +4,7 @@
 
 #include "engine/audio_source.h"
 #include "engine/behaviour.h"
-
-namespace engine {
-class Animator;
-class BoxCollider2D;
-class GameObject;
-class Rigidbody2D;
-class SpriteRenderer;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf {
 
@@ -35,6 +28,8 @@ public:
     engine::AudioClip m_JumpSound;
     engine::AudioClip m_DamagedSound;
     engine::AudioClip m_ItemSound;
+    engine::AudioClip m_GrabSound;      // a rope caught in the air
+    engine::AudioClip m_TimeItemSound;  // a clock taken, in place of the item sound
     bool m_IsUseDamagedAnimation = false;
 
     // Run values.
@@ -53,6 +48,8 @@ public:
     void StopMove();
     void Damaged(float jumpPower, float godTime);
     void GetItem();
+    void GetTimeItem();
+    void Grabbed();  // the character has just caught a rope
     void JumpLimit(float cameraPosY);
     void VelocityLimit();
     void MoveLimit();

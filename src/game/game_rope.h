@@ -1,11 +1,8 @@
 #pragma once
 
 #include "engine/behaviour.h"
+#include "engine/fwd.h"
 #include "engine/math.h"
-
-namespace engine {
-class SpriteRenderer;
-}
 
 namespace vf {
 

@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/physics_system.h"
 #include "game/game_camera.h"
+#include "game/item_pop.h"
 #include "game/shaft_templates.h"
 #include "game_ui/game_ui_scene.h"
 
@@ -15,7 +16,7 @@ void BuildGameScene(engine::Engine& engine, const GameSceneContent& content) {
 
     engine::GameObject* root = engine.CreateObject("GameManager");
     auto* gm = root->AddComponent<GameManager>();
-    WireShaftOwner(engine, root, *gm);
+    WireShaftSettings(engine, root, gm->m_Shaft.m_Settings);
     gm->m_PlayerRoot = engine.CreateObject("PlayerRoot", root);
     gm->m_Dificulty = content.difficulty;
 
@@ -32,6 +33,7 @@ void BuildGameScene(engine::Engine& engine, const GameSceneContent& content) {
     gameCamera->m_ShareCamera->SetOrthographicSize(content.cameraOrthographicSize);
     gameCamera->m_ShareCamera->SetOffscreenOnly(true);
     gm->m_Camera = gameCamera;
+    gm->m_ItemPop = BuildItemPop(engine, root);
 
     // The interface: a camera for the canvases, the HUD under every dialog, the run's popups.
     engine::GameObject* uiView = engine.CreateObject("UICamera");

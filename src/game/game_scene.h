@@ -2,12 +2,9 @@
 
 #include <vector>
 
+#include "engine/fwd.h"
 #include "engine/math.h"
 #include "game/game_manager.h"
-
-namespace engine {
-class Engine;
-}
 
 namespace vf {
 

@@ -5,11 +5,8 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/fwd.h"
 #include "game/trap_piece_kind.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace vf {
 

@@ -4,11 +4,7 @@
 
 #include "engine/audio_source.h"
 #include "engine/behaviour.h"
-
-namespace engine {
-class Animator;
-class GameObject;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf {
 

@@ -4,13 +4,8 @@
 
 #include "engine/audio_source.h"
 #include "engine/behaviour.h"
+#include "engine/fwd.h"
 #include "engine/math.h"
-
-namespace engine {
-class BoxCollider2D;
-class GameObject;
-class SpriteRenderer;
-}  // namespace engine
 
 namespace vf {
 

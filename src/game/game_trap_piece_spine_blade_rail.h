@@ -3,12 +3,8 @@
 #include <cstdint>
 
 #include "engine/behaviour.h"
+#include "engine/fwd.h"
 #include "engine/math.h"
-
-namespace engine {
-class GameObject;
-class SpriteRenderer;
-}  // namespace engine
 
 namespace vf {
 

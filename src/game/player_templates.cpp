@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "data/json_file.h"
 #include "engine/animator.h"
 #include "engine/audio_source.h"
 #include "engine/collider_2d.h"
@@ -12,6 +11,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/template_registry.h"
 #include "game/game_player.h"
+#include "platform/json_file.h"
 
 namespace vf {
 
@@ -22,6 +22,7 @@ struct SkinTemplate {
     bool useDamagedAnimation = false;
     float hangFps = 2.5f, jumpFps = 8, hitFps = 10;
     std::string jumpSound = "jump", damagedSound = "hit", itemSound = "item_gold";
+    std::string grabSound = "grab", timeItemSound = "item_time";
     int sortingOrder = 40;
 };
 
@@ -40,6 +41,8 @@ void BuildPlayer(engine::GameObject& root, const SkinTemplate& skin) {
     player->m_JumpSound = engine::AudioClip(skin.jumpSound);
     player->m_DamagedSound = engine::AudioClip(skin.damagedSound);
     player->m_ItemSound = engine::AudioClip(skin.itemSound);
+    player->m_GrabSound = engine::AudioClip(skin.grabSound);
+    player->m_TimeItemSound = engine::AudioClip(skin.timeItemSound);
     player->m_IsUseDamagedAnimation = skin.useDamagedAnimation;
 
     engine::GameObject* anchor = engine.CreateObject("Anchor", &root);
@@ -66,10 +69,11 @@ void BuildPlayer(engine::GameObject& root, const SkinTemplate& skin) {
 std::vector<std::string> RegisterPlayerTemplates(engine::TemplateRegistry& registry,
                                                  const std::string& skinsFile) {
     std::vector<std::string> problems;
-    std::string error;
-    auto json = ReadJsonFile(skinsFile, error);
-    if (!json || !json->contains("skins") || !(*json)["skins"].is_array()) {
-        problems.push_back(json ? skinsFile + ": no \"skins\" list" : error);
+    platform::JsonFileRead read = platform::ReadJsonFile(skinsFile);
+    const bool loaded = read.state == platform::JsonFileState::Loaded;
+    nlohmann::json* json = &read.value;
+    if (!loaded || !json->contains("skins") || !(*json)["skins"].is_array()) {
+        problems.push_back(loaded ? skinsFile + ": no \"skins\" list" : read.error);
         return problems;
     }
     SkinTemplate defaults;
@@ -81,6 +85,8 @@ std::vector<std::string> RegisterPlayerTemplates(engine::TemplateRegistry& regis
     defaults.jumpSound = sounds.value("jump", defaults.jumpSound);
     defaults.damagedSound = sounds.value("damaged", defaults.damagedSound);
     defaults.itemSound = sounds.value("item", defaults.itemSound);
+    defaults.grabSound = sounds.value("grab", defaults.grabSound);
+    defaults.timeItemSound = sounds.value("timeItem", defaults.timeItemSound);
     defaults.sortingOrder = json->value("sortingOrder", defaults.sortingOrder);
 
     int row = 0;

@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class TemplateRegistry;
-}
+#include "engine/fwd.h"
 
 namespace vf {
 

@@ -4,38 +4,33 @@
 #include "engine/game_object.h"
 #include "game/game_item_gold.h"
 #include "game/game_item_time.h"
-#include "game/game_manager.h"
 #include "game/game_rope.h"
+#include "game/game_trap.h"
 
 namespace vf {
 
 namespace {
-using GM = GameManager;
-
 // Random integer from lo to hi, both included.
 int RandomInclusive(engine::Random& r, int lo, int hi) {
     return r.RangeIntExclusive(lo, hi + 1);
 }
 }  // namespace
 
-void ShaftLayout::Begin(engine::Engine& engine, const Settings& settings) {
+void ShaftLayout::Begin(engine::Engine& engine) {
     engine_ = &engine;
-    settings_ = settings;
     m_Rope = {};
     m_ItemTime = {};
     m_ItemGold = {};
     m_TrapPiece = {};
-    m_NextRopePointY.fill(GM::valRopeFistSpawnY);
-    if (GameRope* first = SpawnRope(3, m_NextRopePointY[2], GM::valRopeFirstSpawnHeight)) {
+    m_NextRopePointY.fill(valRopeFistSpawnY);
+    if (GameRope* first = SpawnRope(3, m_NextRopePointY[2], valRopeFirstSpawnHeight)) {
         m_NextRopePointY[2] = first->GetBotPositionY() -
-                              engine.random().RangeFloatInclusive(GM::valRopeYSpaceMin, GM::valRopeYSpaceMax);
+                              engine.random().RangeFloatInclusive(valRopeYSpaceMin, valRopeYSpaceMax);
     }
-    m_NextObjectLineY = GM::valObjectFirstSpawnY;
+    m_NextObjectLineY = valObjectFirstSpawnY;
     m_SpawnTrapLineCount = 0;
-    m_SpawnGoldLineCount =
-        RandomInclusive(engine.random(), GM::valItemGoldLineMinCount, GM::valItemGoldLineMaxCount);
-    m_SpawnTimeLineCount =
-        RandomInclusive(engine.random(), GM::valItemTimeLineMinCount, GM::valItemTimeLineMaxCount);
+    m_SpawnGoldLineCount = RandomInclusive(engine.random(), valItemGoldLineMinCount, valItemGoldLineMaxCount);
+    m_SpawnTimeLineCount = RandomInclusive(engine.random(), valItemTimeLineMinCount, valItemTimeLineMaxCount);
     m_LastedSpawnTrapIndex = -1;
 }
 
@@ -55,31 +50,31 @@ engine::GameObject* ShaftLayout::SpawnObject(engine::GameObject* parent, const e
 
 GameRope* ShaftLayout::SpawnRope(int ropeIndex, float posY, float height) {
     GameRope* rope = m_Rope.Take([&]() -> GameRope* {
-        engine::GameObject* o = SpawnObject(settings_.ropeRoot, settings_.ropePrefab);
+        engine::GameObject* o = SpawnObject(m_Settings.m_RopeRoot, m_Settings.m_RopePrefab);
         return o ? o->GetComponent<GameRope>() : nullptr;
     });
     if (!rope) return nullptr;
-    rope->Init({(3 - ropeIndex) * GM::valRopeXSpace, posY}, height);
+    rope->Init({(3 - ropeIndex) * valRopeXSpace, posY}, height);
     return rope;
 }
 
 GameItemGold* ShaftLayout::SpawnItemGold(int itemIndex, float posY) {
     GameItemGold* item = m_ItemGold.Take([&]() -> GameItemGold* {
-        engine::GameObject* o = SpawnObject(settings_.itemRoot, settings_.itemGoldPrefab);
+        engine::GameObject* o = SpawnObject(m_Settings.m_ItemRoot, m_Settings.m_ItemGoldPrefab);
         return o ? o->GetComponent<GameItemGold>() : nullptr;
     });
     if (!item) return nullptr;
-    item->Init({(2.5f - static_cast<float>(itemIndex)) * GM::valItemXSpace, posY});
+    item->Init({(2.5f - static_cast<float>(itemIndex)) * valItemXSpace, posY});
     return item;
 }
 
 GameItemTime* ShaftLayout::SpawnItemTime(int itemIndex, float posY) {
     GameItemTime* item = m_ItemTime.Take([&]() -> GameItemTime* {
-        engine::GameObject* o = SpawnObject(settings_.itemRoot, settings_.itemTimePrefab);
+        engine::GameObject* o = SpawnObject(m_Settings.m_ItemRoot, m_Settings.m_ItemTimePrefab);
         return o ? o->GetComponent<GameItemTime>() : nullptr;
     });
     if (!item) return nullptr;
-    item->Init({(2.5f - static_cast<float>(itemIndex)) * GM::valItemXSpace, posY});
+    item->Init({(2.5f - static_cast<float>(itemIndex)) * valItemXSpace, posY});
     return item;
 }
 
@@ -89,7 +84,7 @@ engine::GameObject* ShaftLayout::SpawnTrapPiece(engine::GameObject* parent, Trap
     bool made = false;
     engine::GameObject* piece = m_TrapPiece[kind].Take([&]() {
         made = true;
-        return SpawnObject(parent, settings_.trapPiecePrefab[kind]);
+        return SpawnObject(parent, m_Settings.m_TrapPiecePrefab[kind]);
     });
     // A reused piece moves under its new pattern, keeping its place in the world until placed.
     if (piece && !made) piece->SetParent(parent, true);
@@ -101,6 +96,20 @@ void ShaftLayout::DestroyTrapPiece(const std::vector<engine::GameObject*>* piece
     for (engine::GameObject* p : *piece) {
         if (p) p->SetActive(false);
     }
+}
+
+GameTrap* ShaftLayout::SpawnTrap(TrapPatternPools& pools, const std::vector<engine::Prefab>& templates,
+                                 int index, float posY) {
+    if (index < 0 || static_cast<size_t>(index) >= pools.size() ||
+        static_cast<size_t>(index) >= templates.size())
+        return nullptr;
+    const engine::Prefab& prefab = templates[static_cast<size_t>(index)];
+    GameTrap* trap = pools[static_cast<size_t>(index)].Take([&]() -> GameTrap* {
+        engine::GameObject* o = SpawnObject(m_Settings.m_TrapRoot, prefab);
+        return o ? o->GetComponent<GameTrap>() : nullptr;
+    });
+    if (trap) trap->Spawn(posY);
+    return trap;
 }
 
 void ShaftLayout::RecycleRopesAndItems(float limit) {
@@ -115,14 +124,26 @@ void ShaftLayout::RecycleRopesAndItems(float limit) {
     });
 }
 
+void ShaftLayout::RecycleTraps(TrapPatternPools& pools, float limit) {
+    for (auto& pool : pools) {
+        pool.WalkActive([limit](GameTrap& trap) {
+            if (trap.GetBotPosition() >= limit) trap.Destroy();
+        });
+    }
+}
+
+void ShaftLayout::RopeColumnsStep(float spawnLimit) {
+    for (int c = 0; c < valRopeCount; ++c) RopeColumnStep(c, spawnLimit);
+}
+
 void ShaftLayout::RopeColumnStep(int column, float spawnLimit) {
     if (m_NextRopePointY[column] < spawnLimit) return;
     engine::Random& random = engine_->random();
-    const float height = random.RangeFloatInclusive(GM::valRopeHeightMin, GM::valRopeHeightMax);
+    const float height = random.RangeFloatInclusive(valRopeHeightMin, valRopeHeightMax);
     GameRope* rope = SpawnRope(column + 1, m_NextRopePointY[column], height);
     if (!rope) return;  // pool full: the column stays due
     m_NextRopePointY[column] =
-        rope->GetBotPositionY() - random.RangeFloatInclusive(GM::valRopeYSpaceMin, GM::valRopeYSpaceMax);
+        rope->GetBotPositionY() - random.RangeFloatInclusive(valRopeYSpaceMin, valRopeYSpaceMax);
 }
 
 int ShaftLayout::ChooseTrapIndex(int templateCount, int poolCount) {
@@ -140,6 +161,15 @@ int ShaftLayout::ChooseTrapIndex(int templateCount, int poolCount) {
     return index;
 }
 
+void ShaftLayout::TrapLineStep(TrapPatternPools& pools, const std::vector<engine::Prefab>& templates,
+                               int itemLineCount) {
+    const int index = ChooseTrapIndex(static_cast<int>(templates.size()), static_cast<int>(pools.size()));
+    if (GameTrap* pattern = SpawnTrap(pools, templates, index, m_NextObjectLineY)) {
+        m_NextObjectLineY -= pattern->trapPatternHeight();
+        m_SpawnTrapLineCount = itemLineCount;
+    }
+}
+
 void ShaftLayout::ItemLineStep() {
     engine::Random& random = engine_->random();
     --m_SpawnGoldLineCount;
@@ -147,28 +177,26 @@ void ShaftLayout::ItemLineStep() {
     int goldColumn = -1;
     int timeColumn = -1;
     if (m_SpawnGoldLineCount <= 0) {
-        m_SpawnGoldLineCount =
-            RandomInclusive(random, GM::valItemGoldLineMinCount, GM::valItemGoldLineMaxCount);
-        goldColumn = RandomInclusive(random, 0, GM::valItemCount - 1);
+        m_SpawnGoldLineCount = RandomInclusive(random, valItemGoldLineMinCount, valItemGoldLineMaxCount);
+        goldColumn = RandomInclusive(random, 0, valItemCount - 1);
     }
     if (m_SpawnTimeLineCount <= 0) {
-        m_SpawnTimeLineCount =
-            RandomInclusive(random, GM::valItemTimeLineMinCount, GM::valItemTimeLineMaxCount);
+        m_SpawnTimeLineCount = RandomInclusive(random, valItemTimeLineMinCount, valItemTimeLineMaxCount);
         if (goldColumn < 0) {
-            timeColumn = RandomInclusive(random, 0, GM::valItemCount - 1);
+            timeColumn = RandomInclusive(random, 0, valItemCount - 1);
         } else {
-            timeColumn = RandomInclusive(random, 0, GM::valItemCount - 2);
+            timeColumn = RandomInclusive(random, 0, valItemCount - 2);
             if (timeColumn >= goldColumn) ++timeColumn;
         }
     }
-    for (int c = 0; c < GM::valItemCount; ++c) {
+    for (int c = 0; c < valItemCount; ++c) {
         if (c == goldColumn)
             SpawnItemGold(c + 1, m_NextObjectLineY);
         else if (c == timeColumn)
             SpawnItemTime(c + 1, m_NextObjectLineY);
     }
     --m_SpawnTrapLineCount;
-    m_NextObjectLineY -= GM::valItemYSpace;
+    m_NextObjectLineY -= valItemYSpace;
 }
 
 }  // namespace vf

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/fwd.h"
 #include "engine/template_registry.h"
 #include "game/game_item_gold.h"
 #include "game/game_item_time.h"
@@ -10,75 +11,105 @@
 #include "game/object_pool.h"
 #include "game/trap_piece_kind.h"
 
-namespace engine {
-class Engine;
-class GameObject;
-}  // namespace engine
-
 namespace vf {
+
+class GameTrap;
 
 // Makes a copy of a template under parent at local zero, scale one, no rotation; none for an empty
 // template. Both shaft owners place everything they make this way.
 engine::GameObject* SpawnUnder(engine::Engine& engine, engine::GameObject* parent,
                                const engine::Prefab& prefab);
 
+// What the scene's builder gives a shaft owner (the run controller or the attract mode): the roots
+// its background, ropes, items and trap patterns go under, and the shaft's templates.
+struct ShaftSettings {
+    engine::GameObject* m_BackgroundRoot = nullptr;
+    engine::GameObject* m_RopeRoot = nullptr;
+    engine::GameObject* m_ItemRoot = nullptr;
+    engine::GameObject* m_TrapRoot = nullptr;
+    engine::Prefab m_BackgroundPreafab;
+    engine::Prefab m_RopePrefab;
+    engine::Prefab m_ItemTimePrefab;
+    engine::Prefab m_ItemGoldPrefab;
+    std::array<engine::Prefab, kTrapPieceKinds> m_TrapPiecePrefab;
+};
+
+// The pools of one list of trap-pattern templates, one pool per template.
+using TrapPatternPools = std::vector<ObjectPool<GameTrap>>;
+
 // The layout rules of the shaft, shared by the run controller and the menu's attract mode: the
-// rope, item and trap piece pools, the five rope columns and the item lines. Each owner gives its
-// own roots and templates and keeps its own names and operations on top.
+// rope, item, trap piece and trap pattern pools, the five rope columns, the object lines and
+// recycling. Each owner gives its own settings and pattern lists and keeps its own names and
+// operations on top.
 class ShaftLayout {
 public:
-    struct Settings {
-        engine::GameObject* ropeRoot = nullptr;
-        engine::GameObject* itemRoot = nullptr;
-        engine::Prefab ropePrefab;
-        engine::Prefab itemGoldPrefab;
-        engine::Prefab itemTimePrefab;
-        std::array<engine::Prefab, kTrapPieceKinds> trapPiecePrefab;
-    };
+    static constexpr int valArraySize = ObjectPool<GameRope>::kSize;
+    static constexpr float valSpawnDistance = 1280;
+    static constexpr float valDestroyDistance = 1280;
+    static constexpr float valRopeXSpace = 200;
+    static constexpr float valRopeYSpaceMin = 100;
+    static constexpr float valRopeYSpaceMax = 400;
+    static constexpr float valRopeHeightMin = 300;
+    static constexpr float valRopeHeightMax = 2000;
+    static constexpr int valRopeCount = 5;
+    static constexpr float valRopeFistSpawnY = 500;
+    static constexpr float valRopeFirstSpawnHeight = 1000;
+    static constexpr float valObjectFirstSpawnY = -450;
+    static constexpr float valItemYSpace = 200;
+    static constexpr float valItemXSpace = 200;
+    static constexpr int valItemCount = 4;
+    static constexpr int valItemGoldLineMinCount = 1;
+    static constexpr int valItemGoldLineMaxCount = 3;
+    static constexpr int valItemTimeLineMinCount = 4;
+    static constexpr int valItemTimeLineMaxCount = 6;
+
+    // Written by the scene's builder, read from the first frame on.
+    ShaftSettings m_Settings;
 
     // Pools and placement state, with the names the owners use.
     ObjectPool<GameRope> m_Rope;
     ObjectPool<GameItemTime> m_ItemTime;
     ObjectPool<GameItemGold> m_ItemGold;
     std::array<ObjectPool<engine::GameObject>, kTrapPieceKinds> m_TrapPiece;
-    std::array<float, 5> m_NextRopePointY{};
+    std::array<float, valRopeCount> m_NextRopePointY{};
     float m_NextObjectLineY = 0;
     int m_SpawnTrapLineCount = 0;
     int m_SpawnGoldLineCount = 0;
     int m_SpawnTimeLineCount = 0;
     int m_LastedSpawnTrapIndex = -1;
 
-    // The settings of a shaft owner (the run controller or the attract mode), read from the fields
-    // both name alike.
-    template <class Owner>
-    static Settings SettingsOf(const Owner& owner) {
-        Settings s;
-        s.ropeRoot = owner.m_RopeRoot;
-        s.itemRoot = owner.m_ItemRoot;
-        s.ropePrefab = owner.m_RopePrefab;
-        s.itemGoldPrefab = owner.m_ItemGoldPrefab;
-        s.itemTimePrefab = owner.m_ItemTimePrefab;
-        s.trapPiecePrefab = owner.m_TrapPiecePrefab;
-        return s;
-    }
-
     // Empty pools, every column's next top at 500, the first rope in the middle column, the first
     // object line at -450 and fresh item counters.
-    void Begin(engine::Engine& engine, const Settings& settings);
+    void Begin(engine::Engine& engine);
 
     GameRope* SpawnRope(int ropeIndex, float posY, float height);
     GameItemGold* SpawnItemGold(int itemIndex, float posY);
     GameItemTime* SpawnItemTime(int itemIndex, float posY);
     engine::GameObject* SpawnTrapPiece(engine::GameObject* parent, TrapPieceEnum type);
     void DestroyTrapPiece(const std::vector<engine::GameObject*>* piece);
+    // Takes a pattern of templates[index] from pools[index] (made under the trap root when the pool
+    // has room) and places its top at posY; none for an index out of range or a full pool.
+    GameTrap* SpawnTrap(TrapPatternPools& pools, const std::vector<engine::Prefab>& templates, int index,
+                        float posY);
 
     // Returns ropes whose bottom, and items whose y, is at or above limit.
     void RecycleRopesAndItems(float limit);
+    // Returns patterns whose bottom is at or above limit.
+    static void RecycleTraps(TrapPatternPools& pools, float limit);
+    // Lays every column's next rope whose top is at or above spawnLimit.
+    void RopeColumnsStep(float spawnLimit);
     // Lays the column's next rope when its top is at or above spawnLimit; a full pool keeps it due.
     void RopeColumnStep(int column, float spawnLimit);
+    // Whether the next object line is within spawnLimit.
+    bool ObjectLineDue(float spawnLimit) const { return m_NextObjectLineY >= spawnLimit; }
     // The pattern index for a trap line among templateCount templates, skipping the last one used,
     // clamped to the pools there are; stored as the last index.
     int ChooseTrapIndex(int templateCount, int poolCount);
+    // One pattern line: a pattern chosen among templates at the next object line, which moves down
+    // by the pattern's height and is followed by itemLineCount item lines. A full pool leaves the
+    // line due for the next frame.
+    void TrapLineStep(TrapPatternPools& pools, const std::vector<engine::Prefab>& templates,
+                      int itemLineCount);
     // One item line: at most one coin and one time item, never in the same column.
     void ItemLineStep();
 
@@ -86,7 +117,6 @@ public:
 
 private:
     engine::Engine* engine_ = nullptr;
-    Settings settings_;
 };
 
 }  // namespace vf

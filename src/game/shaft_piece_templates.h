@@ -1,8 +1,6 @@
 #pragma once
 
-namespace engine {
-class TemplateRegistry;
-}
+#include "engine/fwd.h"
 
 namespace vf {
 

@@ -12,6 +12,7 @@
 #include "game/game_rope.h"
 #include "game/game_trap.h"
 #include "game/shaft_content.h"
+#include "game/shaft_layout.h"
 #include "game/shaft_piece_templates.h"
 
 namespace vf {
@@ -119,6 +120,19 @@ std::array<engine::Prefab, kTrapPieceKinds> TrapPiecePrefabs(const engine::Templ
     std::array<engine::Prefab, kTrapPieceKinds> prefabs;
     for (size_t i = 0; i < prefabs.size(); ++i) prefabs[i] = templates.Load(kTrapPieceTemplatePaths[i]);
     return prefabs;
+}
+
+void WireShaftSettings(engine::Engine& engine, engine::GameObject* root, ShaftSettings& settings) {
+    const engine::TemplateRegistry& templates = engine.templates();
+    settings.m_BackgroundRoot = engine.CreateObject("BackgroundRoot", root);
+    settings.m_RopeRoot = engine.CreateObject("RopeRoot", root);
+    settings.m_ItemRoot = engine.CreateObject("ItemRoot", root);
+    settings.m_TrapRoot = engine.CreateObject("TrapRoot", root);
+    settings.m_BackgroundPreafab = templates.Load(kBackgroundTemplatePath);
+    settings.m_RopePrefab = templates.Load(kRopeTemplatePath);
+    settings.m_ItemGoldPrefab = templates.Load(kItemGoldTemplatePath);
+    settings.m_ItemTimePrefab = templates.Load(kItemTimeTemplatePath);
+    settings.m_TrapPiecePrefab = TrapPiecePrefabs(templates);
 }
 
 void RegisterShaftTemplates(engine::TemplateRegistry& templates, const ShaftContent& content) {

@@ -4,13 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
 #include "engine/template_registry.h"
 #include "game/trap_piece_kind.h"
 
 namespace vf {
 
 struct ShaftContent;
+struct ShaftSettings;
 
 // Resource paths of the shaft's object templates.
 inline constexpr const char* kRopeTemplatePath = "Ropes/Rope";
@@ -41,18 +42,6 @@ std::array<engine::Prefab, kTrapPieceKinds> TrapPiecePrefabs(const engine::Templ
 
 // Gives a shaft owner (the run controller or the attract mode) its roots for the background, ropes,
 // items and trap patterns under root, in that order, and the shaft's templates.
-template <class Owner>
-void WireShaftOwner(engine::Engine& engine, engine::GameObject* root, Owner& owner) {
-    const engine::TemplateRegistry& templates = engine.templates();
-    owner.m_BackgroundRoot = engine.CreateObject("BackgroundRoot", root);
-    owner.m_RopeRoot = engine.CreateObject("RopeRoot", root);
-    owner.m_ItemRoot = engine.CreateObject("ItemRoot", root);
-    owner.m_TrapRoot = engine.CreateObject("TrapRoot", root);
-    owner.m_BackgroundPreafab = templates.Load(kBackgroundTemplatePath);
-    owner.m_RopePrefab = templates.Load(kRopeTemplatePath);
-    owner.m_ItemGoldPrefab = templates.Load(kItemGoldTemplatePath);
-    owner.m_ItemTimePrefab = templates.Load(kItemTimeTemplatePath);
-    owner.m_TrapPiecePrefab = TrapPiecePrefabs(templates);
-}
+void WireShaftSettings(engine::Engine& engine, engine::GameObject* root, ShaftSettings& settings);
 
 }  // namespace vf

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "engine/behaviour.h"
-
-namespace engine {
-class GameObject;
-}
+#include "engine/fwd.h"
 
 namespace vf {
 

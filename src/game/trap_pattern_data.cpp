@@ -155,14 +155,15 @@ std::vector<DifficultyRowData> ParseDifficultyTable(std::string_view contents, c
         row.fileRow = static_cast<int>(i);
         const std::string entry = "row " + std::to_string(i);
         FieldReader r(list[i], {"pos", "lineCount", "patterns"});
-        r.Number("pos", row.pos, true);
+        // The first row applies from meter 0 whatever its pos says; its pos is not read.
+        if (i > 0) r.Number("pos", row.pos, true);
         r.Int("lineCount", row.lineCount, true);
         const nlohmann::json& names = r.Array("patterns", true);
-        if (r.ok() && i == 0 && row.pos != 0) r.Fail("the first row must start at pos 0");
         if (r.ok() && row.pos < 0) r.Fail("pos must not be negative");
         if (r.ok() && !rows.empty() && !(row.pos > rows.back().pos))
             r.Fail("pos must be above the previous row's");
-        if (r.ok() && row.lineCount < 1) r.Fail("lineCount must be at least 1");
+        // 0: the next pattern follows at once, without item lines between.
+        if (r.ok() && row.lineCount < 0) r.Fail("lineCount must not be negative");
         for (size_t n = 0; r.ok() && n < names.size(); ++n) {
             if (!names[n].is_string()) {
                 errors.push_back(

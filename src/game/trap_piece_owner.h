@@ -3,13 +3,8 @@
 #include <vector>
 
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "game/trap_piece_kind.h"
-
-namespace engine {
-class AudioClip;
-class AudioSource;
-class GameObject;
-}  // namespace engine
 
 namespace vf {
 

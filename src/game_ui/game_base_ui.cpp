@@ -10,6 +10,7 @@
 #include "framework/sprite_number.h"
 #include "framework/ui_build.h"
 #include "game/game_manager.h"
+#include "game_ui/time_change_float.h"
 
 namespace vf {
 namespace {
@@ -65,6 +66,11 @@ void GameBaseUI::SetTimer(float amount, bool isTimeWarning) {
 void GameBaseUI::DamagedWarning() {
     ++damagedWarnings_;
     if (m_WarningAnimator) m_WarningAnimator->SetTrigger(valWarningDamagedID);
+    if (m_TimeChange) m_TimeChange->Show(-GameManager::valGameTimeDamage);
+}
+
+void GameBaseUI::TimeGained(float seconds) {
+    if (m_TimeChange) m_TimeChange->Show(seconds);
 }
 
 void GameBaseUI::SetJumpGrabKind(JumpGrabKind kind) {

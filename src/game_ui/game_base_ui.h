@@ -6,16 +6,12 @@
 
 #include "engine/behaviour.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
 
-namespace engine {
-class Animator;
-class GameObject;
-class Image;
-class Text;
-}  // namespace engine
-
 namespace vf {
+
+class TimeChangeFloat;
 
 class SpriteNumber;
 
@@ -66,7 +62,8 @@ public:
     void SetMeter(double meter);
     void SetGoldCount(int goldCount);
     void SetTimer(float amount, bool isTimeWarning);
-    void DamagedWarning();
+    void DamagedWarning();           // also floats the time the hit takes
+    void TimeGained(float seconds);  // floats the time a clock gives
     void SetJumpGrabKind(JumpGrabKind kind);
     void OpenTutorial();
     // The tutorial takes the keys: it is showing, or a key turned its last page in this frame. A
@@ -98,6 +95,7 @@ public:
 
     // The HUD buttons' listeners; they end with the HUD.
     engine::Connections m_ButtonClicks;
+    TimeChangeFloat* m_TimeChange = nullptr;
 
 protected:
     void OnCreate() override;

@@ -15,6 +15,7 @@
 #include "framework/ui_build.h"
 #include "game_ui/game_base_ui.h"
 #include "game_ui/game_ui_scene.h"
+#include "game_ui/time_change_float.h"
 
 namespace vf {
 namespace {
@@ -105,6 +106,7 @@ void BuildTopBar(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     ui::AddImage(*frame, "hud_timebar_frame", ui::Pointers::Pass);
     engine::GameObject* fill = ui::MakeRect(e, frame, "Fill", {0.5f, 0.5f}, {0, 0}, {680, 40});
     ui->m_TimerBar = ui::AddImage(*fill, "hud_timebar_fill", ui::Pointers::Pass);
+    ui->m_TimeChange = BuildTimeChangeFloat(e, hud);
 }
 
 engine::Button* BuildPadButton(engine::Engine& e, const char* name, engine::GameObject* hud,

@@ -2,12 +2,9 @@
 
 #include <cstdint>
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/popup.h"
-
-namespace engine {
-class Text;
-}
 
 namespace vf {
 

@@ -1,12 +1,8 @@
 #pragma once
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/popup.h"
-
-namespace engine {
-class Image;
-class Text;
-}  // namespace engine
 
 namespace vf {
 

@@ -4,15 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/popup.h"
-
-namespace engine {
-class Button;
-class GameObject;
-class Image;
-class Text;
-}  // namespace engine
 
 namespace vf {
 

@@ -1,9 +1,6 @@
 #pragma once
 
-namespace engine {
-class Camera;
-class Engine;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf {
 

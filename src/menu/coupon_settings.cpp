@@ -1,7 +1,7 @@
 #include "menu/coupon_settings.h"
 
-#include "data/json_file.h"
 #include "platform/http_client.h"
+#include "platform/json_file.h"
 
 namespace vf {
 
@@ -18,9 +18,9 @@ bool IsApiKey(const std::string& key) {
 }  // namespace
 
 std::vector<std::string> LoadCouponSettings(const std::string& file, CouponSettings& settings) {
-    std::string error;
-    const std::optional<nlohmann::json> json = ReadJsonFile(file, error);
-    if (!json) return {error + "; coupons are off"};
+    const platform::JsonFileRead read = platform::ReadJsonFile(file);
+    if (read.state != platform::JsonFileState::Loaded) return {read.error + "; coupons are off"};
+    const nlohmann::json* json = &read.value;
     if (!json->is_object()) return {file + ": not a JSON object; coupons are off"};
     std::vector<std::string> problems;
     const auto url = json->find("baseUrl");

@@ -31,19 +31,10 @@ public:
 
     static MainBackgroundManager* instance() { return s_instance.Get(); }
 
-    // Scene settings
+    // Scene settings; the shaft's roots and templates are m_Shaft.m_Settings.
     GameCamera* m_Camera = nullptr;
     engine::GameObject* m_BGMRoot = nullptr;
-    engine::GameObject* m_BackgroundRoot = nullptr;
-    engine::GameObject* m_RopeRoot = nullptr;
-    engine::GameObject* m_ItemRoot = nullptr;
-    engine::GameObject* m_TrapRoot = nullptr;
     engine::Prefab m_BGMPrefab;
-    engine::Prefab m_BackgroundPreafab;
-    engine::Prefab m_RopePrefab;
-    engine::Prefab m_ItemTimePrefab;
-    engine::Prefab m_ItemGoldPrefab;
-    std::array<engine::Prefab, kTrapPieceKinds> m_TrapPiecePrefab;
     std::vector<engine::Prefab> m_TrapPrefab;
 
     // Made by Init
@@ -51,7 +42,7 @@ public:
     GameBackground* m_Background = nullptr;
     // Rope, item and piece pools, the rope columns and the object line counters.
     ShaftLayout m_Shaft;
-    std::vector<ObjectPool<GameTrap>> m_Trap;  // one pool per entry of m_TrapPrefab
+    TrapPatternPools m_Trap;  // one pool per entry of m_TrapPrefab
     engine::Vec3 m_CameraPos{0, 0, 0};
 
     // Makes the music and the background, the empty pools and the first rope. Called by the menu

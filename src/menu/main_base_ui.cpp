@@ -3,11 +3,14 @@
 #include "data/data_manager.h"
 #include "engine/game_object.h"
 #include "engine/ui/image.h"
+#include "framework/popup_manager.h"
 #include "framework/scene_changer.h"
 #include "framework/scene_names.h"
 #include "framework/sprite_number.h"
 #include "framework/ui_build.h"
 #include "game/game_scene.h"
+#include "menu/main_character_popup.h"
+#include "menu/main_shop_popup.h"
 #include "platform/device.h"
 #include "services/platform_service_manager.h"
 
@@ -63,12 +66,18 @@ void MainBaseUI::OnStartButtonClick() {
     if (SceneChanger* changer = SceneChanger::instance()) changer->SceneChange(kGameSceneName);
 }
 
+// The home screen's dialogs open only from the bare home screen: a second finger in the same frame
+// does not stack a second dialog over the first.
 void MainBaseUI::OnCharacterSkinButtonClick() {
-    // MainCharacterPopup::instance()->Open() once the characters dialog is in the menu scene.
+    const PopupManager* popups = PopupManager::instance();
+    if (popups && popups->isAnyPopupOpened()) return;
+    if (MainCharacterPopup* collection = MainCharacterPopup::instance()) collection->Open();
 }
 
 void MainBaseUI::OnShopButtonClick() {
-    // MainShopPopup::instance()->Open() once the shop dialog is in the menu scene.
+    const PopupManager* popups = PopupManager::instance();
+    if (popups && popups->isAnyPopupOpened()) return;
+    if (MainShopPopup* shop = MainShopPopup::instance()) shop->Open();
 }
 
 void MainBaseUI::OnSettingButtonClick() {

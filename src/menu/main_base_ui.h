@@ -5,13 +5,9 @@
 #include "data/data_listener.h"
 #include "engine/behaviour.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
 
-namespace engine {
-class GameObject;
-class Image;
-class Text;
-}  // namespace engine
 namespace vf::platform {
 class IDevice;
 }

@@ -3,12 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/popup.h"
-
-namespace engine {
-class Text;
-}
 
 namespace vf {
 

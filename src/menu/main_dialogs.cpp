@@ -2,42 +2,33 @@
 
 #include <string>
 
+#include "engine/audio_source.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "framework/ui_build.h"
+#include "framework/ui_sound.h"
+#include "menu/gacha_reveal.h"
+#include "menu/main_character_dialogs.h"
+#include "menu/main_character_popup.h"
 #include "menu/main_credit_popup.h"
+#include "menu/main_dialog_parts.h"
 #include "menu/main_exit_popup.h"
 #include "menu/main_message_popup.h"
 #include "menu/main_scene.h"
+#include "menu/main_shop_dialogs.h"
+#include "menu/main_shop_gold_popup.h"
+#include "menu/main_shop_popup.h"
+#include "menu/main_skin_select_popup.h"
 
 namespace vf {
 
 namespace {
 
-constexpr engine::Color kDialogText{0.2f, 0.13f, 0.06f, 1};
-
-// A popup's canvas with a backdrop that takes the pointers and a frame of `size` in the middle.
-template <class T>
-T* MakePopup(engine::Engine& engine, engine::GameObject* parent, const char* name, engine::Vec2 size) {
-    engine::Canvas* canvas = ui::MakeCanvas(engine, name, 0, parent);
-    engine::GameObject& root = canvas->gameObject();
-    ui::AddImage(*ui::MakeStretched(engine, &root, "Backdrop"), "", {0, 0, 0, 0.55f});
-    engine::GameObject* frame = ui::MakeRect(engine, &root, "Frame", {0.5f, 0.5f}, {0, 0}, size);
-    ui::AddImage(*frame, "dialog_frame");
-    auto* popup = root.AddComponent<T>();
-    popup->m_Canvas = canvas;
-    popup->m_FrameTransform = frame;
-    return popup;
-}
-
-engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, const char* name,
-                        engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, int fontSize) {
-    return ui::AddText(*ui::MakeRect(engine, parent, name, anchor, pos, size), fontSize,
-                       engine::HorizontalAlign::Center, kDialogText);
-}
+using menu_ui::MakeLabel;
+using menu_ui::MakePopup;
 
 // A wide button with its label, its listener kept in `clicks`; gives the label.
 template <class Click>
@@ -84,12 +75,16 @@ MainCreditPopup* BuildCredit(engine::Engine& engine, engine::GameObject* parent,
     return popup;
 }
 
-MainMessagePopup* BuildMessage(engine::Engine& engine, engine::GameObject* parent) {
+MainMessagePopup* BuildMessage(engine::Engine& engine, engine::GameObject* parent,
+                               engine::AudioSource* sound) {
     auto* popup = MakePopup<MainMessagePopup>(engine, parent, "MainMessagePopup", {860, 520});
     engine::GameObject* frame = popup->m_FrameTransform;
+    popup->m_SoundSource = sound;
     popup->m_Text = MakeLabel(engine, frame, "Text", {0.5f, 1}, {0, -170}, {760, 220}, 48);
-    popup->m_YesText =
-        MakeButton(engine, frame, "Ok", {0, 155}, popup->m_ButtonClicks, [popup] { popup->Close(); });
+    popup->m_YesText = MakeButton(engine, frame, "MessageOkButton", {0, 155}, popup->m_ButtonClicks,
+                                  [popup] { popup->Close(); });
+    if (auto* ok = popup->m_YesText->gameObject().parent()->GetComponent<engine::Button>())
+        popup->m_ButtonClicks += ui::AddClickSound(*ok, sound);
     return popup;
 }
 
@@ -97,8 +92,18 @@ MainMessagePopup* BuildMessage(engine::Engine& engine, engine::GameObject* paren
 
 std::vector<Popup*> BuildMainDialogs(engine::Engine& engine, engine::GameObject* parent,
                                      const MainSceneContent& content) {
-    return {BuildExit(engine, parent, content), BuildCredit(engine, parent, content),
-            BuildMessage(engine, parent)};
+    // The dialogs' clicks and opening sounds.
+    auto* sound = engine.CreateObject("UiSound", parent)->AddComponent<engine::AudioSource>();
+    const CharacterDialogs characters = BuildCharacterDialogs(engine, parent, sound, content.device);
+    const ShopDialogs shop = BuildShopDialogs(engine, parent, sound);
+    return {BuildExit(engine, parent, content),
+            BuildCredit(engine, parent, content),
+            BuildMessage(engine, parent, sound),
+            characters.collection,
+            characters.detail,
+            characters.reveal,
+            shop.shop,
+            shop.gold};
 }
 
 }  // namespace vf

@@ -2,10 +2,7 @@
 
 #include <vector>
 
-namespace engine {
-class Engine;
-class GameObject;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf {
 

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/popup.h"
 
-namespace engine {
-class Engine;
-class Text;
-}  // namespace engine
 namespace vf::platform {
 class IDevice;
 }

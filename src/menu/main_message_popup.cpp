@@ -1,7 +1,9 @@
 #include "menu/main_message_popup.h"
 
+#include "engine/game_object.h"
 #include "engine/ui/text.h"
 #include "framework/ui_build.h"
+#include "framework/ui_sound.h"
 
 namespace vf {
 
@@ -16,6 +18,7 @@ void MainMessagePopup::Open(std::string_view text) {
         m_Text->SetLanguage(ui::CurrentTextLanguage());
     }
     ui::SetTranslated(m_YesText, "MainExitPopup_YesText");
+    if (!gameObject().activeSelf()) ui::PlaySound(m_SoundSource, ui::kPopupSound);
     Popup::Open();
 }
 

@@ -2,12 +2,9 @@
 
 #include <string_view>
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/popup.h"
-
-namespace engine {
-class Text;
-}
 
 namespace vf {
 
@@ -19,6 +16,7 @@ public:
     // Scene settings
     engine::Text* m_Text = nullptr;
     engine::Text* m_YesText = nullptr;
+    engine::AudioSource* m_SoundSource = nullptr;  // the opening sound
 
     void Init(engine::Camera* uiCamera) override;
     // Shows `text` as it is (already translated, or a fixed text); a dialog already shown keeps

@@ -39,7 +39,7 @@ MainBackgroundManager* BuildShaft(engine::Engine& engine, const MainSceneContent
         {GameManager::valPixelToMeter, GameManager::valPixelToMeter, GameManager::valPixelToMeter});
     auto* shaft = root->AddComponent<MainBackgroundManager>();
     shaft->m_BGMRoot = engine.CreateObject("BGMRoot", root);
-    WireShaftOwner(engine, root, *shaft);
+    WireShaftSettings(engine, root, shaft->m_Shaft.m_Settings);
     shaft->m_BGMPrefab = templates.Load(kMenuMusicTemplate);
     for (const std::string& path : content.trapPatterns) {
         // A path without a template was reported when the content loaded; it is left out.
@@ -71,7 +71,8 @@ SpriteNumber* MakeGoldDigits(engine::Engine& engine, engine::GameObject* camera)
     engine::GameObject* o = engine.CreateObject("GoldDigits", camera);
     o->SetLocalPosition({380, 830, 0});
     auto* number = o->AddComponent<SpriteNumber>();
-    for (int i = 0; i < 9; ++i)
+    // Ten slots: gold is a 32-bit count, up to 2147483647.
+    for (int i = 0; i < 10; ++i)
         number->m_NumberPiece.emplace_back(
             DigitSlot(engine, o, "Digit" + std::to_string(i), -kDigitSpacing * static_cast<float>(i)));
     return number;

@@ -3,11 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/fwd.h"
 #include "menu/coupon_settings.h"
 
-namespace engine {
-class Engine;
-}
 namespace vf::platform {
 class IDevice;
 class IHttpClient;

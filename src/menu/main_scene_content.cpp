@@ -1,5 +1,5 @@
-#include "data/json_file.h"
 #include "menu/main_scene.h"
+#include "platform/json_file.h"
 
 namespace vf {
 
@@ -11,9 +11,9 @@ std::string Where(const std::string& file, const std::string& entry) {
 
 std::vector<std::string> LoadMainSceneContent(const std::string& file, MainSceneContent& content) {
     std::vector<std::string> problems;
-    std::string error;
-    const std::optional<nlohmann::json> json = ReadJsonFile(file, error);
-    if (!json) return {error};
+    const platform::JsonFileRead read = platform::ReadJsonFile(file);
+    if (read.state != platform::JsonFileState::Loaded) return {read.error};
+    const nlohmann::json* json = &read.value;
     if (!json->is_object()) return {file + ": not a JSON object"};
 
     if (const auto it = json->find("trapPatterns"); it != json->end()) {

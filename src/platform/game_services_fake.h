@@ -19,6 +19,7 @@ public:
     struct ScoreReport {
         std::string leaderboardId;
         std::int64_t score;
+        bool signedIn = true;  // the player was signed in when it came (else it is lost)
     };
     struct AchievementReport {
         std::string achievementId;
@@ -76,7 +77,7 @@ public:
     }
 
     void ReportScore(std::string_view leaderboardId, std::int64_t score, DoneCallback done) override {
-        m_Scores.push_back({std::string(leaderboardId), score});
+        m_Scores.push_back({std::string(leaderboardId), score, m_SignedIn});
         Finish(std::move(done), m_SignedIn);
     }
     void ShowLeaderboard(std::string_view leaderboardId) override {

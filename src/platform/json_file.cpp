@@ -13,23 +13,24 @@ namespace fs = std::filesystem;
 
 JsonFileRead ReadJsonFile(const std::string& path) {
     JsonFileRead out;
+    out.error = path + ": cannot be opened";
     std::error_code ec;
     if (!fs::exists(path, ec)) return out;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         out.state = JsonFileState::Damaged;
-        out.error = "'" + path + "' cannot be opened";
         return out;
     }
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     out.value = nlohmann::json::parse(text, nullptr, false);
     if (out.value.is_discarded()) {
         out.state = JsonFileState::Damaged;
-        out.error = "'" + path + "' is not valid JSON";
+        out.error = path + ": not valid JSON";
         out.value = nullptr;
         return out;
     }
     out.state = JsonFileState::Loaded;
+    out.error.clear();
     return out;
 }
 

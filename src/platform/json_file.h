@@ -10,10 +10,10 @@ enum class JsonFileState { Missing, Loaded, Damaged };
 struct JsonFileRead {  // NOLINT(bugprone-exception-escape): its members move without throwing
     JsonFileState state = JsonFileState::Missing;
     nlohmann::json value;
-    std::string error;  // for a damaged or unreadable file: names the file and what is wrong
+    std::string error;  // unless loaded: "<path>: cannot be opened" or "<path>: not valid JSON"
 };
 
-// Reads and parses a JSON file; never throws.
+// Reads and parses a JSON file (a data table, a file of ours); never throws.
 JsonFileRead ReadJsonFile(const std::string& path);
 
 // Moves a damaged file aside to "<path>.damaged-<n>" (the first n not taken), so that nothing it

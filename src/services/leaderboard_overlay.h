@@ -8,16 +8,9 @@
 
 #include "engine/behaviour.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "platform/game_services.h"
-
-namespace engine {
-class Button;
-class Engine;
-class GameObject;
-class Image;
-class Text;
-}  // namespace engine
 
 namespace vf {
 

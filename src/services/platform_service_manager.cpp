@@ -1,5 +1,6 @@
 #include "services/platform_service_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/data_manager.h"
@@ -31,7 +32,9 @@ void PlatformServiceManager::OnDestroy() {
 }
 
 void PlatformServiceManager::Update() {
-    if (instance() == this && m_Active) m_Active->Update();
+    if (instance() != this || !m_Active) return;
+    m_Active->Update();
+    if (!m_PendingScores.empty() && isLogin()) SendPendingScores();
 }
 
 void PlatformServiceManager::Init() {
@@ -71,7 +74,24 @@ void PlatformServiceManager::OpenLeaderBoard(const std::string& leaderBoardID) {
 }
 
 void PlatformServiceManager::SetLeaderBoardScore(const std::string& leaderBoardID, int data) {
-    if (m_Active) m_Active->ReportScore(leaderBoardID, static_cast<std::int64_t>(data), nullptr);
+    if (!m_Active) return;
+    if (isLogin()) {
+        m_Active->ReportScore(leaderBoardID, static_cast<std::int64_t>(data), nullptr);
+        return;
+    }
+    for (auto& [board, best] : m_PendingScores) {
+        if (board != leaderBoardID) continue;
+        best = std::max(best, data);
+        return;
+    }
+    m_PendingScores.emplace_back(leaderBoardID, data);
+}
+
+void PlatformServiceManager::SendPendingScores() {
+    const auto pending = std::move(m_PendingScores);
+    m_PendingScores.clear();
+    for (const auto& [board, score] : pending)
+        m_Active->ReportScore(board, static_cast<std::int64_t>(score), nullptr);
 }
 
 void PlatformServiceManager::OpenAchievement() {

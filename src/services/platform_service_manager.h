@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/leaderboard.h"
 #include "engine/behaviour.h"
@@ -58,6 +60,8 @@ public:
     void Logout();
     void OpenLeaderBoard();
     void OpenLeaderBoard(const std::string& leaderBoardID);
+    // Signed out (sign-in still under way at start-up), the best score per board waits and is sent
+    // when the player is signed in.
     void SetLeaderBoardScore(const std::string& leaderBoardID, int data) override;
     void OpenAchievement();
     void SetAchievement(const std::string& achieveID);
@@ -79,6 +83,8 @@ private:
     static inline engine::Ref<PlatformServiceManager> s_instance;
     Services m_Services;
     platform::IGameServices* m_Active = nullptr;
+    std::vector<std::pair<std::string, int>> m_PendingScores;
+    void SendPendingScores();
 };
 
 }  // namespace vf

@@ -6,14 +6,9 @@
 #include "data/translation_table.h"
 #include "engine/behaviour.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
 
-namespace engine {
-class Button;
-class Engine;
-class GameObject;
-class Text;
-}  // namespace engine
 namespace vf::platform {
 class IVideoAdService;
 }

@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kGoodRecord =
-    R"({"gold":1234,"highscore":56.5,"CharacterSkinSelect":1,"CharacterSkinHave":"yynnnnnn"})";
+    R"({"gold":1234,"highscore":56.5,"CharacterSkinSelect":1,"CharacterSkinHave":"yynnnnnnn"})";
 
 // Where the damaged text must turn up after the game has started on it.
 enum class KeptAside {
@@ -137,6 +137,20 @@ void JsonGarbageInValidCipher(Folder& f, int) {
     StoreText(f, Cipher().AESEncrypt(R"({"gold":12,"highscore":)"));
 }
 
+// A stored record whose keys hold values of the wrong kind, or beyond their range: the good keys
+// beside them are kept.
+void RecordWrongTypedKey(Folder& f, int) {
+    StoreText(
+        f, Cipher().AESEncrypt(
+               R"({"gold":"1234","highscore":56.5,"CharacterSkinSelect":1,"CharacterSkinHave":"yynnnnnn"})"));
+}
+
+void RecordOutOfRangeKey(Folder& f, int) {
+    StoreText(
+        f, Cipher().AESEncrypt(
+               R"({"gold":1234,"highscore":1e300,"CharacterSkinSelect":1,"CharacterSkinHave":"yynnnnnn"})"));
+}
+
 // Settings of the wrong type or beyond the range of their type beside a good record.
 void PreferenceWrongTyped(Folder& f, int) {
     StoreGoodRecord(f);
@@ -144,6 +158,14 @@ void PreferenceWrongTyped(Folder& f, int) {
     prefs.SetString("SettingBGM", "loud");
     prefs.SetFloat("SettingLanguage", 22.5f);
     ASSERT_TRUE(prefs.Flush());
+}
+
+// "THE_Data" holding a number instead of the stored text.
+void StoredRecordWrongTyped(Folder& f, int) {
+    engine::Preferences prefs(f.prefs);
+    prefs.SetInt("THE_Data", 1234);
+    ASSERT_TRUE(prefs.Flush());
+    f.damaged = "1234";
 }
 
 void StaleTemporaryFile(Folder& f, int) {
@@ -177,6 +199,9 @@ const DamageCase kCases[] = {
     {"BadBase64", BadBase64, 0, KeptAside::StoredText},
     {"BadPadding", BadPadding, 0, KeptAside::StoredText},
     {"JsonGarbageInsideAValidCipher", JsonGarbageInValidCipher, 0, KeptAside::StoredText},
+    {"RecordKeyOfTheWrongType", RecordWrongTypedKey, 0, KeptAside::StoredText, Survives::GoodKeys},
+    {"RecordKeyOutOfRange", RecordOutOfRangeKey, 0, KeptAside::StoredText, Survives::GoodKeys},
+    {"StoredRecordOfTheWrongType", StoredRecordWrongTyped, 0, KeptAside::StoredText},
     {"PreferenceOfTheWrongType", PreferenceWrongTyped, 0, KeptAside::Nothing, Survives::WholeRecord},
     {"StaleTemporaryFile", StaleTemporaryFile, 0, KeptAside::Nothing, Survives::WholeRecord},
     {"FolderInPlaceOfTheFile", FolderInPlaceOfFile},

@@ -3,6 +3,7 @@
 #include "app/game_app.h"
 #include "engine/engine.h"
 #include "game/game_manager.h"
+#include "game_ui/game_resume_timer.h"
 #include "game_ui/game_retire_popup.h"
 #include "support/temp_folder.h"
 
@@ -29,6 +30,30 @@ TEST(AppFocus, LosingTheFocusInARunOpensTheRetireDialogOverAFrozenRun) {
     EXPECT_TRUE(vf::GameRetirePopup::instance()->gameObject().activeSelf());
     app.OnFocusLost();  // already paused: nothing more opens
     EXPECT_TRUE(vf::GameRetirePopup::instance()->gameObject().activeSelf());
+}
+
+TEST(AppFocus, LosingTheFocusDuringTheResumeCountdownPausesTheRun) {
+    vf::test::TempFolder folder;
+    vf::Options options;
+    options.headless = true;
+    options.scene = "GameScene";
+    options.assetsDir = VF_BUILD_ASSETS;
+    options.dataDir = folder.File("data");
+    vf::GameApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Init(error)) << error;
+    for (int i = 0; i < 10; ++i) app.StepFrame();
+    vf::GameManager* gm = vf::GameManager::instance();
+    ASSERT_NE(gm, nullptr);
+    gm->RetirePopupNoButtonClickAndClose();  // the 3-2-1 countdown, as after declining the retire dialog
+    ASSERT_TRUE(vf::GameResumeTimer::instance()->gameObject().activeSelf());
+    for (int i = 0; i < 30; ++i) app.StepFrame();
+    app.OnFocusLost();
+    for (int i = 0; i < 300; ++i) app.StepFrame();  // five seconds: the countdown would have ended
+    EXPECT_TRUE(gm->m_IsStopped);
+    EXPECT_FLOAT_EQ(app.engine().timeScale(), 0);
+    EXPECT_TRUE(vf::GameRetirePopup::instance()->gameObject().activeSelf());
+    EXPECT_FALSE(vf::GameResumeTimer::instance()->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -53,13 +53,15 @@ TEST(HeadlessScreenshot, WritesTheLastFrameAndStillReports) {
     EXPECT_GT(colours.size(), 10u);
 }
 
-TEST(HeadlessScreenshot, AnUnwritablePathIsAnErrorNamingIt) {
+TEST(HeadlessScreenshot, AnUnwritablePathIsAnErrorNamingItAndWhy) {
     test::TempFolder folder;
     const std::string png = folder.File("no such folder/frame.png");
     const Outcome run =
         RunGame("--data-dir " + folder.File("data") + " --frames 1 --screenshot '" + png + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("cannot write the screenshot " + png), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("no such folder does not exist"), std::string::npos) << "the reason\n"
+                                                                                   << run.output;
 }
 
 }  // namespace

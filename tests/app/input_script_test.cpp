@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,29 @@ TEST(InputScript, AFileThatCannotBeReadIsAnErrorNamingIt) {
         ASSERT_EQ(script.errors.size(), 1u);
         EXPECT_EQ(script.errors[0], path + ": cannot read the input script");
     }
+}
+
+TEST(InputScript, TheErrorListStopsAfterTwentyLinesWithACountAndShowsNoControlBytes) {
+    std::string text = "1 key down \x1b[2J\x07\n";  // a terminal's clear-screen and bell
+    for (int i = 0; i < 29; ++i) text += "x\n";
+    const InputScript script = ParseInputScript(text, "s.txt");
+    ASSERT_EQ(script.errors.size(), kMaxListedErrors + 1);
+    EXPECT_EQ(script.errors.front(), "s.txt:1: unknown key \"\\x1B[2J\\x07\"");
+    EXPECT_EQ(script.errors.back(), "s.txt: 10 more bad lines not listed");
+    for (const std::string& e : script.errors) {
+        for (const char c : e) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << e;
+    }
+}
+
+TEST(InputScript, AFileBeyondTheSizeBoundIsRefusedWithoutReadingIt) {
+    test::TempFolder folder;
+    const std::string path = folder.File("big.txt");
+    std::filesystem::resize_file((test::WriteTextFile(path, "1 key down Space\n"), path),
+                                 kMaxScriptBytes + 1);
+    const InputScript script = LoadInputScript(path);
+    ASSERT_EQ(script.errors.size(), 1u);
+    EXPECT_NE(script.errors[0].find("bytes, more than"), std::string::npos) << script.errors[0];
+    EXPECT_TRUE(script.events.empty());
 }
 
 TEST(InputScript, FeedsEachFrameIntoTheInputStateAndTheListener) {

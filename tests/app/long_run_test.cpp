@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "game/game_manager.h"
 #include "game/game_trap.h"
+#include "game/shaft_layout.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -35,13 +36,19 @@ TEST(LongRun, AnEndlessAutoplayedRunKeepsDescendingWithinItsPools) {
         ASSERT_GE(gm->m_Meter, lastMeter);
         lastMeter = gm->m_Meter;
         if (frame % 50 != 0) continue;
-        ASSERT_LE(gm->m_Shaft.m_Rope.CountActive(), vf::GameManager::valArraySize);
-        ASSERT_LE(gm->m_Shaft.m_ItemGold.CountActive(), vf::GameManager::valArraySize);
-        ASSERT_LE(gm->m_Shaft.m_ItemTime.CountActive(), vf::GameManager::valArraySize);
+        // Recycling keeps up: no pool ever fills (a full pool means objects behind the camera were
+        // not given back, and the shaft ahead would open gaps). The pools cannot hold more than
+        // their size, so only room left says anything.
+        ASSERT_LT(gm->m_Shaft.m_Rope.CountActive(), vf::GameManager::valArraySize) << "frame " << frame;
+        ASSERT_LT(gm->m_Shaft.m_ItemGold.CountActive(), vf::GameManager::valArraySize) << "frame " << frame;
+        ASSERT_LT(gm->m_Shaft.m_ItemTime.CountActive(), vf::GameManager::valArraySize) << "frame " << frame;
         for (const auto& pool : gm->m_Shaft.m_TrapPiece)
-            ASSERT_LT(pool.CountActive(), vf::GameManager::valArraySize);
+            ASSERT_LT(pool.CountActive(), vf::GameManager::valArraySize) << "frame " << frame;
+        // Ropes are laid ahead of the camera all the way down.
+        ASSERT_GT(gm->m_Shaft.m_Rope.CountActive(), vf::ShaftLayout::valRopeCount) << "frame " << frame;
         for (size_t row = 0; row < gm->m_Trap.size(); ++row) {
             for (const auto& pool : gm->m_Trap[row]) {
+                ASSERT_LT(pool.CountActive(), vf::GameManager::valArraySize) << "frame " << frame;
                 if (pool.CountActive() > 0) rowsSeen.insert(row);
             }
         }

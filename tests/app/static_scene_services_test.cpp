@@ -91,7 +91,7 @@ TEST_F(StaticSceneServicesTest, SecondCopyKeepsTheFirstManagersAndTouchesNoServi
     EXPECT_EQ(games.scores().size(), 1u) << "only the first store submits its high score";
 }
 
-TEST_F(StaticSceneServicesTest, StoreSubmitsTheHighScoreToTheGameServicesOnItsFirstFrame) {
+TEST_F(StaticSceneServicesTest, StoreSubmitsTheHighScoreFromItsFirstFrameOnceSignedIn) {
     LoadStaticScene();
     Step();
     DataManager::instance()->SetHighScore(45.5f);
@@ -103,10 +103,11 @@ TEST_F(StaticSceneServicesTest, StoreSubmitsTheHighScoreToTheGameServicesOnItsFi
     OpenPrefs();
     LoadStaticScene();
     EXPECT_TRUE(games.scores().empty());
-    Step();
+    StepFrames(5);  // the first frame asks; the score waits for the sign-in a few frames later
     ASSERT_EQ(games.scores().size(), 1u);
     EXPECT_EQ(games.scores()[0].leaderboardId, "board");
     EXPECT_EQ(games.scores()[0].score, 4550);
+    EXPECT_TRUE(games.scores()[0].signedIn) << "not dropped for being sent before the sign-in";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/game_camera.h"
 #include "platform/device_fake.h"
 #include "platform/share_sheet_fake.h"
+#include "support/case_name.h"
 #include "support/fake_render_system.h"
 #include "support/temp_folder.h"
 
@@ -63,10 +64,15 @@ protected:
 };
 
 struct CropCase {
+    const char* name;
     int width, height;
     float heiDivWid;
     engine::RectI crop;
 };
+
+void PrintTo(const CropCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CapturedSpriteCrop : public BaseUtilPictureTest, public ::testing::WithParamInterface<CropCase> {};
 
@@ -91,13 +97,14 @@ TEST_P(CapturedSpriteCrop, CutsTheCentreOfTheWantedAspect) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CapturedSpriteCrop,
-    ::testing::Values(CropCase{1080, 1920, 0.5f, {0, 690, 1080, 540}},   // wider than the capture
-                      CropCase{1080, 1920, 2.0f, {60, 0, 960, 1920}},    // taller than the capture
-                      CropCase{1080, 1920, 1.0f, {0, 420, 1080, 1080}},  // square: full width
-                      CropCase{720, 1280, 0.6f, {0, 424, 720, 432}},
+    ::testing::Values(CropCase{"wider than the capture", 1080, 1920, 0.5f, {0, 690, 1080, 540}},
+                      CropCase{"taller than the capture", 1080, 1920, 2.0f, {60, 0, 960, 1920}},
+                      CropCase{"square at full width", 1080, 1920, 1.0f, {0, 420, 1080, 1080}},
+                      CropCase{"smaller capture", 720, 1280, 0.6f, {0, 424, 720, 432}},
                       // A cut larger than the texture keeps its aspect inside it.
-                      CropCase{1920, 1080, 0.75f, {240, 0, 1440, 1080}},
-                      CropCase{1080, 1920, 4.0f, {300, 0, 480, 1920}}));
+                      CropCase{"landscape capture", 1920, 1080, 0.75f, {240, 0, 1440, 1080}},
+                      CropCase{"taller than the texture", 1080, 1920, 4.0f, {300, 0, 480, 1920}}),
+    test::CaseName{});
 
 TEST_F(BaseUtilPictureTest, BadRatioOrNoCameraGivesNoSpriteAndNoCapture) {
     for (const float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
@@ -183,6 +190,10 @@ struct ShareFailure {
     bool pictureFolderIsAFile;
 };
 
+void PrintTo(const ShareFailure& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ScreenshotShareFailure : public BaseUtilPictureTest,
                                public ::testing::WithParamInterface<ShareFailure> {};
 
@@ -200,7 +211,7 @@ TEST_P(ScreenshotShareFailure, EndsWithoutSharingOrWriting) {
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenshotShareFailure,
                          ::testing::Values(ShareFailure{"NoScreenPicture", true, false},
                                            ShareFailure{"FolderCannotBeMade", false, true}),
-                         [](const auto& c) { return std::string(c.param.name); });
+                         test::CaseName{});
 
 // Without any render system (a plain headless run) there is no picture: nothing is written or shared.
 TEST(BaseUtilWithoutRenderer, CaptureGivesNothingAndShareFails) {

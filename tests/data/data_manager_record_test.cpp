@@ -20,7 +20,7 @@ namespace vf {
 namespace {
 
 constexpr const char* kFreshRecord =
-    R"({"gold":0,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnn"})";
+    R"({"gold":0,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnnn"})";
 
 class DataRecordTest : public test::DataStoreFixture {
 protected:
@@ -78,20 +78,20 @@ TEST_F(DataRecordTest, StoredRecordsReadBackWithDefaultsForWhatIsMissing) {
     const Case cases[] = {
         {"all keys",
          R"({"gold":1234,"highscore":12.5,"CharacterSkinSelect":3,"CharacterSkinHave":"ynnyynnn"})", 1, 1234,
-         12.5f, 3, "ynnyynnn"},
+         12.5f, 3, "ynnyynnnn"},
         {"no CharacterSkinHave", R"({"gold":7,"highscore":0,"CharacterSkinSelect":0})", 1, 7, 0.0f, 0,
-         "ynnnnnnn"},
-        {"shorter string", R"({"CharacterSkinHave":"yy"})", 1, 0, 0.0f, 0, "yynnnnnn"},
+         "ynnnnnnnn"},
+        {"shorter string", R"({"CharacterSkinHave":"yy"})", 1, 0, 0.0f, 0, "yynnnnnnn"},
         {"longer string, first from the string", R"({"CharacterSkinHave":"nyyyyyyyyyyy"})", 1, 0, 0.0f, 0,
-         "nyyyyyyy"},
+         "nyyyyyyyy"},
         {"other letters count as not owned", R"({"CharacterSkinHave":"yYx?yyyy"})", 1, 0, 0.0f, 0,
-         "ynnnyyyy"},
-        {"integral high score", R"({"highscore":0})", 1, 0, 0.0f, 0, "ynnnnnnn"},
+         "ynnnyyyyn"},
+        {"integral high score", R"({"highscore":0})", 1, 0, 0.0f, 0, "ynnnnnnnn"},
         {"unknown keys ignored", R"({"gold":3,"pets":["cat"],"highscore":99.25})", 1, 3, 99.25f, 0,
-         "ynnnnnnn"},
-        {"version 0", R"({"gold":42,"highscore":12.5})", 0, 42, 12.5f, 0, "ynnnnnnn"},
-        {"no version key", R"({"gold":43})", -1, 43, 0.0f, 0, "ynnnnnnn"},
-        {"selection outside the table", R"({"CharacterSkinSelect":99})", 1, 0, 0.0f, 0, "ynnnnnnn"},
+         "ynnnnnnnn"},
+        {"version 0", R"({"gold":42,"highscore":12.5})", 0, 42, 12.5f, 0, "ynnnnnnnn"},
+        {"no version key", R"({"gold":43})", -1, 43, 0.0f, 0, "ynnnnnnnn"},
+        {"selection outside the table", R"({"CharacterSkinSelect":99})", 1, 0, 0.0f, 0, "ynnnnnnnn"},
     };
     for (const Case& c : cases) {
         StoreRecord(c.json, c.version);
@@ -119,7 +119,7 @@ TEST_F(DataRecordTest, ChangesAreSavedOnceAtTheEndOfTheFrame) {
     EXPECT_EQ(StoredJson(), kFreshRecord) << "saved at the change instead of the end of the frame";
     Step();
     EXPECT_EQ(StoredJsonOnDisk(),
-              R"({"gold":70,"highscore":12.5,"CharacterSkinSelect":2,"CharacterSkinHave":"ynynnnnn"})");
+              R"({"gold":70,"highscore":12.5,"CharacterSkinSelect":2,"CharacterSkinHave":"ynynnnnnn"})");
     const ino_t afterSave = PrefsFileInode();
     Step();
     EXPECT_EQ(PrefsFileInode(), afterSave);
@@ -337,7 +337,7 @@ TEST_F(DataRecordTest, UnreadableRecordStartsWithDefaultsAndIsKeptAside) {
 
         DataManager* store = Start();
         EXPECT_EQ(store->GetGold(), 0) << name;
-        EXPECT_EQ(OwnedFlags(*store), "ynnnnnnn") << name;
+        EXPECT_EQ(OwnedFlags(*store), "ynnnnnnnn") << name;
         EXPECT_FALSE(store->settingSE()) << name;
         EXPECT_EQ(store->GetCurrentTranslation("Char_Monkey_Name"), "Monkey") << name;
         EXPECT_EQ(store->GetCharacterSkinData(0).name.eng, "Monkey") << name;
@@ -366,14 +366,14 @@ TEST_F(DataRecordTest, ABadKeyKeepsTheKeysThatReadAndTheTextAside) {
     };
     const Case cases[] = {
         {"gold as a decimal",
-         R"({"gold":12.0,"highscore":5,"CharacterSkinSelect":2,"CharacterSkinHave":"yyy"})", 0, 2, "yyynnnnn",
-         R"({"gold":0,"highscore":5,"CharacterSkinSelect":2,"CharacterSkinHave":"yyynnnnn"})"},
-        {"ownership as a number", R"({"gold":40,"highscore":5,"CharacterSkinHave":5})", 40, 0, "ynnnnnnn",
-         R"({"gold":40,"highscore":5,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnn"})"},
-        {"gold beyond 32 bits", R"({"gold":4294967301,"highscore":5})", 2147483647, 0, "ynnnnnnn",
-         R"({"gold":2147483647,"highscore":5,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnn"})"},
-        {"negative gold", R"({"gold":-20,"highscore":5,"CharacterSkinHave":"yy"})", 0, 0, "yynnnnnn",
-         R"({"gold":0,"highscore":5,"CharacterSkinSelect":0,"CharacterSkinHave":"yynnnnnn"})"},
+         R"({"gold":12.0,"highscore":5,"CharacterSkinSelect":2,"CharacterSkinHave":"yyy"})", 0, 2,
+         "yyynnnnnn", R"({"gold":0,"highscore":5,"CharacterSkinSelect":2,"CharacterSkinHave":"yyynnnnnn"})"},
+        {"ownership as a number", R"({"gold":40,"highscore":5,"CharacterSkinHave":5})", 40, 0, "ynnnnnnnn",
+         R"({"gold":40,"highscore":5,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnnn"})"},
+        {"gold beyond 32 bits", R"({"gold":4294967301,"highscore":5})", 2147483647, 0, "ynnnnnnnn",
+         R"({"gold":2147483647,"highscore":5,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnnn"})"},
+        {"negative gold", R"({"gold":-20,"highscore":5,"CharacterSkinHave":"yy"})", 0, 0, "yynnnnnnn",
+         R"({"gold":0,"highscore":5,"CharacterSkinSelect":0,"CharacterSkinHave":"yynnnnnnn"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,6 +392,24 @@ TEST_F(DataRecordTest, ABadKeyKeepsTheKeysThatReadAndTheTextAside) {
     }
 }
 
+TEST_F(DataRecordTest, ABadSettingElsewhereInThePreferencesLeavesTheRecordIntact) {
+    StoreRecord(R"({"gold":77,"highscore":5,"CharacterSkinSelect":1,"CharacterSkinHave":"yy"})");
+    std::string text = test::ReadTextFile(prefsPath);
+    const std::string entries = "\"entries\": {";
+    ASSERT_NE(text.find(entries), std::string::npos) << text;
+    text.insert(text.find(entries) + entries.size(),
+                R"("SettingSE": {"t": "i", "v": "off"}, "FreeGoldTimer": {"t": "f", "v": 1e300}, )");
+    test::WriteTextFile(prefsPath, text);
+    OpenPrefs();
+    DataManager* store = Start();
+    EXPECT_FALSE(store->firstConnect());
+    EXPECT_EQ(store->GetGold(), 77);
+    EXPECT_EQ(store->GetSelectedCharacterSkinIndex(), 1);
+    EXPECT_TRUE(store->settingSE()) << "the bad setting reads as its default";
+    EXPECT_EQ(StoredJsonOnDisk(),
+              R"({"gold":77,"highscore":5,"CharacterSkinSelect":1,"CharacterSkinHave":"yy"})");
+}
+
 TEST_F(DataRecordTest, ARecordEntryOfAnotherTypeIsKeptAsideNotTakenForAFreshInstall) {
     engine::Preferences& p = OpenPrefs();
     p.SetInt("THE_Data", 1234);
@@ -407,7 +425,7 @@ TEST_F(DataRecordTest, ARecordEntryOfAnotherTypeIsKeptAsideNotTakenForAFreshInst
 // player owns beyond it and the selection stay in the record as stored.
 TEST_F(DataRecordTest, OwnershipAndSelectionSurviveAnyCharacterTable) {
     const std::string record =
-        R"({"gold":50,"highscore":12.5,"CharacterSkinSelect":6,"CharacterSkinHave":"yynnnnyy"})";
+        R"({"gold":50,"highscore":12.5,"CharacterSkinSelect":6,"CharacterSkinHave":"yynnnnyyn"})";
     StoreRecord(record);
     const std::string shipped = test::ReadTextFile(std::string(VF_SOURCE_ASSETS) + "/data/characters.json");
     const std::string translations =
@@ -433,7 +451,7 @@ TEST_F(DataRecordTest, OwnershipAndSelectionSurviveAnyCharacterTable) {
         {"missing table", std::nullopt, false, 0, ""},
         {"unreadable table", std::string("[{\"path\": \"Characters/Monkey/\""), false, 0, ""},
         {"three-row table", firstRows(3), true, 0, "yyn"},
-        {"full table", shipped, true, 6, "yynnnnyy"},
+        {"full table", shipped, true, 6, "yynnnnyyn"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -451,7 +469,7 @@ TEST_F(DataRecordTest, OwnershipAndSelectionSurviveAnyCharacterTable) {
         engine.Shutdown();
         const auto saved = ReadPlayerRecord(StoredJsonOnDisk(), 0);
         ASSERT_TRUE(saved);
-        EXPECT_EQ(saved.Value().characterSkinHave, u"yynnnnyy");
+        EXPECT_EQ(saved.Value().characterSkinHave, u"yynnnnyyn");
         EXPECT_EQ(saved.Value().characterSkinSelect, 6);
         OpenPrefs();
     }
@@ -485,13 +503,13 @@ TEST_F(DataRecordTest, CloudCopyIsTheStoredTextAndLoadingOneReplacesTheRecord) {
     store->CloudLoadData("garbage that is no record");
     EXPECT_EQ(store->GetGold(), 10);
     EXPECT_EQ(StoredJson(),
-              R"({"gold":10,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnn"})");
+              R"({"gold":10,"highscore":0,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnnn"})");
 
     store->CloudLoadData(cipher.AESEncrypt(cloudRecord));
     EXPECT_EQ(store->GetGold(), 900);
     EXPECT_EQ(store->GetHighScore(), 77.5f);
     EXPECT_EQ(store->GetSelectedCharacterSkinIndex(), 1);
-    EXPECT_EQ(OwnedFlags(*store), "yynnnnnn");
+    EXPECT_EQ(OwnedFlags(*store), "yynnnnnnn");
     EXPECT_FALSE(store->firstConnect());
     EXPECT_FALSE(store->settingTutorial());
     EXPECT_EQ(store->freeGoldTimer(), timer);

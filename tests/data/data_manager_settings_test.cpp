@@ -95,10 +95,10 @@ TEST_F(DataStoreFixture, SecondStoreDestroysItselfAndCallersKeepTheFirst) {
 
 TEST_F(DataStoreFixture, CharacterTableComesFromTheShippedFileAndHandsOutCopies) {
     DataManager* store = Start();
-    ASSERT_EQ(store->characterSkinCount(), 8);
-    const char* ids[] = {"Char_Monkey", "Char_Squirrel", "Char_Sloth", "Char_Cat",
-                         "Char_Ninja",  "Char_Explorer", "Char_Robot", "Char_Dragon"};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(store->GetCharacterSkinData(i).id, ids[i]);
+    ASSERT_EQ(store->characterSkinCount(), 9);
+    const char* ids[] = {"Char_Monkey",   "Char_Squirrel", "Char_Sloth",  "Char_Cat",         "Char_Ninja",
+                         "Char_Explorer", "Char_Robot",    "Char_Dragon", "Char_GoldenMonkey"};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(store->GetCharacterSkinData(i).id, ids[i]);
     const DataManager::SkinDataStruct monkey = store->GetCharacterSkinData(0);
     EXPECT_EQ(monkey.path, "Characters/Monkey/");
     EXPECT_EQ(monkey.preview, "monkey_preview");
@@ -118,7 +118,8 @@ TEST(CharacterTable, ShippedFileLoadsWithoutErrors) {
     std::string errors;
     for (const auto& e : load.errors) errors += e.ToString() + "\n";
     EXPECT_TRUE(load.errors.empty()) << errors;
-    EXPECT_EQ(load.rows.size(), 8U);
+    EXPECT_EQ(load.rows.size(), 9U);
+    EXPECT_TRUE(load.rows.back().isDonateCharacter) << "the donate face is reachable in the game";
 }
 
 TEST(CharacterTable, FaultyRowsAreNamedAndKeptInPlace) {

@@ -69,6 +69,11 @@ TEST(AtlasFormat, BadFramesAreSkippedAndTheRestKept) {
         R"("bad":{"x":0,"y":-1,"w":4,"h":4})",
         R"("bad":{"x":0,"y":0,"w":0,"h":4})",
         R"("bad":7)",
+        // Sums that would wrap a 32-bit int back inside the image, and ints beyond 32 bits.
+        R"("bad":{"x":2147483647,"y":0,"w":2147483647,"h":4})",
+        R"("bad":{"x":4,"y":2147483000,"w":4,"h":2000})",
+        R"("bad":{"x":4294967296,"y":0,"w":4,"h":4})",
+        R"("bad":{"x":0,"y":0,"w":4,"h":18446744073709551615})",
     };
     for (const char* bad : badFrames) {
         SCOPED_TRACE(bad);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -241,6 +242,54 @@ TEST_F(PreferencesTest, EveryKindOfDamageIsSetAsideWithDefaults) {
         EXPECT_EQ(ReadTextFile(*prefs.damagedCopyPath()), c.text);
         EXPECT_NE(prefs.damageReason().find(file), std::string::npos) << prefs.damageReason();
     }
+}
+
+TEST_F(PreferencesTest, AnEntryThatDoesNotReadCostsThatEntryAloneAndTheFileIsKeptAside) {
+    const std::string text = R"({"version":1,"entries":{
+        "THE_Data":{"t":"s","v":"record"},
+        "SettingSE":{"t":"i","v":"on"},
+        "FreeGoldTimer":{"t":"f","v":1e300},
+        "DataVersion":{"t":"i","v":1}}})";
+    WriteTextFile(m_File, text);
+    Preferences prefs(m_File);
+    EXPECT_EQ(prefs.GetString("THE_Data"), "record");
+    EXPECT_EQ(prefs.GetInt("DataVersion"), 1);
+    EXPECT_FALSE(prefs.HasKey("SettingSE"));
+    EXPECT_FALSE(prefs.HasKey("FreeGoldTimer"));
+    EXPECT_FALSE(prefs.isWholeFileDamaged());
+    EXPECT_NE(prefs.damageReason().find("SettingSE"), std::string::npos) << prefs.damageReason();
+    EXPECT_NE(prefs.damageReason().find("FreeGoldTimer"), std::string::npos) << prefs.damageReason();
+    ASSERT_TRUE(prefs.damagedCopyPath());
+    EXPECT_EQ(ReadTextFile(*prefs.damagedCopyPath()), text);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(Preferences(m_File).GetString("THE_Data"), "record") << "the good entries are written back";
+}
+
+TEST_F(PreferencesTest, AFileBeyondTheSizeBoundIsRefusedAndKeptAside) {
+    {
+        std::ofstream big(m_File, std::ios::binary);
+        big << R"({"version":1,"entries":{"k":{"t":"s","v":")";
+        big << std::string(Preferences::kMaxFileBytes, 'x') << R"("}}})";
+    }
+    Preferences prefs(m_File);
+    EXPECT_FALSE(prefs.HasKey("k"));
+    EXPECT_TRUE(prefs.isWholeFileDamaged());
+    EXPECT_NE(prefs.damageReason().find("bytes"), std::string::npos) << prefs.damageReason();
+    ASSERT_TRUE(prefs.damagedCopyPath());
+    EXPECT_EQ(fs::file_size(*prefs.damagedCopyPath()), fs::file_size(m_File));
+}
+
+TEST_F(PreferencesTest, AReadOnlyStoreReadsADamagedFolderAsItStands) {
+    WriteTextFile(m_File, "{broken");
+    WriteTextFile(engine::TemporaryPathFor(m_File), "half-written");
+    Preferences prefs(m_File, Preferences::Access::ReadOnly);
+    EXPECT_TRUE(prefs.isWholeFileDamaged());
+    EXPECT_FALSE(prefs.damagedCopyPath());
+    prefs.SetInt("k", 1);
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_EQ(ReadTextFile(m_File), "{broken");
+    EXPECT_EQ(ReadTextFile(engine::TemporaryPathFor(m_File)), "half-written");
+    EXPECT_TRUE(DamagedCopies(m_Folder, "prefs.json").empty());
 }
 
 TEST_F(PreferencesTest, AcceptsHandWrittenValuesOfTheDocumentedFormat) {

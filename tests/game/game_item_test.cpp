@@ -5,6 +5,7 @@
 #include "game/game_item_gold.h"
 #include "game/game_item_time.h"
 #include "shaft_fixture.h"
+#include "support/case_name.h"
 
 using engine::GameObject;
 using vf::GameItemGold;
@@ -59,9 +60,13 @@ TEST_F(Items, ACoinPlacedAgainAfterCollectionDrawsItsKindAnew) {
 }
 
 struct CoinCase {
-    const char* look;
+    const char* name;  // the visible look
     int gold;
 };
+
+void PrintTo(const CoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CoinValues : public Items, public ::testing::WithParamInterface<CoinCase> {};
 
@@ -70,7 +75,7 @@ TEST_P(CoinValues, TheVisibleKindIsWhatIsCounted) {
     auto* coin = Make("Items/Gold")->GetComponent<GameItemGold>();
     coin->Init({300, -450});
     for (GameObject* look : {coin->m_Gold, coin->m_Silver, coin->m_Bronze})
-        look->SetActive(look->name() == GetParam().look);
+        look->SetActive(look->name() == GetParam().name);
     run->m_Gold = 7;
     shaft_test::TriggerHook::Enter(*coin, *Body(true, true));
     EXPECT_EQ(run->m_Gold, 7 + GetParam().gold);
@@ -79,13 +84,19 @@ TEST_P(CoinValues, TheVisibleKindIsWhatIsCounted) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CoinValues,
                          ::testing::Values(CoinCase{"Gold", 50}, CoinCase{"Silver", 20},
-                                           CoinCase{"Bronze", 5}));
+                                           CoinCase{"Bronze", 5}),
+                         vf::test::CaseName{});
 
 struct ContactCase {
+    const char* name;
     bool body;
     bool player;
     bool collected;
 };
+
+void PrintTo(const ContactCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ItemContacts : public Items, public ::testing::WithParamInterface<ContactCase> {};
 
@@ -100,7 +111,9 @@ TEST_P(ItemContacts, OnlyTheCharactersBodyCollects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, ItemContacts,
-                         ::testing::Values(ContactCase{true, true, true}, ContactCase{true, false, false},
-                                           ContactCase{false, true, false}));
+                         ::testing::Values(ContactCase{"the character's body", true, true, true},
+                                           ContactCase{"another body", true, false, false},
+                                           ContactCase{"the character without a body", false, true, false}),
+                         vf::test::CaseName{});
 
 }  // namespace

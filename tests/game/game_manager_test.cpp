@@ -61,6 +61,18 @@ TEST_F(GameRun, TrapHitsCostFifteenSecondsOrEndTheControls) {
     }
 }
 
+TEST_F(GameRun, AHitThatEmptiesTheTimerBeforeTheFirstPressEndsTheRun) {
+    RegisterTemplates({{600}}, {0});
+    StartRun();
+    ASSERT_FALSE(gm->m_IsStarted);
+    gm->m_Timer = 10;
+    gm->Trapped();
+    Step();
+    EXPECT_TRUE(gm->isEnded());
+    EXPECT_TRUE(gm->isRetryed);
+    EXPECT_TRUE(gm->m_IsStopped);
+}
+
 TEST_F(GameRun, AHitWhileInvulnerableChangesNothing) {
     RegisterTemplates({{600}}, {0});
     StartRun();

@@ -118,7 +118,10 @@ TEST_F(TrapPatterns, DestroyBeforeAnyPlacementOnlyDeactivates) {
 
 TEST_F(TrapPatterns, AFullPiecePoolLeavesTheEntryEmptyAndPlacesTheRest) {
     shaft_test::TestRun* run = MakeRun();
-    for (int i = 0; i < vf::GameManager::valArraySize; ++i) run->SpawnTrapPiece(root, TrapPieceEnum::Spear);
+    for (int i = 0; i < vf::GameManager::valArraySize; ++i)
+        ASSERT_NE(run->SpawnTrapPiece(root, TrapPieceEnum::Spear), nullptr);
+    const auto& spears = run->m_Shaft.m_TrapPiece[static_cast<size_t>(TrapPieceEnum::Spear)];
+    ASSERT_EQ(spears.CountActive(), vf::GameManager::valArraySize) << "the run's own pool is full";
     GameTrap* trap = MixedTrap();
     trap->Spawn(-450);
     EXPECT_EQ(PieceKinds(*trap),
@@ -147,9 +150,11 @@ TEST_F(TrapPatterns, TriggerWithoutAPatternAboveOrWithoutARunReportsNothing) {
     GameTrap* trap = MixedTrap();
     trap->Spawn(-450);  // no owner: empty slots; give it a trigger of its own
     auto* ownTrigger = engine.CreateObject("Area", &trap->gameObject())->AddComponent<vf::GameTrapTrigger>();
+    ASSERT_EQ(vf::GameManager::instance(), nullptr);
     shaft_test::TriggerHook::Stay(*ownTrigger, *other);  // no run alive: nothing to report to
 
     shaft_test::TestRun* run = MakeRun();
+    EXPECT_FLOAT_EQ(run->m_Timer, vf::GameManager::valGameTime) << "a hit with no run is not kept for later";
     run->m_Timer = 10;
     shaft_test::TriggerHook::Stay(*looseTrigger, *other);
     EXPECT_FLOAT_EQ(run->m_Timer, 10);

@@ -5,6 +5,7 @@
 
 #include "game/game_trap.h"
 #include "shaft_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -77,6 +78,18 @@ struct PatternErrorCase {
     const char* says;
 };
 
+void PrintTo(const PatternErrorCase& c, std::ostream* os) {
+    *os << c.entry;
+}
+
+// Cases named by the entry they concern ("pattern 'Typo'" -> PatternTypo).
+struct EntryName {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& param) const {
+        return vf::test::CaseNameFrom(param.param.entry);
+    }
+};
+
 class PatternErrors : public ::testing::TestWithParam<PatternErrorCase> {};
 
 TEST_P(PatternErrors, NameTheFileAndThePatternAndSkipIt) {
@@ -99,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternErrorCase{"pattern 'BadDirection'", "direction must be 1 or -1"},
                       PatternErrorCase{"pattern 'ShortSpear'", "length 75 must be above 75"},
                       PatternErrorCase{"pattern 'Good'", "used by an earlier pattern"},
-                      PatternErrorCase{"pattern #10", "missing field 'name'"}));
+                      PatternErrorCase{"pattern #10", "missing field 'name'"}),
+    EntryName{});
 
 TEST(ShaftContentFiles, KeepOnlyTheValidPatternsWithTheirValues) {
     const vf::ShaftContent c = Parse("patterns_mixed.json", "difficulty_mixed.json");
@@ -119,6 +133,10 @@ struct RowErrorCase {
     const char* says;
 };
 
+void PrintTo(const RowErrorCase& c, std::ostream* os) {
+    *os << c.entry;
+}
+
 class RowErrors : public ::testing::TestWithParam<RowErrorCase> {};
 
 TEST_P(RowErrors, NameTheFileAndTheRow) {
@@ -134,8 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Fixture, RowErrors,
                          ::testing::Values(RowErrorCase{"row 0",
                                                         "no valid pattern named 'Missing'; left out"},
                                            RowErrorCase{"row 1", "no valid pattern; the row is dropped"},
-                                           RowErrorCase{"row 3", "lineCount must be at least 1"},
-                                           RowErrorCase{"row 4", "unknown field 'extra'"}));
+                                           RowErrorCase{"row 3", "lineCount must not be negative"},
+                                           RowErrorCase{"row 4", "unknown field 'extra'"}),
+                         EntryName{});
 
 TEST(ShaftContentFiles, RowsOutOfOrderAreDroppedAndTheRestKept) {
     const vf::ShaftContent c = Parse("patterns_mixed.json", "difficulty_mixed.json");
@@ -143,6 +162,7 @@ TEST(ShaftContentFiles, RowsOutOfOrderAreDroppedAndTheRestKept) {
     std::vector<float> pos;
     for (const auto& row : c.difficulty) pos.push_back(row.pos);
     EXPECT_EQ(pos, (std::vector<float>{0, 50, 1200}));
+    EXPECT_EQ(c.difficulty[2].lineCount, 1);
     EXPECT_EQ(c.difficulty[0].patterns, (std::vector<std::string>{"Good"}));
 }
 
@@ -181,6 +201,69 @@ TEST(ShaftContentFiles, BackgroundLayersWithProblemsAreDroppedAndNamed) {
     EXPECT_NEAR(c.background[0].colors[1].a, 128 / 255.0f, 1e-6);
     EXPECT_EQ(ErrorsOf(c, "shaft_layers_mixed.json", "layer 'BadColour'").size(), 1u);
     EXPECT_EQ(ErrorsOf(c, "shaft_layers_mixed.json", "layer 'NoTile'").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers a JSON text can hold but the shaft cannot: too large for a float (read as infinity) or
+// for an int (wrapped to a small value). Each is a load error naming the file and the pattern.
+struct OutOfRangeCase {
+    const char* name;
+    const char* pattern;
+    const char* says;
+};
+
+void PrintTo(const OutOfRangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NumbersOutOfRange : public ::testing::TestWithParam<OutOfRangeCase> {};
+
+TEST_P(NumbersOutOfRange, AreErrorsNamingTheFileAndThePattern) {
+    const std::string text =
+        std::string(R"({"patterns": [)") + GetParam().pattern + R"(, {"name": "Fine", "height": 600}]})";
+    std::vector<vf::ContentError> errors;
+    const auto patterns = vf::ParseTrapPatterns(text, "p.json", errors);
+    ASSERT_EQ(patterns.size(), 1u);
+    EXPECT_EQ(patterns[0].name, "Fine");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "p.json");
+    EXPECT_EQ(errors[0].entry, "pattern 'Bad'");
+    EXPECT_NE(errors[0].message.find(GetParam().says), std::string::npos) << errors[0].ToString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, NumbersOutOfRange,
+    ::testing::Values(
+        OutOfRangeCase{"InfiniteHeight", R"({"name": "Bad", "height": 1e39})", "'height' is"},
+        OutOfRangeCase{"InfiniteDelay",
+                       R"({"name": "Bad", "height": 600,
+                           "spears": [{"x": 0, "y": -300, "length": 200, "direction": 1, "delay": 1e39}]})",
+                       "'delay' is"},
+        OutOfRangeCase{
+            "DirectionOf2To32Plus1",
+            R"({"name": "Bad", "height": 600, "launchers": [{"y": -300, "direction": 4294967297}]})",
+            "'direction' is 4294967297"}),
+    vf::test::CaseName{});
+
+TEST(DifficultyTable, TheFirstRowsPosIsNotReadAndLineCountZeroIsAllowed) {
+    std::vector<vf::ContentError> errors;
+    const auto patterns =
+        vf::ParseTrapPatterns(R"({"patterns": [{"name": "Good", "height": 600}]})", "p.json", errors);
+    const auto rows = vf::ParseDifficultyTable(R"({"rows": [
+        {"pos": 35, "lineCount": 0, "patterns": ["Good"]},
+        {"pos": 20, "lineCount": 2, "patterns": ["Good"]},
+        {"lineCount": 1, "patterns": ["Good"]}]})",
+                                               "d.json", patterns, errors);
+    ASSERT_EQ(rows.size(), 2u) << ::testing::PrintToString(errors.size());
+    EXPECT_EQ(rows[0].pos, 0) << "the first row applies from meter 0";
+    EXPECT_EQ(rows[0].lineCount, 0);
+    EXPECT_EQ(rows[1].pos, 20) << "ordered against 0, not against the unread 35";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].entry, "row 2");
+    EXPECT_NE(errors[0].message.find("missing field 'pos'"), std::string::npos) << errors[0].ToString();
 }
 
 }  // namespace

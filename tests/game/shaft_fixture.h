@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "data/data_manager.h"
@@ -11,7 +10,6 @@
 #include "engine/rigidbody_2d.h"
 #include "game/game_manager.h"
 #include "game/game_player.h"
-#include "game/object_pool.h"
 #include "game/shaft_content.h"
 #include "game/shaft_templates.h"
 
@@ -27,28 +25,10 @@ struct TriggerHook : engine::Behaviour {
     }
 };
 
-// A run controller reduced to what the shaft's objects ask of it: it is the live owner of plain
-// piece pools and takes reports; it lays out nothing by itself.
+// A run controller reduced to what the shaft's objects ask of it: the live owner of the
+// production trap-piece pools (its shaft's, with the shipped piece templates), taking reports; it
+// lays out nothing by itself.
 class TestRun : public vf::GameManager {
-public:
-    std::array<engine::Prefab, vf::kTrapPieceKinds> piecePrefab;
-    std::array<vf::ObjectPool<engine::GameObject>, vf::kTrapPieceKinds> piecePool;
-
-    engine::GameObject* SpawnTrapPiece(engine::GameObject* parent, vf::TrapPieceEnum type) override {
-        const auto kind = static_cast<size_t>(type);
-        engine::GameObject* made = nullptr;
-        engine::GameObject* piece =
-            piecePool[kind].Take([&] { return made = engine().Instantiate(piecePrefab[kind], parent); });
-        if (piece && piece != made) piece->SetParent(parent, true);
-        return piece;
-    }
-    void DestroyTrapPiece(const std::vector<engine::GameObject*>* piece) override {
-        if (piece == nullptr) return;
-        for (engine::GameObject* o : *piece) {
-            if (o) o->SetActive(false);
-        }
-    }
-
 protected:
     void Start() override {}
     void Update() override {}
@@ -70,7 +50,8 @@ protected:
     TestRun* MakeRun() {
         engine::GameObject* o = engine.CreateObject("Run");
         TestRun* run = o->AddComponent<TestRun>();
-        run->piecePrefab = vf::TrapPiecePrefabs(engine.templates());
+        run->m_Shaft.m_Settings.m_TrapPiecePrefab = vf::TrapPiecePrefabs(engine.templates());
+        run->m_Shaft.Begin(engine);  // empty pools; without a rope template it lays no rope
         engine::GameObject* body = engine.CreateObject("Player");
         body->SetActive(false);
         run->m_Player = body->AddComponent<vf::GamePlayer>();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace vf {
 namespace {
 
@@ -23,6 +25,10 @@ struct LiveOwnerCase {
     bool attractGone;      // the attract mode's token goes before asking
     const char* expected;  // "run", "attract" or "none"
 };
+
+void PrintTo(const LiveOwnerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LiveTrapPieceOwnerTest : public ::testing::TestWithParam<LiveOwnerCase> {};
 
@@ -47,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Owners, LiveTrapPieceOwnerTest,
                                            LiveOwnerCase{"RunGone", true, true, false, "attract"},
                                            LiveOwnerCase{"AttractGone", false, false, true, "run"},
                                            LiveOwnerCase{"BothGone", true, true, true, "none"}),
-                         [](const auto& c) { return c.param.name; });
+                         test::CaseName{});
 
 TEST(LiveTrapPieceOwner, LatestOwnerOfARankWinsAndAnOlderTokenLeavesItInPlace) {
     FakeOwner older, newer;

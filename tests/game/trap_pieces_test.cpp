@@ -6,6 +6,7 @@
 #include "game/game_trap_piece_spear.h"
 #include "game/game_trap_piece_spine_blade_rail.h"
 #include "shaft_fixture.h"
+#include "support/case_name.h"
 
 using engine::GameObject;
 using vf::GameTrapPieceArrowLauncher;
@@ -134,10 +135,15 @@ TEST_F(TrapPieces, ReusedLauncherAnimatesBeforeItsFirstShot) {
 }
 
 struct SoundCase {
+    const char* name;
     bool setting;
     bool run;
     int expected;
 };
+
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TrapPieceSounds : public TrapPieces, public ::testing::WithParamInterface<SoundCase> {};
 
@@ -163,8 +169,10 @@ TEST_P(TrapPieceSounds, PlayOnlyWithTheSettingOnInARun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, TrapPieceSounds,
-                         ::testing::Values(SoundCase{true, true, 1}, SoundCase{false, true, 0},
-                                           SoundCase{true, false, 0}));
+                         ::testing::Values(SoundCase{"on in a run", true, true, 1},
+                                           SoundCase{"off in a run", false, true, 0},
+                                           SoundCase{"on in the attract mode", true, false, 0}),
+                         vf::test::CaseName{});
 
 TEST_F(TrapPieces, NothingMovesAtTimeScale0) {
     auto* spear = Piece<GameTrapPieceSpear>("Traps/Spear");

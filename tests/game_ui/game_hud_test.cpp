@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game_ui/run_ui_fixture.h"
+#include "game_ui/time_change_float.h"
 
 namespace {
 
@@ -103,6 +104,22 @@ TEST_F(GameHud, AThumbSlidingFromOneArrowOntoTheOtherSteersThatWay) {
     Up(left);
     EXPECT_FALSE(ui->isLeftButton());
     EXPECT_FALSE(ui->isRightButton());
+}
+
+TEST_F(GameHud, AHitAndAClockFloatTheTimeTheyTakeAndGive) {
+    vf::TimeChangeFloat* floats = ui->m_TimeChange;
+    ASSERT_NE(floats, nullptr);
+    gm->m_Timer = 25;
+    gm->Trapped();
+    ASSERT_EQ(floats->showing(), 1);
+    EXPECT_EQ(floats->m_Texts[0]->text(), "\u221215 s");
+    ui->TimeGained(5);
+    EXPECT_EQ(floats->showing(), 2);
+    EXPECT_EQ(floats->m_Texts[1]->text(), "+5 s");
+    EXPECT_GT(floats->m_Texts[1]->color().g, floats->m_Texts[1]->color().r) << "a gain is green";
+    engine.SetTimeScale(0);  // on real time: a paused run does not freeze them
+    StepSeconds(vf::TimeChangeFloat::valDuration + 0.1);
+    EXPECT_EQ(floats->showing(), 0);
 }
 
 TEST_F(GameHud, DigitsAndTheTimeBarShowTheRun) {

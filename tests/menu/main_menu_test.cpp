@@ -2,9 +2,12 @@
 
 #include "engine/audio_source.h"
 #include "engine/preferences.h"
+#include "engine/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "framework/game_bgm.h"
 #include "framework/popup_manager.h"
+#include "framework/sprite_number.h"
+#include "menu/main_base_ui.h"
 #include "menu/main_exit_popup.h"
 #include "menu/main_message_popup.h"
 #include "menu/menu_fixture.h"
@@ -84,6 +87,20 @@ TEST_F(MainMenuTest, ExitYesWritesTheRecordBeforeQuitting) {
     EXPECT_EQ(onDisk, data->GetCloudSaveData());
     EXPECT_TRUE(device.quitRequested());
     EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(MainMenuTest, TheHomeScreenShowsEveryDigitOfTheLargestGold) {
+    BuildMenu();
+    Step();
+    DataManager::instance()->AddGold(2147483647);
+    Step();
+    const SpriteNumber* gold = MainBaseUI::instance()->m_GoldText;
+    std::string shown;
+    for (const auto& slot : gold->m_NumberPiece) {
+        const engine::SpriteRenderer* digit = slot.Get();
+        if (digit && digit->enabled()) shown.insert(shown.begin(), digit->spriteName().back());
+    }
+    EXPECT_EQ(shown, "2147483647");
 }
 
 TEST_F(MainMenuTest, MessageDialogTakesTheExitDialogsYesLabel) {

@@ -5,6 +5,8 @@
 
 #include "data/data_store_fixture.h"
 #include "engine/sprite_renderer.h"
+#include "engine/ui/ui_query.h"
+#include "engine/ui/ui_system.h"
 #include "framework/scene_music.h"
 #include "game//game_item_gold.h"
 #include "game/game_item_time.h"
@@ -14,6 +16,10 @@
 #include "game/shaft_templates.h"
 #include "menu/main_background_manager.h"
 #include "menu/main_scene.h"
+#include "platform/analytics_service_fake.h"
+#include "platform/video_ad_service_fake.h"
+#include "services/analytics_manager.h"
+#include "services/video_ad_manager.h"
 
 namespace vf::test {
 
@@ -22,6 +28,10 @@ namespace vf::test {
 class MenuFixture : public DataStoreFixture {
 protected:
     MainSceneContent content;
+    platform::FakeVideoAdService ads;
+    platform::FakeAnalyticsService analytics;
+    bool videoAdsEnable = false;                 // off: every video reports Finished at once
+    std::string assetFolder = VF_SOURCE_ASSETS;  // the character and translation tables
 
     void BuildMenu(const std::vector<float>& patternHeights = {100}) {
         auto& t = engine.templates();
@@ -47,9 +57,28 @@ protected:
             });
             content.trapPatterns.push_back(path);
         }
-        Start();
+        Start(assetFolder);
         engine::Engine::Construction construction(engine);
+        auto* videoAds = engine.CreateObject("VideoAdManager")->AddComponent<VideoAdManager>();
+        videoAds->SetService(&ads);
+        videoAds->m_IsVideoAdsEnable = videoAdsEnable;
+        engine.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>()->SetService(&analytics);
         BuildMainScene(engine, content);
+    }
+
+    // Presses and releases the pointer at the centre of the active UI element `name` (before the
+    // next frame runs); false when there is none.
+    bool Tap(const std::string& name, int64_t pointer = engine::kMousePointerId) {
+        const std::optional<engine::UiRect> rect = engine::FindActiveUiElement(engine.ui(), name);
+        if (!rect) return false;
+        engine.ui().pointers().Feed(engine::PointerEvent::Down(pointer, rect->center()));
+        engine.ui().pointers().Feed(engine::PointerEvent::Up(pointer, rect->center()));
+        return true;
+    }
+    void PressKey(engine::Key key) {
+        engine.input().KeyDown(key);
+        Step();
+        engine.input().KeyUp(key);
     }
 
     MainBackgroundManager& Shaft() const { return *MainBackgroundManager::instance(); }

@@ -143,7 +143,7 @@ TEST_F(PlatformServiceManagerTest, EventsCallWhatIsAssignedWhenTheyArrive) {
 
 TEST_F(PlatformServiceManagerTest, ScoresAndAchievementsReachThePlatform) {
     PlatformServiceManager* m = Build(services);
-    m->SetLeaderBoardScore("board", 4550);  // sent while still signed out, as the platform likes
+    m->SetLeaderBoardScore("board", 4550);  // sent while sign-in is still under way, as at start-up
     StepFrames(3);
     m->SetLeaderBoardScore("board", 2147483647);
     m->SetAchievement("first");
@@ -151,6 +151,7 @@ TEST_F(PlatformServiceManagerTest, ScoresAndAchievementsReachThePlatform) {
     ASSERT_EQ(services.scores().size(), 2u);
     EXPECT_EQ(services.scores()[0].score, 4550);
     EXPECT_EQ(services.scores()[1].score, 2147483647LL);
+    EXPECT_TRUE(services.scores()[0].signedIn) << "the score sent before sign-in waited for it";
     ASSERT_EQ(services.achievementReports().size(), 2u);
     EXPECT_DOUBLE_EQ(services.achievementReports()[0].percent, 100);
     EXPECT_DOUBLE_EQ(services.achievementReports()[1].percent, 25);

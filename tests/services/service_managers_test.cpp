@@ -1,6 +1,9 @@
 // What the three service managers share: each is a persistent singleton of the static scene.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+
 #include "engine/engine.h"
 #include "engine/engine_fixture.h"
 #include "engine/game_object.h"
@@ -32,7 +35,16 @@ protected:
 };
 
 using Managers = ::testing::Types<AnalyticsManager, PlatformServiceManager, VideoAdManager>;
-TYPED_TEST_SUITE(PersistentManager, Managers);
+// The test list names each manager, not its index.
+struct ManagerName {
+    template <class T>
+    static std::string GetName(int) {
+        if (std::is_same_v<T, AnalyticsManager>) return "AnalyticsManager";
+        if (std::is_same_v<T, PlatformServiceManager>) return "PlatformServiceManager";
+        return "VideoAdManager";
+    }
+};
+TYPED_TEST_SUITE(PersistentManager, Managers, ManagerName);
 
 TYPED_TEST(PersistentManager, FirstInstanceIsKeptAcrossScenesAndLaterCopiesGo) {
     this->RegisterStaticScene();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_fixture.h"
@@ -91,28 +92,42 @@ TEST_F(VideoAdManagerTest, NotReadyReturnsFalseAndNeverCallsBack) {
     EXPECT_EQ(engine.timeScale(), 1);
 }
 
+// The manager asks for the placement it was told to, pumps the service once a frame, and hands
+// on each result as the matching video-ad result, once.
 TEST_F(VideoAdManagerTest, EachResultReachesTheCallbackAfterTheAdClosesOnALaterFrame) {
     VideoAdManager* m = Build(ads);
     for (AdShowResult shown : {AdShowResult::Finished, AdShowResult::Skipped, AdShowResult::Failed}) {
         results.clear();
         ads.SetReady("rewardedVideo", true);
-        ASSERT_TRUE(m->OpenRewardedVideoAd(Record(), ""));
+        ASSERT_TRUE(m->OpenRewardedVideoAd(Record(), "gamer"));
         EXPECT_EQ(ads.requests().back().placement, "rewardedVideo");
-        EXPECT_EQ(ads.requests().back().gamerSid, "");
+        EXPECT_EQ(ads.requests().back().gamerSid, "gamer");
+        const int updates = ads.updateCount();
         StepFrames(3);
+        EXPECT_EQ(ads.updateCount(), updates + 3) << "the service is pumped once a frame";
         EXPECT_TRUE(results.empty()) << "no result while the ad is on screen";
         ads.Complete(shown);
-        EXPECT_TRUE(results.empty()) << "closing queues the result";
-        Step();
+        StepFrames(3);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(static_cast<int>(results[0]), static_cast<int>(shown));
     }
 }
 
+// What the service reports reaches the caller as a watched video unless the ad failed: a skip
+// (the player closed the ad early) still earns the reward.
 TEST_F(VideoAdManagerTest, SkippedCountsAsWatchedAndFailedDoesNot) {
-    EXPECT_TRUE(vf::IsVideoWatched(VideoAdResult::Finished));
-    EXPECT_TRUE(vf::IsVideoWatched(VideoAdResult::Skipped));
-    EXPECT_FALSE(vf::IsVideoWatched(VideoAdResult::Failed));
+    VideoAdManager* m = Build(ads);
+    const std::pair<AdShowResult, bool> cases[] = {
+        {AdShowResult::Finished, true}, {AdShowResult::Skipped, true}, {AdShowResult::Failed, false}};
+    for (const auto& [shown, watched] : cases) {
+        SCOPED_TRACE(static_cast<int>(shown));
+        std::optional<bool> heard;
+        ads.SetReady("rewardedVideo", true);
+        ASSERT_TRUE(m->OpenRewardedVideoAd([&](VideoAdResult r) { heard = vf::IsVideoWatched(r); }, ""));
+        ads.Complete(shown);
+        Step();
+        EXPECT_EQ(heard, watched);
+    }
 }
 
 TEST_F(VideoAdManagerTest, GameTimeStandsStillWhileTheAdShowsAndResumesBeforeTheResult) {

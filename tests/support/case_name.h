@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ inline std::string CaseNameFrom(std::string_view text) {
     return out.empty() ? "Unnamed" : out;
 }
 
+// Used as the name generator of INSTANTIATE_TEST_SUITE_P. Give the case type a PrintTo that
+// writes its name too, so that test lists show the name rather than the case's bytes.
 struct CaseName {
     template <class Case>
     std::string operator()(const testing::TestParamInfo<Case>& param) const {

@@ -295,7 +295,8 @@ TEST(SoundSynth, UnreadableRecipeFilesAreReportedByName) {
 TEST(SoundAssets, EverySoundTheGameLoadsIsBuiltCleanly) {
     const char* effects[] = {"jump",         "hit",         "item_gold", "item_time", "spear",
                              "arrow",        "grab",        "ui_click",  "ui_popup",  "countdown_tick",
-                             "countdown_go", "score_count", "reward",    "gacha",     "warning"};
+                             "countdown_go", "score_count", "reward",    "gacha",     "warning",
+                             "gacha_reveal"};
     const char* music[] = {"music_menu", "music_game"};
     auto load = [](const std::string& name, WavData& wav) {
         const auto path = std::filesystem::path(VF_BUILD_ASSETS) / "sound" / (name + ".wav");

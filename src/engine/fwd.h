@@ -1,0 +1,48 @@
+#pragma once
+
+// Forward declarations of the engine's types, for headers that only name them.
+namespace engine {
+
+class Animator;
+class AudioClip;
+class AudioSource;
+class AudioSystem;
+class Behaviour;
+class BoxCollider2D;
+class Button;
+class Camera;
+class Canvas;
+class CircleCollider2D;
+class Clock;
+class Collider2D;
+class Engine;
+class GameObject;
+class Image;
+class Input;
+class InputField;
+class PhysicsSystem;
+class PhysicsWorld;
+class Prefab;
+class Preferences;
+class Random;
+class RectTransform;
+class Renderer;
+class RenderSystem;
+class Rigidbody2D;
+class SdlTextInput;
+class SpriteRenderer;
+class SpriteRenderSystem;
+class TaskScheduler;
+class TemplateRegistry;
+class Text;
+class Toggle;
+class TtfTextRasteriser;
+class UiDrawSink;
+class UiEventBridge;
+class UiRenderSink;
+class UiSystem;
+struct Bitmap;
+struct SpriteFrame;
+struct Time;
+
+}  // namespace engine

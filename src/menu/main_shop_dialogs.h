@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine {
+class AudioSource;
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace vf {
+
+class MainShopGoldPopup;
+class MainShopPopup;
+
+struct ShopDialogs {
+    MainShopPopup* shop = nullptr;
+    MainShopGoldPopup* gold = nullptr;
+};
+
+// The shop and the gold-received dialog, under parent.
+ShopDialogs BuildShopDialogs(engine::Engine& engine, engine::GameObject* parent, engine::AudioSource* sound);
+
+}  // namespace vf
