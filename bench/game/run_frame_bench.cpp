@@ -163,7 +163,11 @@ void BM_RunFrameRendered5000Tutorial(benchmark::State& s) {
 void BM_LongDrawnRun(benchmark::State& state) {
     constexpr int kFrames = 36000;
     for (auto _ : state) {
-        vf::GameApp app(BenchOptions({"GameScene", true, true, 0}));
+        vf::Options options = BenchOptions({"GameScene", true, true, 0});
+        options.dataDir += "-long";  // its own player, so that it may run beside the other benchmarks
+        std::error_code ignored;
+        std::filesystem::remove_all(options.dataDir, ignored);
+        vf::GameApp app(options);
         std::string error;
         if (!app.Init(error)) {
             state.SkipWithError(error.c_str());
