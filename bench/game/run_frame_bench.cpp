@@ -129,7 +129,7 @@ void BM_RunFrameHanging(benchmark::State& s) {
     RunFrames(s, {"GameScene", false, false, 120});
 }
 void BM_RunFrameShallow(benchmark::State& s) {
-    RunFrames(s, {"GameScene", true, false, 600});
+    RunFrames(s, {"GameScene", true, false, 0, 50});
 }
 void BM_RunFrameDeep(benchmark::State& s) {
     RunFrames(s, {"GameScene", true, false, 20000});
@@ -138,7 +138,7 @@ void BM_RunFrameDeep5000(benchmark::State& s) {
     RunFrames(s, {"GameScene", true, false, 0, 5000});
 }
 void BM_RunFrameRenderedShallow(benchmark::State& s) {
-    RunFrames(s, {"GameScene", true, true, 600});
+    RunFrames(s, {"GameScene", true, true, 0, 50});
 }
 void BM_RunFrameRenderedDeep(benchmark::State& s) {
     RunFrames(s, {"GameScene", true, true, 0, 900});
