@@ -327,6 +327,33 @@ void BlendDoubled(const PixelView& source, const BakeParams& p, int x, int y, ui
     }
 }
 
+void BlendMagnified(const PixelView& source, const BakeParams& p, int factor, int x, int y, uint8_t alpha,
+                    const PixelTarget& out, const RectI& clip) {
+    if (alpha == 0 || factor <= 0 || p.source.w <= 0 || p.source.h <= 0) return;
+    const RectI area = Intersect(Intersect({x, y, p.source.w * factor, p.source.h * factor}, clip),
+                                 {0, 0, out.width, out.height});
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        const uint32_t* from = Row(source, p.source.y + (row - y) / factor) + p.source.x;
+        uint32_t* to = Row(out, row);
+        int ox = area.x;
+        const int end = area.x + area.w;
+        while (ox < end) {
+            const int column = (ox - x) / factor;
+            const int runEnd = std::min(end, x + (column + 1) * factor);
+            const uint32_t pixel = from[column];
+            const uint32_t a = ((pixel >> 24) * alpha) / 255;
+            if (a == 255) {
+                const uint32_t tinted = Tint(pixel, p);
+                for (; ox < runEnd; ++ox) to[ox] = tinted;
+            } else if (a != 0) {
+                const uint32_t tinted = Tint(pixel, p);
+                for (; ox < runEnd; ++ox) to[ox] = Blend(to[ox], tinted, a);
+            }
+            ox = runEnd;
+        }
+    }
+}
+
 void BlendCopy(const PixelView& source, int x, int y, uint8_t alpha, const PixelTarget& out,
                const RectI& clip) {
     if (alpha == 0) return;

@@ -64,6 +64,11 @@ void BlendScaled(const PixelView& source, const BakeParams& params, int x, int y
 void BlendDoubled(const PixelView& source, const BakeParams& params, int x, int y, uint8_t alpha,
                   const PixelTarget& out, const RectI& clip);
 
+// BlendScaled for a picture drawn at a whole `factor` times its size (3 or more), unmirrored: each
+// pixel becomes factor x factor pixels, tinted once as it is read; clear pixels cost next to nothing.
+void BlendMagnified(const PixelView& source, const BakeParams& params, int factor, int x, int y,
+                    uint8_t alpha, const PixelTarget& out, const RectI& clip);
+
 // Blends all of `source` over `out` with its top-left at (x, y), inside `clip` only, with every
 // pixel's alpha scaled by `alpha`. Fully transparent pixels cost next to nothing.
 void BlendCopy(const PixelView& source, int x, int y, uint8_t alpha, const PixelTarget& out,

@@ -151,11 +151,18 @@ void DrawUpright(const Output& out, const TextureSlot& slot, const Quad& q, Pack
     int texH = slot.height;
     // A picture at twice its size (the backgrounds, on a full-size output) is cheaper to draw from
     // the art in every frame than to copy from a variant four times its size held in memory.
-    const bool doubled = dst.w == 2 * p.source.w && dst.h == 2 * p.source.h && !p.flipX && !p.flipY;
-    if (doubled && out.direct && !slot.isTarget) {
+    // So is one at a whole three or four times its size (the full-screen flashes): its clear middle
+    // costs next to nothing, and it needs no variant of the output's size.
+    const int factor = dst.w % p.source.w == 0 ? dst.w / p.source.w : 0;
+    const bool magnified = factor >= 2 && factor <= 4 && dst.h == factor * p.source.h && !p.flipX && !p.flipY;
+    if (magnified && out.direct && !slot.isTarget) {
         out.Flush();
         if (WithPixels(slot.texture, slot.width, slot.height, [&](const PixelView& source) {
-                BlendDoubled(source, p, dst.x, dst.y, color.a, out.pixels, out.Clip());
+                if (factor == 2) {
+                    BlendDoubled(source, p, dst.x, dst.y, color.a, out.pixels, out.Clip());
+                } else {
+                    BlendMagnified(source, p, factor, dst.x, dst.y, color.a, out.pixels, out.Clip());
+                }
             }))
             return;
     }

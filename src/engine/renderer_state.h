@@ -125,10 +125,9 @@ __attribute__((format(printf, 2, 3)))
 #endif
 void ReportError(RendererState& state, const char* format, ...);
 
-// The variant of `key`; nullptr while there is none. A variant is made when its region is first
-// drawn, and for another size or tint of a region that has one when the same key is asked for in
-// two frames running, so a picture whose size changes in every frame (an animation) is drawn the
-// plain way and costs no baking.
+// The variant of `key`; nullptr while there is none. A variant is made when the same key is asked
+// for in two frames running, so a picture whose size changes in every frame (an animation) is
+// drawn the plain way and costs no baking.
 const Variant* FindOrBakeVariant(RendererState& state, const VariantKey& key);
 // Frees the variants not drawn for a while (and the oldest while they hold too much memory); once
 // a frame, before drawing it.

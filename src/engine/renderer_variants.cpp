@@ -56,13 +56,6 @@ SDL_Texture* Bake(RendererState& state, const PixelView& source, const BakeParam
     return texture;
 }
 
-bool HasVariantOfRegion(const RendererState& state, const VariantKey& key) {
-    for (const auto& [other, variant] : state.variants) {
-        if (other.texture == key.texture && other.source == key.source) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::size_t VariantKeyHash::operator()(const VariantKey& k) const {
@@ -83,9 +76,9 @@ const Variant* FindOrBakeVariant(RendererState& state, const VariantKey& key) {
     const bool askedBefore = request.key == key && request.frame + 1 == state.frameNumber;
     request.key = key;
     request.frame = state.frameNumber;
-    // A region seen for the first time is baked at once; one that has a variant already and now
-    // comes in another size or tint waits a frame, in case it changes in every frame.
-    if (!askedBefore && HasVariantOfRegion(state, key)) return nullptr;
+    // Only a key asked for in two frames running is baked, so that a picture whose size or tint
+    // changes in every frame (a spear running out, a popup growing) is never baked.
+    if (!askedBefore) return nullptr;
     // Baking is spread over frames, so that a screen full of new pictures costs no long frame: a
     // picture that does not fit in what is left of this frame's share waits for the next frame,
     // where it is asked for again (the first bake of a frame always goes ahead).

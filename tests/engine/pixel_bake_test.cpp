@@ -164,6 +164,30 @@ TEST(BlendScaled, DrawsWhatBakePixelsWouldOverAClearCanvas) {
     EXPECT_EQ(drawn.At(0, 0), 0xff000000u);
 }
 
+// The whole-factor paths must give what the general bake gives, on either side of clipping.
+TEST(BlendMagnified, DoubledAndTripledDrawWhatBakePixelsWould) {
+    for (const int factor : {2, 3, 4}) {
+        Picture picture;
+        picture.pixels[1] = 0x00ffffffu;  // a clear pixel
+        picture.pixels[2] = 0x80ff0000u;  // a half one
+        BakeParams p = Params(2 * factor, 2 * factor);
+        p.tintB = 64;
+        Canvas baked(2 * factor, 2 * factor, 0);
+        BakePixels(picture.View(), p, baked.Target());
+        Canvas expected(2 * factor + 2, 2 * factor + 2, 0xff000000u);
+        BlendCopy({baked.pixels.data(), 2 * factor, 2 * factor, 8 * factor}, 1, 1, 255, expected.Target(),
+                  {0, 0, 2 * factor + 2, 2 * factor + 1});
+        Canvas drawn(2 * factor + 2, 2 * factor + 2, 0xff000000u);
+        const RectI clip{0, 0, 2 * factor + 2, 2 * factor + 1};
+        if (factor == 2) {
+            BlendDoubled(picture.View(), p, 1, 1, 255, drawn.Target(), clip);
+        } else {
+            BlendMagnified(picture.View(), p, factor, 1, 1, 255, drawn.Target(), clip);
+        }
+        EXPECT_EQ(drawn.pixels, expected.pixels) << "times " << factor;
+    }
+}
+
 TEST(BlendTurned, AnUnturnedPictureLandsOnItsOwnPixels) {
     Canvas out(6, 6, 0xff000000u);
     BlendTurned(Picture().View(), Params(4, 4), 3, 3, 255, out.Target(), {0, 0, 6, 6});
