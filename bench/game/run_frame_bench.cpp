@@ -11,6 +11,7 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/engine.h"
+#include "engine/frame_input.h"
 #include "engine/game_object.h"
 #include "engine/renderer.h"
 #include "engine/ui/text_cache.h"
@@ -23,6 +24,31 @@
 #include "support/raw_sdl_reference.h"
 
 namespace {
+
+// The headless run's own input, with the time its reading takes (the bot thinks there) kept apart,
+// so that a frame's time is the game's frame alone.
+class TimedInput : public engine::FrameInput {
+public:
+    explicit TimedInput(engine::FrameInput& inner) : inner_(inner) {}
+    bool Read(engine::Engine& engine) override {
+        const double start = bench::ThreadCpuMs();
+        const bool read = inner_.Read(engine);
+        readMs_ = bench::ThreadCpuMs() - start;
+        return read;
+    }
+    double readMs() const { return readMs_; }
+
+private:
+    engine::FrameInput& inner_;
+    double readMs_ = 0;
+};
+
+// One frame of the app, timed without its input.
+void TimedFrame(vf::GameApp& app, TimedInput& input, bench::FrameTimes& times) {
+    times.Start();
+    app.engine().RunFrame(input);
+    times.StopLess(input.readMs());
+}
 
 struct RunSetup {
     const char* scene;  // nullptr: the game's own start, through the logo to the menu
@@ -106,11 +132,9 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
     const size_t objectsBefore = app.engine().objectCount();
     const uint64_t textsBefore = app.engine().ui().texts().renderCount();
     int64_t frames = 0;
+    TimedInput input(*app.headlessInput());  // the bot's thinking is not the game's frame
     for (auto _ : state) {
-        app.FeedFrame();  // the bot's thinking is not the game's frame
-        times.Start();
-        app.RunFrame();
-        times.Stop();
+        TimedFrame(app, input, times);
         ++frames;
     }
     const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
@@ -175,12 +199,8 @@ void BM_LongDrawnRun(benchmark::State& state) {
         }
         app.SetDrawing(true);
         bench::FrameTimes times(kFrames);
-        for (int i = 0; i < kFrames; ++i) {
-            app.FeedFrame();
-            times.Start();
-            app.RunFrame();
-            times.Stop();
-        }
+        TimedInput input(*app.headlessInput());
+        for (int i = 0; i < kFrames; ++i) TimedFrame(app, input, times);
         state.counters["over_16ms_share"] = times.ShareOverMs(1000.0 / 60);
         state.counters["p50_ms"] = times.PercentileMs(50);
         state.counters["p99_ms"] = times.PercentileMs(99);

@@ -16,8 +16,8 @@ void FrameTimes::Start() {
     m_start = ThreadCpuMs();
 }
 
-void FrameTimes::Stop() {
-    if (m_samples.size() < m_samples.capacity()) m_samples.push_back(ThreadCpuMs() - m_start);
+void FrameTimes::StopLess(double ms) {
+    if (m_samples.size() < m_samples.capacity()) m_samples.push_back(ThreadCpuMs() - m_start - ms);
 }
 
 double FrameTimes::PercentileMs(double p) const {

@@ -11,7 +11,8 @@ public:
     explicit FrameTimes(std::size_t capacity) { m_samples.reserve(capacity); }
 
     void Start();
-    void Stop();  // keeps the time since Start, while there is room
+    void Stop() { StopLess(0); }  // keeps the time since Start, while there is room
+    void StopLess(double ms);     // the same, less `ms` spent on something else meanwhile
     // The p-th percentile (0..100) of the kept times, in milliseconds; 0 without any.
     double PercentileMs(double p) const;
     std::size_t Count() const { return m_samples.size(); }

@@ -173,10 +173,15 @@ void DrawUpright(const Output& out, const TextureSlot& slot, const Quad& q, Pack
                              dst.h,
                              (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b,
                              static_cast<uint8_t>((p.flipX ? 1 : 0) | (p.flipY ? 2 : 0))};
-        // A small picture is drawn here in every frame rather than baked: baking it would cost
-        // more than drawing it, and pictures of ever new sizes (ropes) would be baked without end.
+        // Only a large picture scaled both ways or tinted is baked. A small one, or one only
+        // mirrored or stretched along one side (ropes, rails, a turned-round character), costs no
+        // more to draw here in every frame than to copy, and those come in ever new lengths that
+        // would be baked without end.
         const bool small = dst.w * dst.h < kBakeMinPixels;
-        const Variant* variant = slot.isTarget || small ? nullptr : FindOrBakeVariant(s, key);
+        const bool scaledBothWays = dst.w != p.source.w && dst.h != p.source.h;
+        const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
+        const bool worthBaking = !small && (scaledBothWays || tinted);
+        const Variant* variant = slot.isTarget || !worthBaking ? nullptr : FindOrBakeVariant(s, key);
         if (variant == nullptr) {
             // Not baked (yet): scaled, tinted and mirrored here in one pass.
             if (out.direct && !slot.isTarget) {

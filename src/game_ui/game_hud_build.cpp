@@ -4,6 +4,7 @@
 
 #include "engine/animation_curve.h"
 #include "engine/animator.h"
+#include "engine/audio_source.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "framework/sprite_number.h"
 #include "framework/ui_build.h"
+#include "framework/ui_sound.h"
 #include "game_ui/game_base_ui.h"
 #include "game_ui/game_ui_scene.h"
 #include "game_ui/time_change_float.h"
@@ -101,6 +103,7 @@ void BuildTopBar(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     engine::GameObject* pause = ui::MakeRect(e, hud, kHudPauseButton, topRight, {-90, -90}, {120, 120});
     engine::Button* pauseButton = ui::AddButton(*pause, "btn_pause");
     ui->m_ButtonClicks += pauseButton->onClick.AddListener([ui] { ui->OnPauseButtonClick(); });
+    ui->m_ButtonClicks += ui::AddClickSound(*pauseButton, ui->m_SoundSource);
 
     engine::GameObject* frame = ui::MakeRect(e, hud, "TimeBar", {0.5f, 1}, {0, -200}, {700, 56});
     ui::AddImage(*frame, "hud_timebar_frame", ui::Pointers::Pass);
@@ -188,6 +191,7 @@ GameBaseUI* BuildGameHud(engine::Engine& e, engine::Camera* uiCamera) {
     canvas->SetSortingOrder(0);
     canvas->SetWorldCamera(uiCamera);
     auto* ui = hud->AddComponent<GameBaseUI>();
+    ui->m_SoundSource = hud->AddComponent<engine::AudioSource>();
     BuildWarnings(e, hud, ui);
     BuildTopBar(e, hud, ui);
     BuildPad(e, hud, ui);

@@ -96,8 +96,14 @@ std::vector<Popup*> BuildMainDialogs(engine::Engine& engine, engine::GameObject*
     auto* sound = engine.CreateObject("UiSound", parent)->AddComponent<engine::AudioSource>();
     const CharacterDialogs characters = BuildCharacterDialogs(engine, parent, sound, content.device);
     const ShopDialogs shop = BuildShopDialogs(engine, parent, sound);
-    return {BuildExit(engine, parent, content),
-            BuildCredit(engine, parent, content),
+    Popup* exit = BuildExit(engine, parent, content);
+    Popup* credit = BuildCredit(engine, parent, content);
+    for (Popup* popup : {exit, credit}) {
+        ui::AddClickSounds(popup->gameObject(), sound, popup->m_ButtonClicks);
+        popup->m_OpenSound = sound;
+    }
+    return {exit,
+            credit,
             BuildMessage(engine, parent, sound),
             characters.collection,
             characters.detail,
