@@ -43,6 +43,12 @@ private:
     double readMs_ = 0;
 };
 
+// A window's frames here read no events: nobody touches the window.
+class NoInput : public engine::FrameInput {
+public:
+    bool Read(engine::Engine&) override { return true; }
+};
+
 // One frame of the app, timed without its input.
 void TimedFrame(vf::GameApp& app, TimedInput& input, bench::FrameTimes& times) {
     times.Start();
@@ -262,16 +268,17 @@ void BM_ColdStartToMenuWindow(benchmark::State& state) {
         }
         const double initMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        NoInput input;  // nobody touches the window
         app.SetDrawing(false);
         const double cpuBefore = bench::ThreadCpuMs();
         while (!vf::MainManager::instance()) {
-            app.StepFrame();
+            app.engine().RunFrame(input);
             std::this_thread::sleep_for(std::chrono::milliseconds(16));  // as the window's loop does
         }
         const double waitsCpuMs = bench::ThreadCpuMs() - cpuBefore;
         app.SetDrawing(true);
         const auto frameStart = std::chrono::steady_clock::now();
-        app.StepFrame();
+        app.engine().RunFrame(input);
         const double frameMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
         state.counters["init_ms"] = initMs;
