@@ -265,7 +265,31 @@ void BlendScaled(const PixelView& source, const BakeParams& p, int x, int y, uin
     for (int row = area.y; row < area.y + area.h; ++row) {
         const uint32_t* from = Row(source, p.source.y + SourceIndex(row - y, p.height, p.source.h, p.flipY));
         uint32_t* to = Row(out, row) + area.x;
-        for (int i = 0; i < area.w; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        const bool tinted = p.tintR != 255 || p.tintG != 255 || p.tintB != 255;
+        const __m128i tint = _mm_set_epi16(255, p.tintR, p.tintG, p.tintB, 255, p.tintR, p.tintG, p.tintB);
+        for (; i + 4 <= area.w; i += 4) {
+            const auto* c = &columns[static_cast<std::size_t>(i)];
+            __m128i s = _mm_set_epi32(static_cast<int>(from[c[3]]), static_cast<int>(from[c[2]]),
+                                      static_cast<int>(from[c[1]]), static_cast<int>(from[c[0]]));
+            const __m128i alphas = _mm_and_si128(s, opaque);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) continue;  // all clear
+            if (tinted) {
+                s = _mm_packus_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint)),
+                                     Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint)));
+            }
+            auto* at = reinterpret_cast<__m128i*>(to + i);
+            if (alpha == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, opaque)) == 0xffff) {
+                _mm_storeu_si128(at, s);
+            } else {
+                _mm_storeu_si128(at, BlendFour(_mm_loadu_si128(at), s, alpha));
+            }
+        }
+#endif
+        for (; i < area.w; ++i) {
             const uint32_t pixel = from[columns[static_cast<std::size_t>(i)]];
             const uint32_t a = ((pixel >> 24) * alpha) / 255;
             if (a != 0) to[i] = Blend(to[i], Tint(pixel, p), a);
