@@ -3,12 +3,7 @@
 #include <string_view>
 
 #include "engine/connection.h"
-
-namespace engine {
-class AudioSource;
-class Button;
-class GameObject;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf::ui {
 

@@ -79,7 +79,7 @@ MainMessagePopup* BuildMessage(engine::Engine& engine, engine::GameObject* paren
                                engine::AudioSource* sound) {
     auto* popup = MakePopup<MainMessagePopup>(engine, parent, "MainMessagePopup", {860, 520});
     engine::GameObject* frame = popup->m_FrameTransform;
-    popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     popup->m_Text = MakeLabel(engine, frame, "Text", {0.5f, 1}, {0, -170}, {760, 220}, 48);
     popup->m_YesText = MakeButton(engine, frame, "MessageOkButton", {0, 155}, popup->m_ButtonClicks,
                                   [popup] { popup->Close(); });
