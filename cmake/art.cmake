@@ -1,7 +1,8 @@
 # Art atlases: every SVG named in assets/art/atlases.json is rasterised and packed by
 # vf_atlas_builder into ${VF_ASSET_OUT}/art/<atlas>.png and <atlas>.json.
 
-add_executable(vf_atlas_builder tools/atlas_builder/main.cpp)
+add_executable(vf_atlas_builder tools/atlas_builder/main.cpp src/engine/pixel_file.cpp)
+target_include_directories(vf_atlas_builder PRIVATE src)
 target_link_libraries(vf_atlas_builder PRIVATE
   vf_warnings SDL2::SDL2 SDL2_image::SDL2_image nlohmann_json::nlohmann_json)
 
@@ -18,7 +19,8 @@ if(VF_ART_ATLAS_COUNT GREATER 0)
   math(EXPR VF_ART_LAST "${VF_ART_ATLAS_COUNT} - 1")
   foreach(index RANGE ${VF_ART_LAST})
     string(JSON atlas_name GET "${VF_ART_MANIFEST_TEXT}" atlases ${index} name)
-    list(APPEND VF_ART_OUTPUTS ${VF_ART_OUT}/${atlas_name}.png ${VF_ART_OUT}/${atlas_name}.json)
+    list(APPEND VF_ART_OUTPUTS ${VF_ART_OUT}/${atlas_name}.png ${VF_ART_OUT}/${atlas_name}.json
+         ${VF_ART_OUT}/${atlas_name}.pixels)
   endforeach()
 endif()
 

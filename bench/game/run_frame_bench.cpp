@@ -1,25 +1,70 @@
 // Steady-state frames of the game's scenes in the headless runner, with heap allocations per frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/engine.h"
+#include "engine/frame_input.h"
+#include "engine/game_object.h"
+#include "engine/renderer.h"
 #include "engine/ui/text_cache.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "game_ui/game_base_ui.h"
 #include "menu/main_manager.h"
 #include "menu/main_setting_popup.h"
 #include "support/alloc_counter.h"
+#include "support/frame_times.h"
+#include "support/raw_sdl_reference.h"
 
 namespace {
+
+// The headless run's own input, with the time its reading takes (the bot thinks there) kept apart,
+// so that a frame's time is the game's frame alone.
+class TimedInput : public engine::FrameInput {
+public:
+    explicit TimedInput(engine::FrameInput& inner) : inner_(inner) {}
+    bool Read(engine::Engine& engine) override {
+        const double start = bench::ThreadCpuMs();
+        const bool read = inner_.Read(engine);
+        readMs_ = bench::ThreadCpuMs() - start;
+        return read;
+    }
+    double readMs() const { return readMs_; }
+
+private:
+    engine::FrameInput& inner_;
+    double readMs_ = 0;
+};
+
+// A window's frames here read no events: nobody touches the window.
+class NoInput : public engine::FrameInput {
+public:
+    bool Read(engine::Engine&) override { return true; }
+};
+
+// One frame of the app, timed without its input.
+void TimedFrame(vf::GameApp& app, TimedInput& input, bench::FrameTimes& times) {
+    times.Start();
+    app.engine().RunFrame(input);
+    times.StopLess(input.readMs());
+}
 
 struct RunSetup {
     const char* scene;  // nullptr: the game's own start, through the logo to the menu
     bool autoplay;
     bool rendered;  // draws every frame with the offscreen software renderer
     int warmupFrames;
+    float meter = 0;            // with it, the warm-up goes on until the run is this deep
+    bool hud = true;            // false: the run's HUD is hidden, only the shaft is drawn
+    bool tutorial = false;      // the tutorial's first page (and its dimming mask) stays open
     bool settingsOpen = false;  // the menu's settings dialog is open while measuring
 };
 
@@ -34,11 +79,58 @@ vf::Options BenchOptions(const RunSetup& setup) {
                 (setup.rendered ? "-drawn" : "");
     if (setup.scene) o.scene = setup.scene;
     if (setup.rendered) o.screenshot = "/tmp/vinefall-bench/unused.png";
+    // Every run starts from a new player, so runs do not depend on what earlier ones saved.
+    std::error_code ignored;
+    std::filesystem::remove_all(o.dataDir, ignored);
     return o;
 }
 
-// Runs a warm-up, then measures frames; reports allocations per measured frame, the objects made
-// while measuring (pools fill on the first use of each slot) and the texts rendered again.
+void WarmUp(vf::GameApp& app, const RunSetup& setup) {
+    app.SetDrawing(false);
+    for (int i = 0; i < setup.warmupFrames; ++i) app.StepFrame();
+    for (int i = 0; i < 400000 && setup.meter > 0; ++i) {
+        const vf::GameManager* gm = vf::GameManager::instance();
+        if (!gm || gm->m_Meter >= setup.meter) break;
+        app.StepFrame();
+    }
+    if (vf::GameBaseUI* ui = vf::GameBaseUI::instance()) {
+        ui->gameObject().SetActive(setup.hud);
+        if (setup.tutorial) ui->OpenTutorial();
+    }
+    if (setup.settingsOpen) {
+        if (vf::MainSettingPopup* settings = vf::MainSettingPopup::instance()) settings->Open();
+        for (int i = 0; i < 60; ++i) app.StepFrame();  // past the opening animation
+    }
+    app.SetDrawing(true);
+}
+
+// The raw-SDL reference of the app's last drawn frame, measured the same way as the frames.
+void ReportReference(benchmark::State& state, vf::GameApp& app, const bench::FrameTimes& frames) {
+    engine::Renderer* renderer = app.renderer();
+    if (!renderer) return;
+    bench::RawSdlReference reference;
+    if (!reference.Build(*renderer, renderer->LastFrameQuads(), renderer->DesignWidth(),
+                         renderer->DesignHeight()))
+        return;
+    constexpr int kReferenceFrames = 200;
+    bench::FrameTimes times(kReferenceFrames);
+    for (int i = 0; i < 20; ++i) reference.DrawFrame();
+    for (int i = 0; i < kReferenceFrames; ++i) {
+        times.Start();
+        reference.DrawFrame();
+        times.Stop();
+    }
+    state.counters["ref_quads"] = static_cast<double>(reference.QuadCount());
+    state.counters["ref_p50_ms"] = times.PercentileMs(50);
+    state.counters["ratio_p50"] = frames.PercentileMs(50) / std::max(times.PercentileMs(50), 1e-6);
+    state.counters["ratio_p99"] = frames.PercentileMs(99) / std::max(times.PercentileMs(99), 1e-6);
+}
+
+// Runs a warm-up, then measures frames (the bot plays, outside the measured time); reports the CPU
+// time of single frames (median and 99th
+// percentile), allocations per measured frame (SDL's included), the objects made while measuring
+// (pools fill on the first use of each slot), the texts rendered again and, for a drawn frame, its
+// ratio to the raw-SDL reference of the same frame.
 void RunFrames(benchmark::State& state, const RunSetup& setup) {
     vf::GameApp app(BenchOptions(setup));
     std::string error;
@@ -46,19 +138,15 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
         state.SkipWithError(error.c_str());
         return;
     }
-    app.SetDrawing(false);
-    for (int i = 0; i < setup.warmupFrames; ++i) app.StepFrame();
-    if (setup.settingsOpen) {
-        if (vf::MainSettingPopup* settings = vf::MainSettingPopup::instance()) settings->Open();
-        for (int i = 0; i < 60; ++i) app.StepFrame();  // past the opening animation
-    }
-    app.SetDrawing(true);
+    WarmUp(app, setup);
+    bench::FrameTimes times(static_cast<std::size_t>(state.max_iterations));
     const uint64_t allocationsBefore = bench::AllocationCount();
     const size_t objectsBefore = app.engine().objectCount();
     const uint64_t textsBefore = app.engine().ui().texts().renderCount();
     int64_t frames = 0;
+    TimedInput input(*app.headlessInput());  // the bot's thinking is not the game's frame
     for (auto _ : state) {
-        app.StepFrame();
+        TimedFrame(app, input, times);
         ++frames;
     }
     const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
@@ -67,24 +155,73 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
     state.counters["objects_made"] = static_cast<double>(app.engine().objectCount() - objectsBefore);
     state.counters["texts_rendered"] =
         static_cast<double>(app.engine().ui().texts().renderCount() - textsBefore);
+    state.counters["p50_ms"] = times.PercentileMs(50);
+    state.counters["p99_ms"] = times.PercentileMs(99);
     if (vf::GameManager* gm = vf::GameManager::instance()) state.counters["meter"] = gm->m_Meter;
+    if (setup.rendered) ReportReference(state, app, times);
 }
 
 void BM_RunFrameHanging(benchmark::State& s) {
     RunFrames(s, {"GameScene", false, false, 120});
 }
 void BM_RunFrameShallow(benchmark::State& s) {
-    RunFrames(s, {"GameScene", true, false, 600});
+    RunFrames(s, {"GameScene", true, false, 0, 50});
 }
 void BM_RunFrameDeep(benchmark::State& s) {
     RunFrames(s, {"GameScene", true, false, 20000});
 }
+void BM_RunFrameDeep5000(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, false, 0, 5000});
+}
 void BM_RunFrameRenderedShallow(benchmark::State& s) {
-    RunFrames(s, {"GameScene", true, true, 600});
+    RunFrames(s, {"GameScene", true, true, 0, 50});
 }
 void BM_RunFrameRenderedDeep(benchmark::State& s) {
-    RunFrames(s, {"GameScene", true, true, 20000});
+    RunFrames(s, {"GameScene", true, true, 0, 900});
 }
+void BM_RunFrameRenderedDeepBare(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, true, 0, 900, false});
+}
+void BM_RunFrameRenderedDeepTutorial(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, true, 0, 900, true, true});
+}
+void BM_RunFrameRendered5000(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, true, 0, 5000});
+}
+void BM_RunFrameRendered5000Bare(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, true, 0, 5000, false});
+}
+void BM_RunFrameRendered5000Tutorial(benchmark::State& s) {
+    RunFrames(s, {"GameScene", true, true, 0, 5000, true, true});
+}
+// A whole autoplayed run of 36 000 drawn frames (ten minutes of play) from its first frame: the
+// share of frames over a 60 Hz frame's 16.67 ms, and the spread of frame times.
+void BM_LongDrawnRun(benchmark::State& state) {
+    constexpr int kFrames = 36000;
+    for (auto _ : state) {
+        vf::Options options = BenchOptions({"GameScene", true, true, 0});
+        options.dataDir += "-long";  // its own player, so that it may run beside the other benchmarks
+        std::error_code ignored;
+        std::filesystem::remove_all(options.dataDir, ignored);
+        vf::GameApp app(options);
+        std::string error;
+        if (!app.Init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        app.SetDrawing(true);
+        bench::FrameTimes times(kFrames);
+        TimedInput input(*app.headlessInput());
+        for (int i = 0; i < kFrames; ++i) TimedFrame(app, input, times);
+        state.counters["over_16ms_share"] = times.ShareOverMs(1000.0 / 60);
+        state.counters["p50_ms"] = times.PercentileMs(50);
+        state.counters["p99_ms"] = times.PercentileMs(99);
+        state.counters["p999_ms"] = times.PercentileMs(99.9);
+        state.counters["max_ms"] = times.PercentileMs(100);
+        if (vf::GameManager* gm = vf::GameManager::instance()) state.counters["meter"] = gm->m_Meter;
+    }
+}
+
 void BM_MenuFrame(benchmark::State& s) {
     RunFrames(s, {nullptr, false, false, 600});
 }
@@ -92,29 +229,87 @@ void BM_MenuFrameRendered(benchmark::State& s) {
     RunFrames(s, {nullptr, false, true, 600});
 }
 void BM_MenuFrameSettingsOpen(benchmark::State& s) {
-    RunFrames(s, {nullptr, false, false, 600, true});
+    RunSetup setup{nullptr, false, false, 600};
+    setup.settingsOpen = true;
+    RunFrames(s, setup);
 }
 void BM_MenuFrameSettingsOpenRendered(benchmark::State& s) {
-    RunFrames(s, {nullptr, false, true, 600, true});
+    RunSetup setup{nullptr, false, true, 600};
+    setup.settingsOpen = true;
+    RunFrames(s, setup);
 }
 
 // From nothing to the first frame of the menu: content, scenes and the frames of the logo and the
-// scene change, whose waits pass on the headless runner's fixed frame time without sleeping.
-void BM_ColdStartToMenu(benchmark::State& state) {
+// scene change, whose waits pass on the headless runner's fixed frame time without sleeping. Drawn,
+// the frames of the waits are not drawn (they only wait) and the first menu frame is.
+void ColdStartToMenu(benchmark::State& state, bool rendered) {
     for (auto _ : state) {
-        vf::GameApp app(BenchOptions({nullptr, false, false, 0}));
+        vf::GameApp app(BenchOptions({nullptr, false, rendered, 0}));
         std::string error;
         if (!app.Init(error)) {
             state.SkipWithError(error.c_str());
             return;
         }
+        app.SetDrawing(false);
         int frames = 0;
         while (!vf::MainManager::instance() && frames < 2000) {
             app.StepFrame();
             ++frames;
         }
+        app.SetDrawing(true);
+        app.StepFrame();
         state.counters["frames_to_menu"] = frames;
     }
+}
+
+// The same in a window (a display is needed: run under xvfb-run). Its frames run on the real
+// clock, so the logo's and the scene change's waits really pass; they are not counted: the time is
+// the window's set-up with content and first scene (wall clock), the CPU time of the frames of the
+// waits (undrawn, they only wait) and the first drawn menu frame (wall clock).
+void BM_ColdStartToMenuWindow(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        vf::Options options = BenchOptions({nullptr, false, false, 0});
+        options.headless = false;
+        vf::GameApp app(options);
+        std::string error;
+        const auto start = std::chrono::steady_clock::now();
+        if (!app.Init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const double initMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        NoInput input;  // nobody touches the window
+        app.SetDrawing(false);
+        const double cpuBefore = bench::ThreadCpuMs();
+        while (!vf::MainManager::instance()) {
+            app.engine().RunFrame(input);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));  // as the window's loop does
+        }
+        const double waitsCpuMs = bench::ThreadCpuMs() - cpuBefore;
+        app.SetDrawing(true);
+        const auto frameStart = std::chrono::steady_clock::now();
+        app.engine().RunFrame(input);
+        const double frameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+        state.counters["init_ms"] = initMs;
+        state.counters["wait_frames_cpu_ms"] = waitsCpuMs;
+        state.counters["first_menu_frame_ms"] = frameMs;
+        state.counters["start_ms"] = initMs + waitsCpuMs + frameMs;
+        state.ResumeTiming();
+    }
+}
+
+void BM_ColdStartToMenu(benchmark::State& state) {
+    ColdStartToMenu(state, false);
+}
+void BM_ColdStartToMenuRendered(benchmark::State& state) {
+    ColdStartToMenu(state, true);
 }
 
 }  // namespace
@@ -122,10 +317,19 @@ void BM_ColdStartToMenu(benchmark::State& state) {
 BENCHMARK(BM_RunFrameHanging)->Iterations(2000);
 BENCHMARK(BM_RunFrameShallow)->Iterations(2000);
 BENCHMARK(BM_RunFrameDeep)->Iterations(2000);
-BENCHMARK(BM_RunFrameRenderedShallow)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunFrameRenderedDeep)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameDeep5000)->Iterations(2000);
+BENCHMARK(BM_RunFrameRenderedShallow)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameRenderedDeep)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameRenderedDeepBare)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameRenderedDeepTutorial)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameRendered5000)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameRendered5000Bare)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameRendered5000Tutorial)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongDrawnRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrame)->Iterations(2000);
-BENCHMARK(BM_MenuFrameRendered)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameRendered)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrameSettingsOpen)->Iterations(2000);
 BENCHMARK(BM_MenuFrameSettingsOpenRendered)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdStartToMenu)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartToMenu)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartToMenuRendered)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColdStartToMenuWindow)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,41 +1,67 @@
 #include "support/alloc_counter.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstddef>
+
+// glibc's own allocator under its internal names; the public names below count and forward.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* p);
+}
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+
+void Count() {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
 }
+}  // namespace
 
 uint64_t bench::AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+extern "C" {
+
+void* malloc(std::size_t size) {
+    Count();
+    return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
+
+void* calloc(std::size_t count, std::size_t size) {
+    Count();
+    return __libc_calloc(count, size);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
+
+void* realloc(void* p, std::size_t size) {
+    Count();
+    return __libc_realloc(p, size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
-    return ::operator new(size, t);
+
+void free(void* p) {
+    __libc_free(p);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+
+void* memalign(std::size_t alignment, std::size_t size) {
+    Count();
+    return __libc_memalign(alignment, size);
 }
-void operator delete[](void* p) noexcept {
-    std::free(p);
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    Count();
+    return __libc_memalign(alignment, size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    Count();
+    void* p = __libc_memalign(alignment, size);
+    if (p == nullptr) return ENOMEM;
+    *out = p;
+    return 0;
 }
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+
+}  // extern "C"

@@ -258,9 +258,11 @@ void GameApp::LoadAtlases() {
         return;
     }
     std::sort(atlases.begin(), atlases.end());
-    for (const std::filesystem::path& atlas : atlases) {
-        if (!renderer_->LoadAtlas(atlas.string()).IsValid())
-            std::fprintf(stderr, "content: %s\n", renderer_->LastError().c_str());
+    std::vector<std::string> paths;
+    for (const std::filesystem::path& atlas : atlases) paths.push_back(atlas.string());
+    const std::vector<engine::AtlasId> ids = renderer_->LoadAtlases(paths);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (!ids[i].IsValid()) std::fprintf(stderr, "content: %s: cannot be loaded\n", paths[i].c_str());
     }
 }
 
@@ -274,6 +276,10 @@ void GameApp::SetDrawing(bool on) {
 
 bool GameApp::StepFrame() {
     return headlessInput_ && engine_->RunFrame(*headlessInput_);
+}
+
+engine::FrameInput* GameApp::headlessInput() {
+    return headlessInput_.get();
 }
 
 void GameApp::OnCloseRequest() {

@@ -31,6 +31,9 @@ public:
     // events, the bot and the endless timer when asked). False, with the message printed and no
     // frame run, when the script taps an element that is not there.
     bool StepFrame();
+    // What a headless frame reads its input from (script, bot, endless timer, clock); null in a
+    // window. Benchmarks wrap it to time the game's frame without the bot's thinking.
+    engine::FrameInput* headlessInput();
     // Turns drawing off and on (benchmarks warm up without it); nothing without a renderer.
     void SetDrawing(bool on);
     // The window lost the focus (sent to the background): save, and pause a run behind its retire dialog.
@@ -44,6 +47,7 @@ public:
     bool quitRequested() const;
 
     engine::Engine& engine() { return *engine_; }
+    engine::Renderer* renderer() { return renderer_.get(); }  // null without drawing
 
 private:
     int RunHeadless();

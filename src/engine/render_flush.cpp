@@ -6,18 +6,15 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/renderer_state.h"
+#include "engine/render_quad.h"
 
 namespace engine::detail {
 namespace {
 
 static_assert(sizeof(PackedColor) == sizeof(SDL_Color), "vertex colours are handed to SDL as SDL_Color");
 
-Vec2 Map(const ViewTransform& view, Vec2 p) {
-    return {p.x * view.scaleX + view.offsetX, p.y * view.scaleY + view.offsetY};
-}
+}  // namespace
 
-// The output rectangle a batch may touch: the viewport, narrowed by the batch's clip.
 SDL_Rect ClipFor(const DrawList& list, int32_t clip, const ViewTransform& view, const RectI& viewport) {
     SDL_Rect out{viewport.x, viewport.y, viewport.w, viewport.h};
     if (clip < 0) return out;
@@ -34,12 +31,7 @@ SDL_Rect ClipFor(const DrawList& list, int32_t clip, const ViewTransform& view, 
     return both;
 }
 
-struct Quad {
-    Vec2 p[4];
-    float u[4];
-    float v[4];
-    int32_t texture;
-};
+namespace {
 
 // SDL's software renderer draws axis-aligned quads as rectangle copies and loses the
 // picture when such a quad is mirrored top to bottom by its corners. A mirrored
@@ -65,30 +57,25 @@ bool MakeUpright(Quad& q) {
     return true;
 }
 
-Quad BuildQuad(const RendererState& state, const DrawCommand& command, const ViewTransform& view) {
+}  // namespace
+
+Quad BuildQuad(const DrawCommand& command, const ViewTransform& view, bool& axisAligned) {
     Quad q{{},
            {command.u0, command.u1, command.u1, command.u0},
            {command.v0, command.v0, command.v1, command.v1},
            command.texture};
     for (int i = 0; i < 4; ++i) q.p[i] = Map(view, command.corners[i]);
-    const bool axisAligned = MakeUpright(q);
+    axisAligned = MakeUpright(q);
     // Rectangles are copied pixel for pixel: their edges go to the nearest pixel boundary here, once
     // per edge, so that two quads sharing an edge in design space share it on screen at any scale
     // (SDL would cut position and size apart and leave a gap or an overlap between them).
     if (axisAligned) {
         for (Vec2& p : q.p) p = {std::round(p.x), std::round(p.y)};
     }
-    // A left-right mirrored rectangle would take the software renderer's slow flipping
-    // copy; drawing the texture's mirrored twin the right way round keeps the fast one.
-    if (axisAligned && q.u[0] > q.u[1] && q.texture >= 0) {
-        const int32_t twin = state.textures[static_cast<std::size_t>(q.texture)].mirrored;
-        if (state.TextureAt(twin) != nullptr) {
-            q.texture = twin;
-            for (float& u : q.u) u = 1.0f - u;
-        }
-    }
     return q;
 }
+
+namespace {
 
 void AppendQuad(RendererState& state, const Quad& q, PackedColor color) {
     const auto base = static_cast<int32_t>(state.vertices.size());
@@ -116,6 +103,10 @@ void DrawBatch(RendererState& state, int32_t texture, const SDL_Rect& clip) {
 
 void DrawSortedList(RendererState& state, const DrawList& list, const ViewTransform& view,
                     const RectI& viewport) {
+    if (state.kind == RendererKind::Software) {
+        DrawSortedListSoftware(state, list, view, viewport);
+        return;
+    }
     state.vertices.clear();
     state.indices.clear();
     int32_t batchTexture = -1;
@@ -123,7 +114,8 @@ void DrawSortedList(RendererState& state, const DrawList& list, const ViewTransf
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const DrawCommand& command = list.Sorted(i);
         if (command.texture >= 0 && state.TextureAt(command.texture) == nullptr) continue;  // destroyed since
-        const Quad quad = BuildQuad(state, command, view);
+        bool axisAligned = false;
+        const Quad quad = BuildQuad(command, view, axisAligned);
         if (quad.texture != batchTexture || command.clip != batchClip) {
             DrawBatch(state, batchTexture, ClipFor(list, batchClip, view, viewport));
             batchTexture = quad.texture;

@@ -27,6 +27,7 @@ using RenderTargetId = RenderHandle<struct RenderTargetTag>;
 
 struct RectI {
     int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const RectI&) const = default;
 };
 
 struct RectF {
@@ -64,6 +65,14 @@ inline ViewTransform ViewOfRect(const RectF& view, int targetW, int targetH) {
     t.offsetY = -view.y * t.scaleY;
     return t;
 }
+
+// One quad of the last frame as it reached the output, for drawing the same frame another way.
+struct DrawnQuad {
+    TextureId texture;  // invalid: a solid rectangle
+    RectI source;       // texels of the texture
+    RectI output;       // output pixels it covers (of a turned quad, the box around it)
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+};
 
 enum class RenderMode { Window, Headless };
 

@@ -48,7 +48,9 @@ void DrawFrame(RendererState& state, const Letterbox& box, int outputW, int outp
     FillViewport(state.renderer, box, state.frameClear);
     const ViewTransform view{box.scale, box.scale, static_cast<float>(box.offsetX),
                              static_cast<float>(box.offsetY)};
-    DrawSortedList(state, state.frame, view, RectI{box.offsetX, box.offsetY, box.width, box.height});
+    state.frameView = view;
+    state.frameViewport = RectI{box.offsetX, box.offsetY, box.width, box.height};
+    DrawSortedList(state, state.frame, view, state.frameViewport);
 }
 
 }  // namespace detail
@@ -78,6 +80,7 @@ bool Renderer::Init(const RendererConfig& config) {
 
 void Renderer::Shutdown() {
     if (!m_state) return;
+    detail::DestroyAllVariants(*m_state);
     for (detail::TextureSlot& slot : m_state->textures) {
         if (slot.texture != nullptr) SDL_DestroyTexture(slot.texture);
         slot.texture = nullptr;
@@ -163,7 +166,11 @@ void Renderer::EndFrame() {
     SDL_SetRenderTarget(s.renderer, nullptr);
     SDL_GetRendererOutputSize(s.renderer, &drawableW, &drawableH);
     const Letterbox box = ComputeLetterbox(drawableW, drawableH, s.config.designWidth, s.config.designHeight);
+    ++s.frameNumber;
+    detail::TrimVariants(s);
+    s.drawingToOutput = true;
     detail::DrawFrame(s, box, drawableW, drawableH);
+    s.drawingToOutput = false;
     if (s.window != nullptr) {
         SDL_RenderPresent(s.renderer);
     } else {

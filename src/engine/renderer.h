@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/bitmap.h"
 #include "engine/math.h"
@@ -48,6 +49,8 @@ public:
     // naming it. Loading the same path twice gives the same id.
     TextureId LoadTexture(const std::string& path);
     AtlasId LoadAtlas(const std::string& jsonPath);
+    // Several atlases, their pictures decoded side by side; one id per path, in order.
+    std::vector<AtlasId> LoadAtlases(std::span<const std::string> jsonPaths);
     // Looks through every loaded atlas; nullptr if no atlas has the name. The pointer
     // stays valid while the renderer lives.
     const SpriteFrame* FindSprite(std::string_view name) const;
@@ -84,6 +87,11 @@ public:
     bool BeginTarget(RenderTargetId target, Color clear, const ViewTransform& view);
     void EndTarget();  // sorts and draws the pass into the target
     Bitmap ReadPixels(RenderTargetId target);
+
+    // The quads of the last frame in drawing order, clipped to the output.
+    std::vector<DrawnQuad> LastFrameQuads() const;
+    // A copy of a loaded or created texture's pixels (software renderer); invalid where unreachable.
+    Bitmap TexturePixels(TextureId texture) const;
 
     // The last frame read back at design resolution.
     Bitmap CaptureFrame();

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +68,22 @@ WindowRect WindowPlaceFor(const RendererConfig& config) {
     return PlaceWindow(config.storedWindow, displays, config.designWidth, config.designHeight);
 }
 
+// Whether the machine has a graphics device to accelerate with. On Linux a GPU shows as a node under
+// /dev/dri; without one, trying OpenGL would only load a CPU rasteriser (and keep its driver in
+// memory) before falling back to the software renderer anyway.
+bool MayHaveGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 SDL_Window* OpenWindow(RendererState& state) {
     const RendererConfig& config = state.config;
     const WindowRect place = WindowPlaceFor(config);
@@ -95,7 +113,7 @@ bool CreateWindowed(RendererState& state) {
     state.videoStarted = true;
     state.window = OpenWindow(state);
     if (state.window == nullptr) return false;
-    if (!state.config.forceSoftware) {
+    if (!state.config.forceSoftware && MayHaveGpu()) {
         state.renderer =
             SDL_CreateRenderer(state.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (state.renderer != nullptr && !RunsOnCpu(state.renderer)) {

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "engine/render_quad.h"
 #include "engine/renderer.h"
 #include "engine/renderer_state.h"
 
@@ -59,6 +61,7 @@ Bitmap Renderer::CaptureFrame() {
         if (s.captureTarget < 0) return {};
     }
     SDL_SetRenderTarget(s.renderer, s.textures[static_cast<std::size_t>(s.captureTarget)].texture);
+    s.drawingToOutput = false;
     detail::DrawFrame(s, Letterbox{1.0f, 0, 0, designW, designH}, designW, designH);
     Bitmap image = ReadCurrentTarget(s, designW, designH);
     SDL_SetRenderTarget(s.renderer, nullptr);
@@ -136,6 +139,69 @@ Bitmap Renderer::LoadPng(const std::string& pngPath) {
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::vector<DrawnQuad> Renderer::LastFrameQuads() const {
+    const detail::RendererState& s = *m_state;
+    std::vector<DrawnQuad> quads;
+    for (std::size_t i = 0; i < s.frame.Size(); ++i) {
+        const DrawCommand& command = s.frame.Sorted(i);
+        bool axisAligned = false;
+        const detail::Quad q = detail::BuildQuad(command, s.frameView, axisAligned);
+        float left = q.p[0].x, right = q.p[0].x, top = q.p[0].y, bottom = q.p[0].y;
+        for (const Vec2& p : q.p) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        const SDL_Rect clip = detail::ClipFor(s.frame, command.clip, s.frameView, s.frameViewport);
+        const int x0 = std::max(static_cast<int>(left), clip.x);
+        const int y0 = std::max(static_cast<int>(top), clip.y);
+        const int x1 = std::min(static_cast<int>(right), clip.x + clip.w);
+        const int y1 = std::min(static_cast<int>(bottom), clip.y + clip.h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        DrawnQuad quad;
+        quad.output = {x0, y0, x1 - x0, y1 - y0};
+        quad.r = command.color.r;
+        quad.g = command.color.g;
+        quad.b = command.color.b;
+        quad.a = command.color.a;
+        if (command.texture >= 0 && s.TextureAt(command.texture) != nullptr) {
+            const detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(command.texture)];
+            const auto texel = [](float t, int size) { return static_cast<int>(std::lround(t * size)); };
+            const int u0 = texel(std::min(command.u0, command.u1), slot.width);
+            const int u1 = texel(std::max(command.u0, command.u1), slot.width);
+            const int v0 = texel(std::min(command.v0, command.v1), slot.height);
+            const int v1 = texel(std::max(command.v0, command.v1), slot.height);
+            quad.texture = {command.texture};
+            quad.source = {u0, v0, u1 - u0, v1 - v0};
+        }
+        quads.push_back(quad);
+    }
+    return quads;
+}
+
+Bitmap Renderer::TexturePixels(TextureId texture) const {
+    const detail::RendererState& s = *m_state;
+    if (s.TextureAt(texture.index) == nullptr || s.kind != RendererKind::Software) return {};
+    const detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(texture.index)];
+    if (slot.isTarget) return {};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(slot.texture, nullptr, &pixels, &pitch) != 0) return {};
+    Bitmap image;
+    image.width = slot.width;
+    image.height = slot.height;
+    image.rgba.resize(static_cast<std::size_t>(slot.width) * slot.height * 4);
+    SDL_ConvertPixels(slot.width, slot.height, SDL_PIXELFORMAT_ARGB8888, pixels, pitch,
+                      SDL_PIXELFORMAT_RGBA32, image.rgba.data(), slot.width * 4);
+    SDL_UnlockTexture(slot.texture);
     return image;
 }
 

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/atlas_format.h"
+#include "engine/pixel_file.h"
 #include "engine/renderer.h"
 #include "engine/renderer_state.h"
 
@@ -22,32 +24,25 @@ int32_t AddSlot(detail::RendererState& state, SDL_Texture* texture, int width, i
     return static_cast<int32_t>(state.textures.size() - 1);
 }
 
-// A left-right mirror of `source`, or nullptr if SDL cannot convert it.
-SDL_Surface* MirroredCopy(SDL_Surface* source) {
-    SDL_Surface* mirror = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (mirror == nullptr) return nullptr;
-    SDL_LockSurface(mirror);
-    for (int y = 0; y < mirror->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(mirror->pixels) +
-                                                static_cast<std::ptrdiff_t>(y) * mirror->pitch);
-        std::reverse(row, row + mirror->w);
+// A texture of the surface's pixels. On the software renderer it is kept in the output's pixel
+// layout (ARGB) and streaming, so that copies need no conversion and the renderer can reach its
+// pixels to bake variants; on an accelerated renderer it is a plain static texture.
+SDL_Texture* TextureFromSurface(detail::RendererState& state, SDL_Surface* surface) {
+    if (state.kind != RendererKind::Software) return SDL_CreateTextureFromSurface(state.renderer, surface);
+    SDL_Texture* texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (texture == nullptr) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool filled = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0 &&
+                        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (pixels != nullptr) SDL_UnlockTexture(texture);
+    if (!filled) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
     }
-    SDL_UnlockSurface(mirror);
-    return mirror;
-}
-
-// On the software renderer, gives the texture in `slot` a mirrored twin so that
-// mirrored sprites are drawn by the fast copy rather than the flipping one.
-void AddMirroredTwin(detail::RendererState& state, int32_t slot, SDL_Surface* source) {
-    if (state.kind != RendererKind::Software) return;
-    SDL_Surface* mirror = MirroredCopy(source);
-    if (mirror == nullptr) return;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(state.renderer, mirror);
-    SDL_FreeSurface(mirror);
-    if (texture == nullptr) return;
-    const detail::TextureSlot& original = state.textures[static_cast<std::size_t>(slot)];
-    const int32_t twin = AddSlot(state, texture, original.width, original.height, false, {});
-    state.textures[static_cast<std::size_t>(slot)].mirrored = twin;
+    return texture;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -59,54 +54,81 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-}  // namespace
-
-TextureId Renderer::LoadTexture(const std::string& path) {
-    detail::RendererState& s = *m_state;
-    if (const auto known = s.texturesByPath.find(path); known != s.texturesByPath.end())
-        return {known->second};
-    if (s.renderer == nullptr) return {};
-    SDL_Surface* surface = IMG_Load(path.c_str());
+// A texture of a decoded picture, registered under its path; takes the surface.
+TextureId AddLoadedTexture(detail::RendererState& s, const std::string& path, SDL_Surface* surface) {
     if (surface == nullptr) {
         detail::ReportError(s, "renderer: cannot load texture %s: %s", path.c_str(), IMG_GetError());
         return {};
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(s.renderer, surface);
+    SDL_Texture* texture = TextureFromSurface(s, surface);
     if (texture == nullptr) {
         detail::ReportError(s, "renderer: cannot create texture from %s: %s", path.c_str(), SDL_GetError());
         SDL_FreeSurface(surface);
         return {};
     }
     const int32_t index = AddSlot(s, texture, surface->w, surface->h, false, path);
-    AddMirroredTwin(s, index, surface);
     SDL_FreeSurface(surface);
     s.texturesByPath.emplace(path, index);
     return {index};
 }
 
-AtlasId Renderer::LoadAtlas(const std::string& jsonPath) {
-    detail::RendererState& s = *m_state;
-    for (std::size_t i = 0; i < s.atlasPaths.size(); ++i) {
-        if (s.atlasPaths[i] == jsonPath) return {static_cast<int32_t>(i)};
+// The picture of `imagePath` from the pixel file beside it, read straight into a new texture;
+// -1 when there is no such file (the image is then decoded instead).
+int32_t LoadPixelFile(detail::RendererState& s, const std::string& imagePath) {
+    const std::string path =
+        std::filesystem::path(imagePath).replace_extension(pixel_file::kExtension).string();
+    int width = 0;
+    int height = 0;
+    if (!pixel_file::ReadSize(path, width, height)) return -1;
+    const bool software = s.kind == RendererKind::Software;
+    SDL_Texture* texture =
+        SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
+                          software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) return -1;
+    bool read = false;
+    if (software) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            read = pixel_file::ReadPixels(path, width, height, pixels, pitch);
+            SDL_UnlockTexture(texture);
+        }
+    } else {
+        std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+        read = pixel_file::ReadPixels(path, width, height, pixels.data(), width * 4) &&
+               SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4) == 0;
     }
-    std::string text;
-    if (!ReadWholeFile(jsonPath, text)) {
+    if (!read) {
+        SDL_DestroyTexture(texture);
+        return -1;
+    }
+    const int32_t index = AddSlot(s, texture, width, height, false, imagePath);
+    s.texturesByPath.emplace(imagePath, index);
+    return index;
+}
+
+// An atlas's frames over its picture: the one loaded from its pixel file, else its image loaded now.
+AtlasId RegisterAtlas(Renderer& renderer, detail::RendererState& s, const std::string& jsonPath, bool known,
+                      bool readable, const AtlasParseResult& parsed, const std::string& imagePath,
+                      int32_t image) {
+    if (known) {
+        const auto at = std::find(s.atlasPaths.begin(), s.atlasPaths.end(), jsonPath);
+        return {static_cast<int32_t>(at - s.atlasPaths.begin())};
+    }
+    if (!readable) {
         detail::ReportError(s, "renderer: cannot read atlas %s", jsonPath.c_str());
         return {};
     }
-    const AtlasParseResult parsed = ParseAtlas(text, jsonPath);
     for (const std::string& error : parsed.errors) detail::ReportError(s, "atlas %s", error.c_str());
     if (!parsed.ok) return {};
-    const std::string imagePath =
-        (std::filesystem::path(jsonPath).parent_path() / parsed.atlas.image).string();
-    const TextureId texture = LoadTexture(imagePath);
+    const TextureId texture = image >= 0 ? TextureId{image} : renderer.LoadTexture(imagePath);
     if (!texture.IsValid()) {
         detail::ReportError(s, "atlas %s: image %s cannot be loaded", jsonPath.c_str(), imagePath.c_str());
         return {};
     }
     int width = 0;
     int height = 0;
-    TextureSize(texture, width, height);
+    renderer.TextureSize(texture, width, height);
     if (width != parsed.atlas.width || height != parsed.atlas.height) {
         SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "atlas %s: says %dx%d but %s is %dx%d", jsonPath.c_str(),
                     parsed.atlas.width, parsed.atlas.height, imagePath.c_str(), width, height);
@@ -121,6 +143,52 @@ AtlasId Renderer::LoadAtlas(const std::string& jsonPath) {
     }
     s.atlasPaths.push_back(jsonPath);
     return {static_cast<int32_t>(s.atlasPaths.size() - 1)};
+}
+
+}  // namespace
+
+TextureId Renderer::LoadTexture(const std::string& path) {
+    detail::RendererState& s = *m_state;
+    if (const auto known = s.texturesByPath.find(path); known != s.texturesByPath.end())
+        return {known->second};
+    if (s.renderer == nullptr) return {};
+    return AddLoadedTexture(s, path, IMG_Load(path.c_str()));
+}
+
+AtlasId Renderer::LoadAtlas(const std::string& jsonPath) {
+    return LoadAtlases({&jsonPath, 1}).front();
+}
+
+std::vector<AtlasId> Renderer::LoadAtlases(std::span<const std::string> jsonPaths) {
+    detail::RendererState& s = *m_state;
+    struct Pending {
+        AtlasParseResult parsed;
+        std::string imagePath;
+        int32_t image = -1;  // the texture slot of a picture loaded from its pixel file
+        bool known = false;
+        bool readable = false;
+    };
+    std::vector<Pending> pending(jsonPaths.size());
+    for (std::size_t i = 0; i < jsonPaths.size(); ++i) {
+        const std::string& jsonPath = jsonPaths[i];
+        Pending& p = pending[i];
+        p.known = std::find(s.atlasPaths.begin(), s.atlasPaths.end(), jsonPath) != s.atlasPaths.end();
+        std::string text;
+        if (p.known || !ReadWholeFile(jsonPath, text)) continue;
+        p.readable = true;
+        p.parsed = ParseAtlas(text, jsonPath);
+        p.imagePath = (std::filesystem::path(jsonPath).parent_path() / p.parsed.atlas.image).string();
+    }
+    for (Pending& p : pending) {
+        if (p.readable && p.parsed.ok && s.renderer != nullptr && !s.texturesByPath.contains(p.imagePath))
+            p.image = LoadPixelFile(s, p.imagePath);
+    }
+    std::vector<AtlasId> ids;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        ids.push_back(RegisterAtlas(*this, s, jsonPaths[i], pending[i].known, pending[i].readable,
+                                    pending[i].parsed, pending[i].imagePath, pending[i].image));
+    }
+    return ids;
 }
 
 const SpriteFrame* Renderer::FindSprite(std::string_view name) const {
@@ -150,36 +218,28 @@ bool Renderer::SetSprite(std::string_view name, const SpriteFrame& frame) {
 TextureId Renderer::CreateTexture(const Bitmap& image) {
     detail::RendererState& s = *m_state;
     if (s.renderer == nullptr || !image.IsValid()) return {};
-    SDL_Texture* texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.width, image.height);
-    if (texture == nullptr || SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4) != 0) {
-        detail::ReportError(s, "renderer: cannot create a %dx%d texture: %s", image.width, image.height,
-                            SDL_GetError());
-        if (texture != nullptr) SDL_DestroyTexture(texture);
-        return {};
-    }
-    const int32_t index = AddSlot(s, texture, image.width, image.height, false, {});
     // SDL only reads the pixels; the surface does not own them.
     SDL_Surface* view =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
                                            32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (view != nullptr) AddMirroredTwin(s, index, view);
+    SDL_Texture* texture = view != nullptr ? TextureFromSurface(s, view) : nullptr;
     SDL_FreeSurface(view);
-    return {index};
+    if (texture == nullptr) {
+        detail::ReportError(s, "renderer: cannot create a %dx%d texture: %s", image.width, image.height,
+                            SDL_GetError());
+        return {};
+    }
+    return {AddSlot(s, texture, image.width, image.height, false, {})};
 }
 
 void Renderer::DestroyTexture(TextureId texture) {
     detail::RendererState& s = *m_state;
     if (s.TextureAt(texture.index) == nullptr) return;
     detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(texture.index)];
+    detail::DestroyVariantsOf(s, texture.index);
     SDL_DestroyTexture(slot.texture);
     if (!slot.path.empty()) s.texturesByPath.erase(slot.path);
-    const int32_t twin = slot.mirrored;
     slot = {};
-    if (SDL_Texture* mirror = s.TextureAt(twin)) {
-        SDL_DestroyTexture(mirror);
-        s.textures[static_cast<std::size_t>(twin)] = {};
-    }
 }
 
 bool Renderer::TextureSize(TextureId texture, int& width, int& height) const {
@@ -246,6 +306,7 @@ void Renderer::EndTarget() {
     const PackedColor c = PackColor(s.passClear);
     SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(s.renderer);
+    s.drawingToOutput = false;
     detail::DrawSortedList(s, s.pass, s.passView, RectI{0, 0, slot.width, slot.height});
     SDL_SetRenderTarget(s.renderer, nullptr);
     s.pass.Clear();

@@ -25,9 +25,39 @@ struct TextureSlot {
     int width = 0;
     int height = 0;
     bool isTarget = false;
-    std::string path;       // empty for created textures and targets
-    int32_t mirrored = -1;  // slot of a left-right mirrored copy (software renderer only)
+    std::string path;  // empty for created textures and targets
 };
+
+// A picture made once from a region of a texture as it is drawn (size, mirroring, tint), so that the
+// software renderer copies it pixel for pixel instead of scaling or tinting it in every frame.
+// Variants nobody has drawn for a while are freed.
+struct VariantKey {
+    int32_t texture = -1;
+    RectI source;
+    int width = 0, height = 0;
+    uint32_t tint = 0xffffff;  // 0xRRGGBB
+    uint8_t flips = 0;         // 1: left-right, 2: top-bottom
+
+    bool operator==(const VariantKey&) const = default;
+};
+
+struct VariantKeyHash {
+    std::size_t operator()(const VariantKey& k) const;
+};
+
+struct Variant {
+    SDL_Texture* texture = nullptr;  // null when it could not be made
+    bool opaque = false;             // then copied without blending where it is drawn unfaded
+    std::size_t bytes = 0;
+    uint64_t lastUsed = 0;  // frame number
+};
+
+// Keys asked for once, by the frame they were asked in; a fixed table, so asking allocates nothing.
+struct VariantRequest {
+    VariantKey key;
+    uint64_t frame = 0;
+};
+inline constexpr std::size_t kVariantRequestSlots = 512;
 
 struct StringHash {
     using is_transparent = void;
@@ -62,6 +92,8 @@ struct RendererState {
     DrawList frame;
     DrawList pass;  // the open render-target pass
     Color frameClear{0, 0, 0, 1};
+    ViewTransform frameView;  // design space to output pixels in the last frame
+    RectI frameViewport;
     int32_t passTarget = -1;
     Color passClear{0, 0, 0, 0};
     ViewTransform passView;
@@ -69,7 +101,15 @@ struct RendererState {
 
     std::string lastError;
 
+    std::unordered_map<VariantKey, Variant, VariantKeyHash> variants;
+    std::vector<VariantRequest> variantRequests = std::vector<VariantRequest>(kVariantRequestSlots);
+    std::size_t variantBytes = 0;
+    std::size_t bakedThisFrame = 0;  // pixels
+    uint64_t frameNumber = 0;
+    uint32_t outputFormat = 0;  // SDL pixel format of the window surface or the headless surface
+
     std::vector<BatchVertex> vertices;
+    bool drawingToOutput = false;  // the list being drawn goes to the window or headless surface
     std::vector<int32_t> indices;
 
     DrawList& ActiveList() { return passTarget >= 0 ? pass : frame; }
@@ -85,6 +125,16 @@ __attribute__((format(printf, 2, 3)))
 #endif
 void ReportError(RendererState& state, const char* format, ...);
 
+// The variant of `key`; nullptr while there is none. A variant is made when the same key is asked
+// for in two frames running, so a picture whose size changes in every frame (an animation) is
+// drawn the plain way and costs no baking.
+const Variant* FindOrBakeVariant(RendererState& state, const VariantKey& key);
+// Frees the variants not drawn for a while (and the oldest while they hold too much memory); once
+// a frame, before drawing it.
+void TrimVariants(RendererState& state);
+void DestroyVariantsOf(RendererState& state, int32_t texture);
+void DestroyAllVariants(RendererState& state);
+
 // Creates the window and renderer (or the headless surface and renderer).
 bool CreateBackend(RendererState& state);
 void DestroyBackend(RendererState& state);
@@ -97,5 +147,9 @@ void DrawFrame(RendererState& state, const Letterbox& box, int outputW, int outp
 // (output pixels). Consecutive commands with the same texture and clip go in one call.
 void DrawSortedList(RendererState& state, const DrawList& list, const ViewTransform& view,
                     const RectI& viewport);
+// The same on the software renderer: rectangles copied pixel for pixel from variants, solid
+// blended rectangles, faded and turned pictures drawn straight into the output surface.
+void DrawSortedListSoftware(RendererState& state, const DrawList& list, const ViewTransform& view,
+                            const RectI& viewport);
 
 }  // namespace engine::detail

@@ -225,7 +225,12 @@ void SpriteRenderSystem::DrawSprite(const SpriteRenderer& sprite, const View& vi
     }
     ++stats_.drawn;
     const int32_t key = WorldSortKey(view.rank, sprite.sortingOrder_);
-    if (frame) {
+    if (frame && sprite.fading_) {
+        Color over = sprite.fadeTo_;
+        over.a *= sprite.fadeAmount_;
+        renderer_.DrawQuad(*frame, corners, sprite.fadeFrom_, sprite.flipX_, sprite.flipY_, key);
+        renderer_.DrawQuad(*frame, corners, over, sprite.flipX_, sprite.flipY_, key);
+    } else if (frame) {
         renderer_.DrawQuad(*frame, corners, sprite.color_, sprite.flipX_, sprite.flipY_, key);
     } else {
         renderer_.DrawRect(corners, sprite.color_, key);

@@ -1,5 +1,7 @@
 #include "engine/sprite_renderer.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/render_system.h"
@@ -35,6 +37,15 @@ Vec2 SpriteRenderer::size() const {
     if (hasSize_) return size_;
     if (const SpriteFrame* f = frame()) return gameObject().engine().render()->DrawSize(*f);
     return {};
+}
+
+void SpriteRenderer::SetColorFade(Color from, Color to, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    fadeFrom_ = from;
+    fadeTo_ = to;
+    fadeAmount_ = t;
+    fading_ = true;
+    color_ = Lerp(from, to, t);
 }
 
 }  // namespace engine

@@ -23,8 +23,16 @@ public:
     const SpriteFrame* frame() const;
 
     Color color() const { return color_; }
-    void SetColor(Color c) { color_ = c; }
+    void SetColor(Color c) {
+        color_ = c;
+        fading_ = false;
+    }
     void SetAlpha(float a) { color_.a = a; }
+    // Shows the colour moving from `from` to `to`, `t` (0..1) of the way, as `from` with `to` laid
+    // over it at t times its alpha: two fixed tints instead of a new one in every frame, which a
+    // renderer can prepare once. The colour reads as the blend; SetColor ends the fade.
+    void SetColorFade(Color from, Color to, float t);
+    bool fading() const { return fading_; }
     bool flipX() const { return flipX_; }
     void SetFlipX(bool f) { flipX_ = f; }
     bool flipY() const { return flipY_; }
@@ -54,6 +62,10 @@ private:
     mutable const SpriteFrame* frame_ = nullptr;
     mutable bool looked_ = false;
     Color color_;
+    Color fadeFrom_;
+    Color fadeTo_;
+    float fadeAmount_ = 0;
+    bool fading_ = false;
     Vec2 size_;
     Vec2 pivot_{0.5f, 0.5f};
     bool hasSize_ = false;

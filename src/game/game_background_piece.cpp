@@ -38,9 +38,14 @@ engine::Task GameBackgroundPiece::DifficultyColorCoroutine(engine::Color color) 
     float t = 0;
     for (;;) {
         t += time().deltaTime / valChangeTime;
-        const engine::Color blended = engine::Lerp(start, color, std::min(t, 1.0f));
+        // Drawn as the new colour fading in over the old one, so the tiles keep two fixed tints.
         for (engine::SpriteRenderer* sprite : m_BackgroundSprite) {
-            if (sprite) sprite->SetColor(blended);
+            if (!sprite) continue;
+            if (t >= 1) {
+                sprite->SetColor(color);
+            } else {
+                sprite->SetColorFade(start, color, t);
+            }
         }
         if (t >= 1) co_return;
         co_await engine::NextFrame{};

@@ -1,6 +1,7 @@
 #include "engine/renderer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -58,7 +59,9 @@ protected:
 
     // The frame as a PNG on disk, read back.
     Bitmap SavedFrame() {
-        const std::string path = ::testing::TempDir() + "vf_renderer_test_frame.png";
+        // Named after the process, so that test processes running side by side never share it.
+        const std::string path =
+            ::testing::TempDir() + "vf_renderer_test_frame_" + std::to_string(getpid()) + ".png";
         EXPECT_TRUE(renderer.SaveScreenshot(path)) << renderer.LastError();
         Bitmap image = Renderer::LoadPng(path);
         std::filesystem::remove(path);
@@ -248,6 +251,33 @@ TEST_F(RendererTest, ColourTintsAndAlphaBlendsOverWhatIsBelow) {
     EXPECT_TRUE(PixelIs(image, 650, 50, kBlue));
 }
 
+// The software renderer prepares pictures it draws scaled, tinted or mirrored in frames running;
+// a prepared picture must look like the one drawn before it was prepared, faded or not.
+TEST_F(RendererTest, ScaledTintedAndMirroredQuadsLookTheSameOnceTheyArePrepared) {
+    const auto drawFrame = [this] {
+        renderer.BeginFrame(kClear);
+        renderer.DrawQuad(Sprite("halves"), Box(0, 0, 300, 300), {1, 0.5f, 1, 1}, true, false, 0);
+        renderer.DrawQuad(Sprite("rows"), Box(400, 0, 700, 500), {0.5f, 1, 1, 0.5f}, false, true, 0);
+        renderer.DrawQuad(Sprite("rows"), Box(800, 1700, 1300, 2100), kWhite, false, false, 0);
+        renderer.EndFrame();
+        return renderer.CaptureFrame();
+    };
+    const Bitmap first = drawFrame();
+    drawFrame();
+    const Bitmap prepared = drawFrame();
+    ASSERT_TRUE(first.IsValid());
+    ASSERT_TRUE(prepared.IsValid());
+    int differing = 0;
+    for (int y = 0; y < first.height; y += 3) {
+        for (int x = 0; x < first.width; x += 3) {
+            const Rgba a = first.PixelAt(x, y);
+            const Rgba b = prepared.PixelAt(x, y);
+            for (int i = 0; i < 4; ++i) differing += std::abs(a[i] - b[i]) > 2 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RendererTest, SortKeyDecidesOverlapAndTiesKeepSubmissionOrder) {
     renderer.BeginFrame(kClear);
     renderer.DrawRect(Box(0, 0, 200, 200), {1, 0, 0, 1}, 5);
@@ -312,7 +342,8 @@ TEST_F(RendererTest, RenderTargetReadsBackAndTurnsIntoATexture) {
     EXPECT_TRUE(PixelIs(picture, 25, 25, kRed));
     EXPECT_TRUE(PixelIs(picture, 75, 25, kBlue));
 
-    const std::string path = ::testing::TempDir() + "vf_renderer_test_target.png";
+    const std::string path =
+        ::testing::TempDir() + "vf_renderer_test_target_" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(Renderer::SavePng(picture, path));
     const Bitmap reloaded = Renderer::LoadPng(path);
     std::filesystem::remove(path);

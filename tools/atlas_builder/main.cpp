@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/pixel_file.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -237,20 +239,21 @@ std::optional<int> PackSkyline(std::vector<SpriteEntry*>& order, int atlasWidth)
     return usedHeight;
 }
 
-int NextPowerOfTwo(int value) {
-    int result = kMinAtlasSide;
-    while (result < value) result *= 2;
-    return result;
-}
+// Widths tried while packing go up in these steps; heights are what the packing uses.
+constexpr int kWidthStep = 8;
 
-// Picks the smallest power-of-two atlas (by area, then squareness) that holds every sprite.
+// Picks the atlas of the least area (then the squarest) that holds every sprite: no power-of-two
+// rounding, since every renderer the game runs on takes textures of any size, and each unused
+// pixel is memory held for as long as the atlas is loaded.
 std::pair<int, int> Pack(AtlasEntry& atlas) {
+    int widest = kMinAtlasSide;
     for (const SpriteEntry& sprite : atlas.sprites) {
         if (sprite.width + 2 * kPadding > atlas.maxSize || sprite.height + 2 * kPadding > atlas.maxSize) {
             throw BuildError(Where(atlas.name, sprite.name) + ": " + std::to_string(sprite.width) + "x" +
                              std::to_string(sprite.height) + " plus padding exceeds maxSize " +
                              std::to_string(atlas.maxSize));
         }
+        widest = std::max(widest, sprite.width + 2 * kPadding);
     }
     std::vector<SpriteEntry*> order;
     for (SpriteEntry& sprite : atlas.sprites) order.push_back(&sprite);
@@ -259,10 +262,10 @@ std::pair<int, int> Pack(AtlasEntry& atlas) {
     });
     int bestWidth = 0;
     int bestHeight = 0;
-    for (int width = kMinAtlasSide; width <= atlas.maxSize; width *= 2) {
+    for (int width = widest; width <= atlas.maxSize; width += kWidthStep) {
         const std::optional<int> used = PackSkyline(order, width);
         if (!used) continue;
-        const int height = NextPowerOfTwo(*used);
+        const int height = std::max(*used, 1);
         if (height > atlas.maxSize) continue;
         const long area = static_cast<long>(width) * height;
         const long bestArea = static_cast<long>(bestWidth) * bestHeight;
@@ -317,6 +320,13 @@ void WriteAtlas(AtlasEntry& atlas, const fs::path& outDir) {
     const fs::path png = outDir / (atlas.name + ".png");
     if (IMG_SavePNG(image.get(), png.string().c_str()) != 0) {
         throw BuildError("atlas '" + atlas.name + "': cannot write " + png.string() + ": " + SDL_GetError());
+    }
+    // The same picture as the game's renderer holds it, for a start without decoding.
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(image.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    const fs::path pixels = outDir / (atlas.name + engine::pixel_file::kExtension);
+    if (!argb || !engine::pixel_file::Write(pixels.string(), width, height,
+                                            static_cast<const std::uint32_t*>(argb->pixels), argb->pitch)) {
+        throw BuildError("atlas '" + atlas.name + "': cannot write " + pixels.string());
     }
     const nlohmann::json table = {
         {"image", atlas.name + ".png"}, {"width", width}, {"height", height}, {"frames", frames}};
