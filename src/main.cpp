@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
         std::printf("%s", vf::UsageText().c_str());
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The page keeps this folder in the browser's lasting storage.
+    if (options->dataDir.empty()) options->dataDir = "/save";
+#endif
     if (options->decodeSave || options->encodeSave) {
         vf::platform::LocalDevice device(options->dataDir);
         return vf::RunSaveInspector(options->decodeSave, device.DataFolder(), std::cin, std::cout);

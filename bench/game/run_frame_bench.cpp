@@ -10,6 +10,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
 #include "menu/main_manager.h"
+#include "menu/main_setting_popup.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -19,6 +20,7 @@ struct RunSetup {
     bool autoplay;
     bool rendered;  // draws every frame with the offscreen software renderer
     int warmupFrames;
+    bool settingsOpen = false;  // the menu's settings dialog is open while measuring
 };
 
 vf::Options BenchOptions(const RunSetup& setup) {
@@ -46,6 +48,10 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
     }
     app.SetDrawing(false);
     for (int i = 0; i < setup.warmupFrames; ++i) app.StepFrame();
+    if (setup.settingsOpen) {
+        if (vf::MainSettingPopup* settings = vf::MainSettingPopup::instance()) settings->Open();
+        for (int i = 0; i < 60; ++i) app.StepFrame();  // past the opening animation
+    }
     app.SetDrawing(true);
     const uint64_t allocationsBefore = bench::AllocationCount();
     const size_t objectsBefore = app.engine().objectCount();
@@ -85,6 +91,12 @@ void BM_MenuFrame(benchmark::State& s) {
 void BM_MenuFrameRendered(benchmark::State& s) {
     RunFrames(s, {nullptr, false, true, 600});
 }
+void BM_MenuFrameSettingsOpen(benchmark::State& s) {
+    RunFrames(s, {nullptr, false, false, 600, true});
+}
+void BM_MenuFrameSettingsOpenRendered(benchmark::State& s) {
+    RunFrames(s, {nullptr, false, true, 600, true});
+}
 
 // From nothing to the first frame of the menu: content, scenes and the frames of the logo and the
 // scene change, whose waits pass on the headless runner's fixed frame time without sleeping.
@@ -114,4 +126,6 @@ BENCHMARK(BM_RunFrameRenderedShallow)->Iterations(300)->Unit(benchmark::kMillise
 BENCHMARK(BM_RunFrameRenderedDeep)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrame)->Iterations(2000);
 BENCHMARK(BM_MenuFrameRendered)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameSettingsOpen)->Iterations(2000);
+BENCHMARK(BM_MenuFrameSettingsOpenRendered)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartToMenu)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -10,20 +10,19 @@
 #include <system_error>
 #include <vector>
 
-#include "app/autoplayer.h"
 #include "app/content.h"
+#include "app/headless_input.h"
 #include "app/input_script.h"
 #include "app/quit_signals.h"
 #include "app/run_report.h"
 #include "app/start_scenes.h"
+#include "app/window_input.h"
 #include "data/character_table.h"
 #include "data/data_manager.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
-#include "engine/gamepads.h"
 #include "engine/preferences.h"
 #include "engine/renderer.h"
-#include "engine/sdl_events.h"
 #include "engine/sprite_render_system.h"
 #include "engine/ui/sdl_text_input.h"
 #include "engine/ui/ttf_text_rasteriser.h"
@@ -38,17 +37,21 @@
 #include "platform/device_local.h"
 #include "platform/game_services_local.h"
 #include "platform/http_client_curl.h"
+#include "platform/http_client_fetch.h"
 #include "platform/share_sheet_local.h"
+#include "platform/share_sheet_web.h"
+#include "platform/text_input_web.h"
 #include "platform/video_ad_service_local.h"
 
 namespace vf {
 
 namespace {
-constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 // The shortest frame of the window loop. The software renderer has no vsync to wait for, so it
 // would spin; an accelerated one waits for vsync, and the cap only guards against it being off.
+#ifndef __EMSCRIPTEN__  // in a page the browser's animation frames pace the loop
 constexpr double kSoftwareMinFrame = 1.0 / 60.0;
 constexpr double kAcceleratedMinFrame = 1.0 / 240.0;
+#endif
 
 // A design rectangle in window pixels, for the IME's candidate window. The renderer's mapping from
 // the window to design space is a scale and an offset per axis, turned around here.
@@ -86,6 +89,7 @@ void StoreWindowPlace(engine::Preferences& prefs, const engine::WindowRect& plac
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+    pageInput_.reset();
     if (engine_) {
         engine_->Shutdown();
         engine_->ui().texts().SetRasteriser(nullptr);
@@ -137,9 +141,16 @@ bool GameApp::Init(std::string& error) {
     engine_->SetPreferences(preferences_.get());
     engine_->SetAudio(audio_.get());
     uiEvents_ = std::make_unique<engine::UiEventBridge>(engine_->ui());
+    if (options_.headless) {
+        headlessInput_ = std::make_unique<HeadlessInput>(options_, fakeClock_, *uiEvents_);
+        headlessInput_->SetCloseRequest([this] { OnCloseRequest(); });
+    }
     if (!InitRendering(error)) return false;
 
     audio_->SetSoundFolder(AssetsDir() + "/sound");
+#ifdef __EMSCRIPTEN__
+    audio_->SetSoundFileExtension(".ogg");
+#endif
 
     ContentServices services;
     services.preferences = preferences_.get();
@@ -177,6 +188,10 @@ void GameApp::InitServices() {
     platform::LocalAnalyticsSettings analytics;
     analytics.filePath = dataFolder + "/analytics.jsonl";
     analytics_ = std::make_unique<platform::LocalAnalyticsService>(analytics);
+#ifdef __EMSCRIPTEN__
+    shareSheet_ = std::make_unique<platform::WebShareSheet>();
+    http_ = std::make_unique<platform::FetchHttpClient>();
+#else
     shareSheet_ = std::make_unique<platform::LocalShareSheet>();
     platform::CurlHttpSettings http;
     http.extraCaFile = options_.couponCaFile;
@@ -184,6 +199,7 @@ void GameApp::InitServices() {
         std::fprintf(stderr, "vinefall: --coupon-ca: cannot read %s; coupon requests will fail\n",
                      http.extraCaFile.c_str());
     http_ = std::make_unique<platform::CurlHttpClient>(http);
+#endif
 }
 
 bool GameApp::InitRendering(std::string& error) {
@@ -208,15 +224,20 @@ bool GameApp::InitRendering(std::string& error) {
     renderSystem_->AddOverlay([this](engine::Renderer&, int32_t sortBase) {
         uiSink_->Draw(engine_->ui(), sortBase, engine::SpriteRenderSystem::kOverlaySortSpan);
     });
-    textRasteriser_ = std::make_unique<engine::TtfTextRasteriser>();
+    textRasteriser_ = MakeTextRasteriser();
     if (textRasteriser_->ok()) {
         engine_->ui().texts().SetRasteriser(textRasteriser_.get());
     } else {
         std::fprintf(stderr, "content: cannot open the fonts %s and %s; texts are not drawn\n",
-                     engine::TtfTextRasteriser::kRegularPath, engine::TtfTextRasteriser::kBoldPath);
+                     textRasteriser_->regularPath().c_str(), textRasteriser_->boldPath().c_str());
     }
     if (window) {
+#ifdef __EMSCRIPTEN__
+        textInput_ = std::make_unique<platform::WebTextInput>(engine_->ui().textInput(), &DesignToWindowRect,
+                                                              renderer_.get());
+#else
         textInput_ = std::make_unique<engine::SdlTextInput>(&DesignToWindowRect, renderer_.get());
+#endif
         engine_->ui().textInput().SetBackend(textInput_.get());
     }
     return true;
@@ -252,26 +273,7 @@ void GameApp::SetDrawing(bool on) {
 }
 
 bool GameApp::StepFrame() {
-    if (script_) {
-        const auto frame = static_cast<int>(engine_->time().frameCount + 1);  // the frame about to run
-        if (!script_->Feed(frame, engine_->input(), *uiEvents_, engine_->ui())) {
-            std::fprintf(stderr, "vinefall: %s\n", script_->error().c_str());
-            return false;
-        }
-    }
-    if (options_.autoplay != AutoplayPolicy::None) {
-        if (!bot_) bot_ = std::make_unique<Autoplayer>(options_.autoplay);
-        bot_->Feed(engine_->input());
-    }
-    if (options_.endless) {
-        GameManager* gm = GameManager::instance();
-        const bool topUp =
-            options_.endlessUntilMeter <= 0 || (gm && gm->m_Meter < options_.endlessUntilMeter);
-        if (gm && topUp) gm->m_Timer = GameManager::valGameTime;
-    }
-    fakeClock_.Advance(kHeadlessFrameTime);
-    engine_->RunFrame();
-    return true;
+    return headlessInput_ && engine_->RunFrame(*headlessInput_);
 }
 
 void GameApp::OnCloseRequest() {
@@ -293,20 +295,19 @@ bool GameApp::LoadScript() {
     InputScript script = LoadInputScript(options_.inputFile);
     for (const std::string& problem : script.errors) std::fprintf(stderr, "vinefall: %s\n", problem.c_str());
     if (!script.ok()) return false;
-    script_ = std::make_unique<ScriptedInput>(std::move(script.events), options_.inputFile);
+    headlessInput_->SetScript(std::make_unique<ScriptedInput>(std::move(script.events), options_.inputFile));
     return true;
 }
 
 int GameApp::RunHeadless() {
     if (!options_.inputFile.empty() && !LoadScript()) return 2;  // before any frame runs
     for (int frame = 0; frame < options_.frames && !quitRequested(); ++frame) {
-        if (QuitSignalled()) {
-            OnCloseRequest();
-            break;
-        }
         // Only the frame that is saved is drawn.
         if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
-        if (!StepFrame()) return 2;  // a tap on an element that is not there
+        if (!StepFrame()) {
+            if (quitRequested()) break;  // a quit signal
+            return 2;                    // a tap on an element that is not there
+        }
         if (options_.untilEnd && RunHasEnded()) break;
     }
     const int status = options_.screenshot.empty() ? 0 : SaveScreenshot();
@@ -323,24 +324,17 @@ int GameApp::RunWindow() {
     if (!options_.inputFile.empty())
         std::fprintf(stderr, "vinefall: --input is read by headless runs only\n");
     if (options_.listUi) std::fprintf(stderr, "vinefall: --list-ui is for headless runs only\n");
-    engine::SdlEventPump events(engine_->input(), renderer_.get());
-    events.AddListener(*uiEvents_);
-    engine::Gamepads pads;  // hot-plugged: the pump reports them as they come and go
-    events.AddListener(pads);
-    events.SetAudioDeviceCallback([this](engine::AudioDeviceEvent e) { audio_->OnDeviceEvent(e); });
+#ifdef __EMSCRIPTEN__
+    pageInput_ = std::make_unique<WindowInput>(*this, *engine_, renderer_.get(), *audio_, *uiEvents_);
+    return RunInPage();
+#else
+    WindowInput input(*this, *engine_, renderer_.get(), *audio_, *uiEvents_);
     const double minFrame =
         renderer_->Kind() == engine::RendererKind::Software ? kSoftwareMinFrame : kAcceleratedMinFrame;
     int status = 0;
     while (!quitRequested()) {
         const double frameStart = systemClock_.Now();
-        events.Pump();
-        // The window's close button, or a quit signal, is the exit dialog's Yes.
-        if (events.quitRequested() || QuitSignalled()) OnCloseRequest();
-        if (quitRequested()) break;
-        if (events.focusLost()) OnFocusLost();
-        pads.Feed(engine_->input());
-        audio_->Update(frameStart);
-        engine_->RunFrame();  // clamps a long frame and caps the fixed steps itself
+        if (!engine_->RunFrame(input)) break;  // clamps a long frame and caps the fixed steps itself
         if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames)
             status = SaveScreenshot();
         const double spare = minFrame - (systemClock_.Now() - frameStart);
@@ -348,7 +342,14 @@ int GameApp::RunWindow() {
     }
     StoreWindowPlace(*preferences_, renderer_->WindowPlace());
     return status;
+#endif
 }
+
+#ifndef __EMSCRIPTEN__
+std::unique_ptr<engine::TtfTextRasteriser> GameApp::MakeTextRasteriser() const {
+    return std::make_unique<engine::TtfTextRasteriser>();
+}
+#endif
 
 int GameApp::SaveScreenshot() {
     if (renderer_ && renderer_->SaveScreenshot(options_.screenshot)) return 0;

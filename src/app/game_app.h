@@ -9,12 +9,12 @@
 
 namespace vf {
 namespace platform {
-class CurlHttpClient;
+class IHttpClient;
 class DataFolderLock;
 class LocalAnalyticsService;
 class LocalDevice;
 class LocalGameServices;
-class LocalShareSheet;
+class IShareSheet;
 class LocalVideoAdService;
 }  // namespace platform
 
@@ -27,14 +27,16 @@ public:
     // Sets everything up; false with a message when the game cannot start.
     bool Init(std::string& error);
     int Run();
-    // One headless frame on the fixed frame time, with the scripted input of the frame, the bot and
-    // the endless timer when asked. False, with the message printed and no frame run, when the
-    // script taps an element that is not there.
+    // One headless frame on the fixed frame time, its input read by HeadlessInput (the script's
+    // events, the bot and the endless timer when asked). False, with the message printed and no
+    // frame run, when the script taps an element that is not there.
     bool StepFrame();
     // Turns drawing off and on (benchmarks warm up without it); nothing without a renderer.
     void SetDrawing(bool on);
     // The window lost the focus (sent to the background): save, and pause a run behind its retire dialog.
     void OnFocusLost();
+    // One frame of the page (the web build's window loop); false once the game is to end.
+    bool PageFrame();
 
     // The window's close button: the exit dialog's Yes (the record is saved, then the game quits).
     // The window loop calls it on a close request and stops once quitRequested() is true.
@@ -48,6 +50,10 @@ private:
     // The --input script; false with the messages printed when it is unreadable or has bad lines.
     bool LoadScript();
     int RunWindow();
+    // The browser's side of the window loop: one frame a page animation frame (see game_app_web.cpp).
+    int RunInPage();
+    // The fonts of the text rasteriser: the system's on the desktop, the packed subsets in the page.
+    std::unique_ptr<engine::TtfTextRasteriser> MakeTextRasteriser() const;
     // The window (or, headless, the offscreen picture when a screenshot is asked) with every
     // atlas of <assets>/art; before any scene is built, so that every sprite finds the renderer.
     bool InitRendering(std::string& error);
@@ -60,7 +66,6 @@ private:
 
     Options options_;
     engine::FakeClock fakeClock_;
-    std::unique_ptr<class Autoplayer> bot_;
     engine::SystemClock systemClock_;
     std::unique_ptr<platform::LocalDevice> device_;
     std::unique_ptr<platform::DataFolderLock> folderLock_;  // held for the game's life
@@ -68,16 +73,17 @@ private:
     std::unique_ptr<platform::LocalGameServices> gameServices_;
     std::unique_ptr<platform::LocalVideoAdService> videoAds_;
     std::unique_ptr<platform::LocalAnalyticsService> analytics_;
-    std::unique_ptr<platform::LocalShareSheet> shareSheet_;
-    std::unique_ptr<platform::CurlHttpClient> http_;
+    std::unique_ptr<platform::IShareSheet> shareSheet_;
+    std::unique_ptr<platform::IHttpClient> http_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::UiEventBridge> uiEvents_;
-    std::unique_ptr<class ScriptedInput> script_;
+    std::unique_ptr<class HeadlessInput> headlessInput_;  // headless runs only
+    std::unique_ptr<class WindowInput> pageInput_;        // the page's window input
     // Declared after the engine, so they go before it; the render system unsets itself.
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::TtfTextRasteriser> textRasteriser_;
-    std::unique_ptr<engine::SdlTextInput> textInput_;
+    std::unique_ptr<engine::TextInputBackend> textInput_;
     std::unique_ptr<engine::UiRenderSink> uiSink_;  // goes before the renderer it draws with
     std::unique_ptr<engine::SpriteRenderSystem> renderSystem_;
 };

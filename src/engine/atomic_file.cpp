@@ -8,6 +8,9 @@
 #ifdef _WIN32
 #include <fstream>
 #else
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -71,6 +74,20 @@ bool WriteSynced(const std::string& file, std::string_view bytes, std::string* e
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+
+// In a browser the files live in memory and the page keeps the lasting ones in IndexedDB: syncing a
+// folder asks the page to write it there (Module.persistFiles; without one nothing lasts anyway).
+bool SyncFolder(const fs::path& folder, std::string*) {
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    // clang-format off
+    EM_ASM({ if (Module.persistFiles) Module.persistFiles(UTF8ToString($0)); }, name.c_str());
+    // clang-format on
+    return true;
+}
+
+#else
+
 bool SyncFolder(const fs::path& folder, std::string* error) {
     const std::string name = folder.empty() ? std::string(".") : folder.string();
     const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -81,6 +98,8 @@ bool SyncFolder(const fs::path& folder, std::string* error) {
     if (!synced) return Fail(error, "cannot sync folder", name, err);
     return true;
 }
+
+#endif  // __EMSCRIPTEN__
 
 #endif
 

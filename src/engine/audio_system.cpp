@@ -18,8 +18,9 @@ int ToMixerVolume(float volume) {
     return static_cast<int>(std::lround(ClampVolume(volume) * MIX_MAX_VOLUME));
 }
 
+// SDL hides its audio category below critical by default; the application category shows warnings.
 void LogToSdl(const std::string& message) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "audio: %s", message.c_str());
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio: %s", message.c_str());
 }
 
 }  // namespace

@@ -56,8 +56,10 @@ public:
     // Stops every sound effect (not the music).
     void StopAll();
 
-    // Sounds by name: the file <sound folder>/<name>.wav, cached like the loads by path.
+    // Sounds by name: the file <sound folder>/<name><extension>, cached like the loads by path.
     void SetSoundFolder(std::string folder) { m_soundFolder = std::move(folder); }
+    // The file type of named sounds: ".wav" unless set (the web build packs ".ogg", which is smaller).
+    void SetSoundFileExtension(std::string extension) { m_soundExtension = std::move(extension); }
     ClipId LoadNamedClip(std::string_view name) { return LoadClip(NamedPath(name)); }
     MusicId LoadNamedMusic(std::string_view name) { return LoadMusic(NamedPath(name)); }
 
@@ -102,7 +104,7 @@ private:
     void StartCurrentMusic();
     void Log(const std::string& message) const { m_log(message); }
     std::string NamedPath(std::string_view name) const {
-        return m_soundFolder + "/" + std::string(name) + ".wav";
+        return m_soundFolder + "/" + std::string(name) + m_soundExtension;
     }
 
     Mode m_mode = Mode::Uninitialised;
@@ -122,6 +124,7 @@ private:
     int m_openAttempts = 0;
 
     std::string m_soundFolder = "sound";
+    std::string m_soundExtension = ".wav";
     MusicId m_currentMusic;
     bool m_musicLoop = false;
     float m_musicVolume = 1.0f;

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/behaviour.h"
+#include "engine/frame_input.h"
 #include "engine/game_object.h"
 #include "engine/physics_system.h"
 #include "engine/render_system.h"
@@ -198,7 +199,17 @@ void Engine::RunFixedSteps() {
     if (steps == time_.maxFixedStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = step;
 }
 
+bool Engine::RunFrame(FrameInput& input) {
+    if (!input.Read(*this)) return false;
+    RunSteps();
+    return true;
+}
+
 void Engine::RunFrame() {
+    RunSteps();
+}
+
+void Engine::RunSteps() {
     SampleClock();
     RunFixedSteps();
     RunStarts();

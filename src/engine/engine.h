@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/fwd.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/scene_manager.h"
@@ -15,16 +16,8 @@
 
 namespace engine {
 
-class AudioSystem;
-class Behaviour;
-class GameObject;
-class PhysicsSystem;
-class Preferences;
-class RenderSystem;
-class UiSystem;
-
 // Owns every object and runs the frame, always in this order:
-//   1. input was fed between frames (keys, mouse, touches)
+//   1. input: the frame's FrameInput is read into Input and handed to the UI (keys, mouse, touches)
 //   2. physics: fixed steps of game time, then trigger reports
 //   3. first-frame calls of behaviours created since the last frame
 //   4. every active behaviour's Update
@@ -88,6 +81,10 @@ public:
         Engine& e_;
     };
 
+    // Runs one frame, reading `input` as its first step. False, with nothing more of the frame run,
+    // when the input stops it (a closed window, a script that cannot go on).
+    bool RunFrame(FrameInput& input);
+    // One frame with no platform input (tests and benchmarks set Input directly).
     void RunFrame();
     // Completes queued scene loads now; for start-up, before the first frame.
     void CompleteSceneLoadsNow() { CompleteSceneLoads(); }
@@ -102,6 +99,7 @@ private:
     friend class GameObject;
     friend class Behaviour;
 
+    void RunSteps();
     void SampleClock();
     void RunFixedSteps();
     void RunStarts();

@@ -4,6 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/ui/canvas.h"
 #include "framework/popup_manager.h"
+#include "framework/ui_sound.h"
 
 namespace vf {
 
@@ -17,6 +18,7 @@ void Popup::Init(engine::Camera* uiCamera) {
 void Popup::Open() {
     if (gameObject().activeSelf()) return;
     m_IsAnswered = false;
+    ui::PlaySound(m_OpenSound, ui::kPopupSound);
     if (PopupManager* manager = PopupManager::instance()) manager->OpenPopup(this);
     gameObject().SetActive(true);
     if (m_OpenCoroutine) return;

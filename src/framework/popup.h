@@ -19,6 +19,8 @@ public:
     engine::Vec3 m_FrameOriginalScale{1, 1, 1};
     // The dialog's button listeners; they end with the dialog.
     engine::Connections m_ButtonClicks;
+    // Where the popup sound plays as the dialog opens from hidden; none: it opens silently.
+    engine::AudioSource* m_OpenSound = nullptr;
 
     virtual void Init(engine::Camera* uiCamera);
     virtual void Open();

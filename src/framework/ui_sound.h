@@ -3,11 +3,7 @@
 #include <string_view>
 
 #include "engine/connection.h"
-
-namespace engine {
-class AudioSource;
-class Button;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf::ui {
 
@@ -19,5 +15,8 @@ inline constexpr std::string_view kPopupSound = "ui_popup";
 void PlaySound(engine::AudioSource* source, std::string_view clip);
 // Every click of `button` plays the click sound on `source`.
 [[nodiscard]] engine::Connection AddClickSound(engine::Button& button, engine::AudioSource* source);
+// Every button and toggle under `root` (inactive ones too) plays the click sound on `source` when
+// pressed; the listeners go into `into`, so they end with their owner.
+void AddClickSounds(engine::GameObject& root, engine::AudioSource* source, engine::Connections& into);
 
 }  // namespace vf::ui

@@ -3,13 +3,8 @@
 #include <array>
 
 #include "engine/behaviour.h"
+#include "engine/fwd.h"
 #include "engine/math.h"
-
-namespace engine {
-class Engine;
-class GameObject;
-class SpriteRenderer;
-}  // namespace engine
 
 namespace vf {
 

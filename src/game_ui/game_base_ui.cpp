@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "framework/sprite_number.h"
 #include "framework/ui_build.h"
+#include "framework/ui_sound.h"
 #include "game/game_manager.h"
 #include "game_ui/time_change_float.h"
 
@@ -53,6 +54,7 @@ void GameBaseUI::SetGoldCount(int goldCount) {
 
 void GameBaseUI::SetTimer(float amount, bool isTimeWarning) {
     shownTimerFill_ = amount;
+    if (isTimeWarning && !timeWarningOn_) ui::PlaySound(m_SoundSource, valWarningSound);
     timeWarningOn_ = isTimeWarning;
     if (m_TimerBar) m_TimerBar->SetFillAmount(amount);
     if (!m_WarningAnimator) return;

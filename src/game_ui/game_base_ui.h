@@ -96,6 +96,8 @@ public:
     // The HUD buttons' listeners; they end with the HUD.
     engine::Connections m_ButtonClicks;
     TimeChangeFloat* m_TimeChange = nullptr;
+    engine::AudioSource* m_SoundSource = nullptr;  // the low-time warning and the pause button's click
+    static constexpr const char* valWarningSound = "warning";
 
 protected:
     void OnCreate() override;

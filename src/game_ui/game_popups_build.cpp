@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/animation_curve.h"
+#include "engine/audio_source.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
@@ -12,6 +13,7 @@
 #include "framework/popup_manager.h"
 #include "framework/sprite_number.h"
 #include "framework/ui_build.h"
+#include "framework/ui_sound.h"
 #include "game_ui/game_resume_timer.h"
 #include "game_ui/game_retire_popup.h"
 #include "game_ui/game_retry_popup.h"
@@ -200,6 +202,15 @@ PopupManager* BuildGamePopups(engine::Engine& e, engine::Camera* uiCamera) {
     manager->m_PopupOpenScaleCurve = OpenCurve();
     manager->m_PopupCloseScaleCurve = CloseCurve();
     manager->m_InitPopup = {BuildResumeTimer(e), BuildRetirePopup(e), BuildRetryPopup(e), BuildScorePopup(e)};
+    // The dialogs open with the popup sound and click as they are pressed; the countdown ticks.
+    auto* sound = e.CreateObject("UiSound", &manager->gameObject())->AddComponent<engine::AudioSource>();
+    for (Popup* popup : manager->m_InitPopup) {
+        ui::AddClickSounds(popup->gameObject(), sound, popup->m_ButtonClicks);
+        if (auto* countdown = dynamic_cast<GameResumeTimer*>(popup))
+            countdown->m_SoundSource = sound;
+        else
+            popup->m_OpenSound = sound;
+    }
     return manager;
 }
 

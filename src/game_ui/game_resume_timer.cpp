@@ -3,6 +3,7 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "framework/ui_sound.h"
 #include "game/game_manager.h"
 
 namespace vf {
@@ -35,6 +36,7 @@ engine::Task GameResumeTimer::OpenCoroutine() {
     Show(m_1, false);
     engine::GameObject* digits[] = {m_3, m_2, m_1};
     Show(m_3, true);
+    ui::PlaySound(m_SoundSource, valTickSound);
     for (int d = 0; d < 3; ++d) {
         float accumulated = 0;
         for (;;) {
@@ -45,9 +47,11 @@ engine::Task GameResumeTimer::OpenCoroutine() {
         Show(digits[d], false);
         if (d == 2) break;
         Show(digits[d + 1], true);
+        ui::PlaySound(m_SoundSource, valTickSound);
         co_await engine::NextFrame{};
     }
     gameObject().SetActive(false);
+    ui::PlaySound(m_SoundSource, valGoSound);
     Popup::OnOpenEnd();
     OnCloseEnd();
 }

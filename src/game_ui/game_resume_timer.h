@@ -14,6 +14,10 @@ public:
 
     // Scene settings: the pictures of the digits.
     engine::GameObject* m_3 = nullptr;
+    // Ticks as each digit shows and sounds "go" as the run resumes.
+    engine::AudioSource* m_SoundSource = nullptr;
+    static constexpr const char* valTickSound = "countdown_tick";
+    static constexpr const char* valGoSound = "countdown_go";
     engine::GameObject* m_2 = nullptr;
     engine::GameObject* m_1 = nullptr;
 

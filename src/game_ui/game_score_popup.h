@@ -52,6 +52,7 @@ public:
     int32_t gameGold = 0;
 
     void Init(engine::Camera* uiCamera) override;
+    using Popup::Open;
     void Open(float meter, int gold);
     void OnDoubleButtonClick();
     void OnDoubleAdEnd(VideoAdResult result);

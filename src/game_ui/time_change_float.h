@@ -3,12 +3,7 @@
 #include <array>
 
 #include "engine/behaviour.h"
-
-namespace engine {
-class Engine;
-class GameObject;
-class Text;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf {
 

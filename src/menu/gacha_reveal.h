@@ -1,14 +1,8 @@
 #pragma once
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/popup.h"
-
-namespace engine {
-class AudioSource;
-class GameObject;
-class Image;
-class Text;
-}  // namespace engine
 
 namespace vf {
 

@@ -56,6 +56,7 @@ MainCharacterPopup* BuildCollection(engine::Engine& engine, engine::GameObject* 
     auto* popup = menu_ui::MakePopup<MainCharacterPopup>(engine, parent, "MainCharacterPopup", {980, 1640});
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     popup->m_TitleText = menu_ui::MakeTitle(engine, frame);
     engine::Button* close =
         menu_ui::MakeCloseButton(engine, frame, "CharacterCloseButton", sound, popup->m_ButtonClicks);
@@ -113,7 +114,7 @@ MainSkinSelectPopup* BuildDetail(engine::Engine& engine, engine::GameObject* par
                                  engine::AudioSource* sound, platform::IDevice* device) {
     auto* popup = menu_ui::MakePopup<MainSkinSelectPopup>(engine, parent, "MainSkinSelectPopup", {900, 1280});
     engine::GameObject* frame = popup->m_FrameTransform;
-    popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     popup->m_Device = device;
     engine::Button* close =
         menu_ui::MakeCloseButton(engine, frame, "SkinCloseButton", sound, popup->m_ButtonClicks);
@@ -153,7 +154,7 @@ GachaReveal* BuildReveal(engine::Engine& engine, engine::GameObject* parent) {
     // The whole screen is the skip button; every picture above it lets the tap through.
     engine::GameObject* backdrop = ui::MakeStretched(engine, &root, "RevealSkipButton");
     engine::Button* skip = ui::AddPlainButton(*backdrop, "");
-    backdrop->GetComponent<engine::Image>()->SetColor({0.04f, 0.02f, 0.06f, 0.82f});
+    backdrop->GetComponent<engine::Image>()->SetColor({0.04f, 0.02f, 0.06f, 0.9f});
     reveal->m_ButtonClicks += skip->onClick.AddListener([reveal] { reveal->Skip(); });
 
     reveal->m_Burst = ui::MakeRect(engine, &root, "Burst", kCentre, {0, 120}, {760, 760});

@@ -1,11 +1,7 @@
 #pragma once
 
-namespace engine {
-class AudioSource;
-class Engine;
-class GameObject;
-class TemplateRegistry;
-}  // namespace engine
+#include "engine/fwd.h"
+
 namespace vf::platform {
 class IDevice;
 }

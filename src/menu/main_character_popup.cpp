@@ -30,7 +30,6 @@ void MainCharacterPopup::Init(engine::Camera* uiCamera) {
 }
 
 void MainCharacterPopup::Open() {
-    if (!gameObject().activeSelf()) ui::PlaySound(m_SoundSource, ui::kPopupSound);
     Popup::Open();
     UpdateTranslation();
 }

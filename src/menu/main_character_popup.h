@@ -4,16 +4,10 @@
 
 #include "data/data_listener.h"
 #include "engine/connection.h"
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "engine/template_registry.h"
 #include "framework/popup.h"
-
-namespace engine {
-class AudioSource;
-class Button;
-class GameObject;
-class Text;
-}  // namespace engine
 
 namespace vf {
 
@@ -36,7 +30,7 @@ public:
     engine::Text* m_TitleText = nullptr;
     engine::Text* m_GachaText = nullptr;
     engine::Prefab m_CharacterIconPrefab;
-    engine::AudioSource* m_SoundSource = nullptr;  // clicks and the opening sound
+    engine::AudioSource* m_SoundSource = nullptr;  // the icons' clicks
     GachaReveal* m_Reveal = nullptr;               // shows a drawn character before its detail; optional
 
     // By character index, not by place on screen.

@@ -6,12 +6,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/connection.h"
-
-namespace engine {
-class Button;
-class GameObject;
-class Image;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf {
 

@@ -2,17 +2,12 @@
 
 #include "engine/connection.h"
 #include "engine/engine.h"
+#include "engine/fwd.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_style.h"
 #include "framework/ui_build.h"
-
-namespace engine {
-class AudioSource;
-class Button;
-class Text;
-}  // namespace engine
 
 namespace vf::menu_ui {
 

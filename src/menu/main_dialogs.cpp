@@ -18,6 +18,7 @@
 #include "menu/main_exit_popup.h"
 #include "menu/main_message_popup.h"
 #include "menu/main_scene.h"
+#include "menu/main_setting_dialogs.h"
 #include "menu/main_shop_dialogs.h"
 #include "menu/main_shop_gold_popup.h"
 #include "menu/main_shop_popup.h"
@@ -79,7 +80,7 @@ MainMessagePopup* BuildMessage(engine::Engine& engine, engine::GameObject* paren
                                engine::AudioSource* sound) {
     auto* popup = MakePopup<MainMessagePopup>(engine, parent, "MainMessagePopup", {860, 520});
     engine::GameObject* frame = popup->m_FrameTransform;
-    popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     popup->m_Text = MakeLabel(engine, frame, "Text", {0.5f, 1}, {0, -170}, {760, 220}, 48);
     popup->m_YesText = MakeButton(engine, frame, "MessageOkButton", {0, 155}, popup->m_ButtonClicks,
                                   [popup] { popup->Close(); });
@@ -96,14 +97,22 @@ std::vector<Popup*> BuildMainDialogs(engine::Engine& engine, engine::GameObject*
     auto* sound = engine.CreateObject("UiSound", parent)->AddComponent<engine::AudioSource>();
     const CharacterDialogs characters = BuildCharacterDialogs(engine, parent, sound, content.device);
     const ShopDialogs shop = BuildShopDialogs(engine, parent, sound);
-    return {BuildExit(engine, parent, content),
-            BuildCredit(engine, parent, content),
-            BuildMessage(engine, parent, sound),
-            characters.collection,
-            characters.detail,
-            characters.reveal,
-            shop.shop,
-            shop.gold};
+    Popup* exit = BuildExit(engine, parent, content);
+    Popup* credit = BuildCredit(engine, parent, content);
+    for (Popup* popup : {exit, credit}) {
+        ui::AddClickSounds(popup->gameObject(), sound, popup->m_ButtonClicks);
+        popup->m_OpenSound = sound;
+    }
+    std::vector<Popup*> popups = {exit,
+                                  credit,
+                                  BuildMessage(engine, parent, sound),
+                                  characters.collection,
+                                  characters.detail,
+                                  characters.reveal,
+                                  shop.shop,
+                                  shop.gold};
+    for (Popup* popup : BuildSettingDialogs(engine, parent, content, sound)) popups.push_back(popup);
+    return popups;
 }
 
 }  // namespace vf

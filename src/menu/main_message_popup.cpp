@@ -3,7 +3,6 @@
 #include "engine/game_object.h"
 #include "engine/ui/text.h"
 #include "framework/ui_build.h"
-#include "framework/ui_sound.h"
 
 namespace vf {
 
@@ -18,7 +17,6 @@ void MainMessagePopup::Open(std::string_view text) {
         m_Text->SetLanguage(ui::CurrentTextLanguage());
     }
     ui::SetTranslated(m_YesText, "MainExitPopup_YesText");
-    if (!gameObject().activeSelf()) ui::PlaySound(m_SoundSource, ui::kPopupSound);
     Popup::Open();
 }
 

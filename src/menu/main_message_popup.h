@@ -16,7 +16,6 @@ public:
     // Scene settings
     engine::Text* m_Text = nullptr;
     engine::Text* m_YesText = nullptr;
-    engine::AudioSource* m_SoundSource = nullptr;  // the opening sound
 
     void Init(engine::Camera* uiCamera) override;
     // Shows `text` as it is (already translated, or a fixed text); a dialog already shown keeps

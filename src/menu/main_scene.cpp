@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -15,6 +16,7 @@
 #include "framework/scene_music.h"
 #include "framework/sprite_number.h"
 #include "framework/ui_build.h"
+#include "framework/ui_sound.h"
 #include "game/game_camera.h"
 #include "game/game_manager.h"
 #include "game/game_scene.h"
@@ -143,6 +145,9 @@ MainBaseUI* BuildHome(engine::Engine& engine, engine::GameObject* camera, const 
                                       [home] { home->OnFacebookButtonClick(); });
     home->m_SettingText = MakeMenuButton(engine, &root, home->m_ButtonClicks, "SettingButton", 420,
                                          "icon_settings", [home] { home->OnSettingButtonClick(); });
+
+    // Every button of the home screen clicks as it is pressed.
+    ui::AddClickSounds(root, root.AddComponent<engine::AudioSource>(), home->m_ButtonClicks);
 
     engine::GameObject* shopButton = root.FindChild("ShopButton");
     // The free-gold badge: a coin badge on the shop button's corner and its label above the button.

@@ -18,7 +18,7 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 MainShopPopup* BuildShop(engine::Engine& engine, engine::GameObject* parent, engine::AudioSource* sound) {
     auto* popup = menu_ui::MakePopup<MainShopPopup>(engine, parent, "MainShopPopup", {900, 1120});
     engine::GameObject* frame = popup->m_FrameTransform;
-    popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     popup->m_TitleText = menu_ui::MakeTitle(engine, frame);
     engine::Button* close =
         menu_ui::MakeCloseButton(engine, frame, "ShopCloseButton", sound, popup->m_ButtonClicks);
@@ -49,8 +49,9 @@ MainShopPopup* BuildShop(engine::Engine& engine, engine::GameObject* parent, eng
     popup->m_FreeGoldOn = on;
 
     engine::GameObject* waiting = ui::MakeStretched(engine, button, "FreeGoldTimer");
-    ui::AddImage(*ui::MakeStretched(engine, waiting, "Shade"), "btn_free_gold_waiting", ui::Pointers::Pass);
-    popup->m_FreeGoldTimer = ui::AddText(*waiting, 72, engine::HorizontalAlign::Center, {1, 1, 1, 1});
+    // The grey cover first, the time over it: an object draws its pictures and texts in order.
+    ui::AddImage(*waiting, "btn_free_gold_waiting", ui::Pointers::Pass);
+    popup->m_FreeGoldTimer = ui::AddText(*waiting, 72);
     popup->m_FreeGoldTimer->SetBold(true);
     return popup;
 }
@@ -58,7 +59,7 @@ MainShopPopup* BuildShop(engine::Engine& engine, engine::GameObject* parent, eng
 MainShopGoldPopup* BuildGold(engine::Engine& engine, engine::GameObject* parent, engine::AudioSource* sound) {
     auto* popup = menu_ui::MakePopup<MainShopGoldPopup>(engine, parent, "MainShopGoldPopup", {860, 860});
     engine::GameObject* frame = popup->m_FrameTransform;
-    popup->m_SoundSource = sound;
+    popup->m_OpenSound = sound;
     ui::AddImage(*ui::MakeRect(engine, frame, "CoinPile", kCentre, {0, 180}, {420, 340}), "coin_pile",
                  ui::Pointers::Pass)
         ->SetPreserveAspect(true);

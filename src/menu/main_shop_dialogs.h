@@ -1,10 +1,6 @@
 #pragma once
 
-namespace engine {
-class AudioSource;
-class Engine;
-class GameObject;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace vf {
 

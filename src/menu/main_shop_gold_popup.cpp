@@ -6,7 +6,6 @@
 #include "engine/game_object.h"
 #include "engine/ui/text.h"
 #include "framework/ui_build.h"
-#include "framework/ui_sound.h"
 #include "menu/dialog_taps.h"
 
 namespace vf {
@@ -17,7 +16,6 @@ void MainShopGoldPopup::Init(engine::Camera* uiCamera) {
 }
 
 void MainShopGoldPopup::Open(int goldCount) {
-    if (!gameObject().activeSelf()) ui::PlaySound(m_SoundSource, ui::kPopupSound);
     Popup::Open();
     UpdateTranslation();
     if (m_Text) {

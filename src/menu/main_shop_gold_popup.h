@@ -2,13 +2,9 @@
 
 #include <string>
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/popup.h"
-
-namespace engine {
-class AudioSource;
-class Text;
-}  // namespace engine
 
 namespace vf {
 
@@ -20,7 +16,6 @@ public:
     // Scene settings
     engine::Text* m_Text = nullptr;
     engine::Text* m_YesText = nullptr;
-    engine::AudioSource* m_SoundSource = nullptr;  // the opening sound
     // The message's format in the current language, read at every opening; "{0}" is the gold.
     std::string m_GoldGetText;
 

@@ -5,7 +5,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "framework/ui_build.h"
-#include "framework/ui_sound.h"
 #include "menu/dialog_taps.h"
 #include "menu/main_shop_gold_popup.h"
 #include "services/video_ad_manager.h"
@@ -19,7 +18,6 @@ void MainShopPopup::Init(engine::Camera* uiCamera) {
 }
 
 void MainShopPopup::Open() {
-    if (!gameObject().activeSelf()) ui::PlaySound(m_SoundSource, ui::kPopupSound);
     Popup::Open();
     UpdateTranslation();
     Update();  // the right face from the first frame on
@@ -68,9 +66,13 @@ void MainShopPopup::OnVideoAdButtonClick() {
     VideoAdManager* ads = VideoAdManager::instance();
     if (!ads || m_IsWaitingVideo || !AnswersTaps(*this) || !isFreeGoldEnable()) return;
     m_IsWaitingVideo = true;
-    // With ads switched off the end comes before the call returns.
-    if (!ads->OpenRewardedVideoAd([this](VideoAdResult result) { OnVideoAdEnd(result); }, "") &&
-        m_IsWaitingVideo) {
+    // With ads switched off the end comes before the call returns. A shop gone with its scene by
+    // the time the video ends is not called.
+    const engine::Ref<MainShopPopup> self(this);
+    auto end = [self](VideoAdResult result) {
+        if (MainShopPopup* shop = self.Get()) shop->OnVideoAdEnd(result);
+    };
+    if (!ads->OpenRewardedVideoAd(end, "") && m_IsWaitingVideo) {
         m_IsWaitingVideo = false;  // no video ready: the button stays as it is
     }
 }

@@ -2,16 +2,10 @@
 
 #include <string>
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "framework/popup.h"
 #include "services/video_ad_result.h"
-
-namespace engine {
-class AudioSource;
-class Button;
-class GameObject;
-class Text;
-}  // namespace engine
 
 namespace vf {
 
@@ -28,7 +22,6 @@ public:
     engine::Text* m_FreeGoldTimer = nullptr;
     engine::Text* m_TitleText = nullptr;
     engine::Text* m_VideoAdsText = nullptr;
-    engine::AudioSource* m_SoundSource = nullptr;  // the opening sound
 
     bool isFreeGoldEnable() const;
     void isFreeGoldEnable(bool value);

@@ -8,7 +8,6 @@
 #include "engine/game_object.h"
 #include "engine/ui/text.h"
 #include "framework/ui_build.h"
-#include "framework/ui_sound.h"
 #include "menu/dialog_taps.h"
 #include "menu/main_character_popup_icon.h"
 #include "platform/device.h"
@@ -48,7 +47,6 @@ void MainSkinSelectPopup::Open(SkinKindEnum kind, int index) {
         if (m_CostText) m_CostText->SetText(std::to_string(skin.cost));
         UpdateIcon();
     }
-    ui::PlaySound(m_SoundSource, ui::kPopupSound);
     Popup::Open();
     UpdateTranslation();
 }

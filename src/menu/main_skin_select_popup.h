@@ -1,14 +1,10 @@
 #pragma once
 
+#include "engine/fwd.h"
 #include "engine/ref.h"
 #include "engine/template_registry.h"
 #include "framework/popup.h"
 
-namespace engine {
-class AudioSource;
-class GameObject;
-class Text;
-}  // namespace engine
 namespace vf::platform {
 class IDevice;
 }
@@ -38,8 +34,7 @@ public:
     engine::Text* m_UseText = nullptr;
     engine::Text* m_DonateText = nullptr;
     engine::Prefab m_CharacterIconPrefab;
-    engine::AudioSource* m_SoundSource = nullptr;  // the opening sound
-    platform::IDevice* m_Device = nullptr;         // opens the donation pages
+    platform::IDevice* m_Device = nullptr;  // opens the donation pages
 
     MainCharacterPopupIcon* m_CharacterIcon = nullptr;
     SkinKindEnum skinKind = SkinKindEnum::Character;
@@ -47,6 +42,7 @@ public:
 
     void Init(engine::Camera* uiCamera) override;
     // While the dialog is shown it keeps the character it shows.
+    using Popup::Open;
     void Open(SkinKindEnum kind, int index);
     void UpdateData();
     void UpdateIcon();

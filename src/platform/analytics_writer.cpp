@@ -6,10 +6,11 @@ namespace vf::platform {
 
 AnalyticsWriter::AnalyticsWriter(size_t capacity, Sink sink) : m_Capacity(capacity), m_Sink(std::move(sink)) {
     m_Queue.reserve(capacity);
-    m_Thread = std::thread([this] { Run(); });
+    if (kThreaded) m_Thread = std::thread([this] { Run(); });
 }
 
 AnalyticsWriter::~AnalyticsWriter() {
+    if (!kThreaded) return;  // every line was written as it came
     {
         std::lock_guard lock(m_Mutex);
         m_Stop = true;
@@ -27,6 +28,13 @@ bool AnalyticsWriter::TryPush(std::string line) {
         }
         m_Queue.push_back(std::move(line));
         ++m_Pushed;
+    }
+    if (!kThreaded) {
+        std::vector<std::string> batch;
+        batch.swap(m_Queue);
+        std::string text;
+        WriteBatch(batch, text);
+        return true;
     }
     m_Wake.notify_one();
     return true;
@@ -62,20 +70,24 @@ void AnalyticsWriter::Run() {
             if (m_Queue.empty()) return;  // stopping with nothing left
             batch.swap(m_Queue);
         }
-        text.clear();
-        for (const std::string& line : batch) {
-            text += line;
-            text += '\n';
-        }
-        const bool ok = m_Sink(text);
-        {
-            std::lock_guard lock(m_Mutex);
-            (ok ? m_Written : m_Lost) += batch.size();
-            m_Handled += batch.size();
-        }
+        WriteBatch(batch, text);
         batch.clear();
-        m_Done.notify_all();
     }
+}
+
+void AnalyticsWriter::WriteBatch(const std::vector<std::string>& batch, std::string& text) {
+    text.clear();
+    for (const std::string& line : batch) {
+        text += line;
+        text += '\n';
+    }
+    const bool ok = m_Sink(text);
+    {
+        std::lock_guard lock(m_Mutex);
+        (ok ? m_Written : m_Lost) += batch.size();
+        m_Handled += batch.size();
+    }
+    m_Done.notify_all();
 }
 
 }  // namespace vf::platform

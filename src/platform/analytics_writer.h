@@ -13,7 +13,8 @@ namespace vf::platform {
 
 // Writes lines on a background thread so that the frame never waits for I/O. The queue holds
 // at most `capacity` lines not yet taken by the writer; a line pushed while it is full is dropped
-// and counted. Destruction writes everything still queued, then ends the thread.
+// and counted. Destruction writes everything still queued, then ends the thread. A build without
+// threads (the browser, whose files are in memory) hands each line to the sink as it is pushed.
 class AnalyticsWriter {
 public:
     // Called on the writer thread with a batch of whole lines, each ending in '\n'; returns
@@ -37,6 +38,14 @@ public:
 
 private:
     void Run();
+    // Hands the batch to the sink and counts it; called without the lock held.
+    void WriteBatch(const std::vector<std::string>& batch, std::string& text);
+    static constexpr bool kThreaded =
+#ifdef __EMSCRIPTEN__
+        false;
+#else
+        true;
+#endif
 
     const size_t m_Capacity;
     Sink m_Sink;

@@ -13,7 +13,7 @@ struct CurlHttpSettings {
     std::string extraCaFile;
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 15000;
-    std::size_t maxReplyBytes = 64 * 1024;
+    std::size_t maxReplyBytes = std::size_t{64} * 1024;
 };
 
 // The desktop's HTTP client over libcurl. One worker thread runs every transfer; a request's

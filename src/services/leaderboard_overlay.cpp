@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/audio_source.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/ui_build.h"
+#include "framework/ui_sound.h"
 
 namespace vf {
 
@@ -175,6 +177,7 @@ LeaderboardOverlay* BuildLeaderboardOverlay(engine::Engine& engine, platform::IG
     overlay->m_CloseButton->SetPressedSprite("btn_wide_pressed");
     overlay->m_CloseText = ui::AddText(*ui::MakeStretched(engine, close, "Text"), 52,
                                        engine::HorizontalAlign::Center, {0.2f, 0.12f, 0.05f, 1});
+    ui::AddClickSounds(screen, screen.AddComponent<engine::AudioSource>(), overlay->m_ClickSounds);
     return overlay;
 }
 

@@ -22,6 +22,7 @@ namespace vf {
 // view after every frame's updates and writes its texts only when the view has changed.
 class LeaderboardOverlay final : public engine::Behaviour {
 public:
+    engine::Connections m_ClickSounds;             // every button clicks as it is pressed
     static constexpr int valSortingOrder = 20000;  // above every scene and its dialogs, below the ad overlay
     static constexpr int valMaxRows = 10;
     static constexpr std::string_view valTitleKey = "Leaderboard_TitleText";

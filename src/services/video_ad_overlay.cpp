@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/data_manager.h"
+#include "engine/audio_source.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/ui_build.h"
+#include "framework/ui_sound.h"
 #include "platform/video_ad_service.h"
 
 namespace vf {
@@ -99,6 +101,7 @@ VideoAdOverlay* BuildVideoAdOverlay(engine::Engine& engine, platform::IVideoAdSe
     overlay->m_CloseButton = ui::AddButton(*close, "btn_wide");
     overlay->m_CloseText = ui::AddText(*ui::MakeStretched(engine, close, "Text"), 52,
                                        engine::HorizontalAlign::Center, {0.2f, 0.12f, 0.05f, 1});
+    ui::AddClickSounds(screen, screen.AddComponent<engine::AudioSource>(), overlay->m_ClickSounds);
     return overlay;
 }
 

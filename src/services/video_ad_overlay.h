@@ -22,6 +22,7 @@ namespace vf {
 // overlay counts down while game time stands still.
 class VideoAdOverlay final : public engine::Behaviour {
 public:
+    engine::Connections m_ClickSounds;             // every button clicks as it is pressed
     static constexpr int valSortingOrder = 30000;  // above every scene, its dialogs and the loading screen
     static constexpr std::string_view valCountdownKey = "VideoAd_Countdown";  // {0}: whole seconds left
     static constexpr std::string_view valSkipKey = "VideoAd_SkipText";

@@ -45,7 +45,9 @@ TEST(AppFocus, LosingTheFocusDuringTheResumeCountdownPausesTheRun) {
     for (int i = 0; i < 10; ++i) app.StepFrame();
     vf::GameManager* gm = vf::GameManager::instance();
     ASSERT_NE(gm, nullptr);
-    gm->RetirePopupNoButtonClickAndClose();  // the 3-2-1 countdown, as after declining the retire dialog
+    // The 3-2-1 countdown as after declining the retire dialog: the run stays paused under it.
+    gm->PauseGame();
+    gm->RetirePopupNoButtonClickAndClose();
     ASSERT_TRUE(vf::GameResumeTimer::instance()->gameObject().activeSelf());
     for (int i = 0; i < 30; ++i) app.StepFrame();
     app.OnFocusLost();

@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/frame_input.h"
+#include "engine/input.h"
 #include "engine/ref.h"
 #include "engine_fixture.h"
 
@@ -259,3 +261,47 @@ TEST_F(EngineFrame, UntilResumesWhenTheConditionHolds) {
     Step();
     EXPECT_TRUE(g->passed);
 }
+
+namespace {
+
+// A frame input that presses a key, or stops the frame, and notes when it is read.
+class KeyInput : public engine::FrameInput {
+public:
+    KeyInput(std::vector<std::string>& log, bool go) : log_(log), go_(go) {}
+    bool Read(engine::Engine& e) override {
+        log_.push_back("input " + std::to_string(e.time().frameCount + 1));
+        if (go_) e.input().KeyDown(engine::Key::Space);
+        return go_;
+    }
+
+private:
+    std::vector<std::string>& log_;
+    bool go_;
+};
+
+// Notes each frame whether Space went down in it.
+class KeyWatcher : public Behaviour {
+public:
+    explicit KeyWatcher(std::vector<std::string>& log) : log_(log) {}
+
+protected:
+    void Update() override { log_.push_back(input().GetKeyDown(engine::Key::Space) ? "space" : "none"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST_F(EngineFrame, InputIsTheFrameFirstStepAndCanStopTheFrame) {
+    engine.CreateObject("watcher")->AddComponent<KeyWatcher>(log);
+    KeyInput press(log, true);
+    KeyInput stop(log, false);
+    clock.Advance(1.0 / 60);
+    EXPECT_TRUE(engine.RunFrame(press));
+    clock.Advance(1.0 / 60);
+    EXPECT_FALSE(engine.RunFrame(stop));  // nothing of the frame runs
+    EXPECT_EQ(engine.time().frameCount, 1);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"input 1", "space", "input 2", "none"}));
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio_source.h"
+#include "engine/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -66,6 +67,14 @@ protected:
         ASSERT_TRUE(Tap("GachaButton"));
         StepFrames(90);  // 1.5 s
         WaitForAnimations();
+    }
+    // The home screen's gold as its digit sprites show it.
+    std::string HomeGold() const {
+        std::string digits;
+        const SpriteNumber& gold = *MainBaseUI::instance()->m_GoldText;
+        for (int i = gold.m_FontLength - 1; i >= 0; --i)
+            digits += gold.m_NumberPiece[static_cast<size_t>(i)]->spriteName().back();
+        return digits.empty() ? "0" : digits;
     }
     int OwnedCount() const {
         int n = 0;
@@ -170,6 +179,7 @@ TEST_F(CharacterDialogsTest, TheDrawSpendsItsPriceOnACharacterNotOwnedOrSaysTher
         OpenCollection();
         DrawAndReveal();
         EXPECT_EQ(Data().GetGold(), c.goldAfter);
+        EXPECT_EQ(HomeGold(), std::to_string(c.goldAfter)) << "the home screen follows under the dialogs";
         EXPECT_EQ(OwnedCount(), 1 + c.drawn);
         EXPECT_EQ(CountEvents("Gacha"), c.drawn);
         if (c.drawn) {
@@ -215,15 +225,14 @@ TEST_F(CharacterDialogsTest, TheRandomValuePicksTheNthCharacterNotOwnedInTableOr
     std::filesystem::copy_file(std::string(VF_SOURCE_ASSETS) + "/data/translations.tsv",
                                folder.File("assets/data/translations.tsv"));
     assetFolder = folder.File("assets");
-    Menu(0, "yyynynyyyn");  // not owned: 3, 5 and 9
+    Menu(0, "yynyynyyyn");  // not owned: 2, 5 and 9
     struct Case {
         int n;
         int index;
     };
-    for (const Case c : {Case{1, 3}, Case{2, 5}, Case{3, 9}, Case{4, -1}})
+    for (const Case c : {Case{1, 2}, Case{2, 5}, Case{3, 9}, Case{4, -1}})
         EXPECT_EQ(MainCharacterPopup::NthNotOwned(Data(), c.n), c.index) << "n = " << c.n;
-    Data().AddCharacterSkin(3);
-    Data().AddCharacterSkin(4);
+    Data().AddCharacterSkin(2);
     Data().AddCharacterSkin(5);
     EXPECT_EQ(MainCharacterPopup::NthNotOwned(Data(), 1), 9);
 }

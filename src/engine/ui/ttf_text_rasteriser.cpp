@@ -83,6 +83,14 @@ int TtfTextRasteriser::FaceIndex(FontFace face) const {
     return state_->regularIndex[static_cast<size_t>(face)];
 }
 
+const std::string& TtfTextRasteriser::regularPath() const {
+    return state_->regularPath;
+}
+
+const std::string& TtfTextRasteriser::boldPath() const {
+    return state_->boldPath;
+}
+
 bool TtfTextRasteriser::Rasterise(const TextRasterKey& key, RasterisedText& out) {
     out.width = out.height = 0;
     out.rgba.clear();

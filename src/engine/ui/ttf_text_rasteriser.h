@@ -26,6 +26,8 @@ public:
     bool ok() const;
     // The face index used for a face in the regular file (-1 when missing).
     int FaceIndex(FontFace face) const;
+    const std::string& regularPath() const;
+    const std::string& boldPath() const;
 
     bool Rasterise(const TextRasterKey& key, RasterisedText& out) override;
 

@@ -1,0 +1,183 @@
+// The page's services for the game, run before it starts: files that last (IndexedDB behind the
+// folder /save), sharing, the start of audio, and a hook for tests. (Fullscreen is SDL's own: F11 or
+// Alt+Enter, granted by the browser on the key's release.)
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  // The saved files are read before the game starts, so that it finds them where the desktop would.
+  FS.mkdir('/save');
+  FS.mount(IDBFS, {}, '/save');
+  addRunDependency('saved-files');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('vinefall: the saved files cannot be read:', err);
+    removeRunDependency('saved-files');
+  });
+});
+
+// Writes the files of /save to IndexedDB, in one transaction: the stored copy is the old state or
+// the new one, never a mix. One write at a time; a request during a write gives one more write after it.
+(function () {
+  var writing = false;
+  var again = false;
+  var waiting = [];
+  Module.persistedWrites = 0;
+  // Calls back once every write asked for so far has ended.
+  Module.whenFilesPersisted = function (callback) {
+    if (writing) waiting.push(callback);
+    else callback();
+  };
+  Module.persistFiles = function () {
+    if (writing) {
+      again = true;
+      return;
+    }
+    writing = true;
+    FS.syncfs(false, function (err) {
+      writing = false;
+      if (err) console.warn('vinefall: the saved files cannot be written:', err);
+      else Module.persistedWrites++;
+      if (again) {
+        again = false;
+        Module.persistFiles();
+        return;
+      }
+      var done = waiting;
+      waiting = [];
+      done.forEach(function (callback) { callback(); });
+    });
+  };
+  window.addEventListener('pagehide', function () { Module.persistFiles(); });
+})();
+
+// Shares a picture (a PNG in the game's files) with a title and a text: the browser's share sheet
+// when it can take them, else a download of the picture (and the text to the clipboard).
+Module.sharePicture = function (title, text, path, mime) {
+  var file = null;
+  if (path) {
+    try {
+      var bytes = FS.readFile(path);
+      file = new File([bytes], path.split('/').pop(), { type: 'image/png' });
+    } catch (e) {
+      console.warn('vinefall: cannot read the picture to share', path, e);
+    }
+  }
+  var data = {};
+  if (title) data.title = title;
+  if (text) data.text = text;
+  if (file) data.files = [file];
+  if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
+    navigator.share(data).catch(function (e) { console.info('vinefall: share not completed:', e.name); });
+    return true;
+  }
+  var clip = title ? title + '\n' + text : text;
+  if (clip && navigator.clipboard) navigator.clipboard.writeText(clip).catch(function () {});
+  if (!file) return !!(clip && navigator.clipboard);
+  var link = document.createElement('a');
+  link.href = URL.createObjectURL(file);
+  link.download = file.name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  return true;
+};
+
+// Browsers start audio only after the player touches or presses something.
+(function () {
+  var kinds = ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'];
+  function startAudio() {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context) return;
+    if (context.state === 'suspended') context.resume();
+    if (context.state === 'running') kinds.forEach(function (k) { window.removeEventListener(k, startAudio, true); });
+  }
+  kinds.forEach(function (k) { window.addEventListener(k, startAudio, true); });
+})();
+
+// Quitting from the game's exit dialog: a page cannot close itself, so the game starts again.
+Module.onGameEnded = function () {
+  Module.whenFilesPersisted(function () { location.reload(); });
+};
+
+// For tests and tools: the run report of the current frame, as the headless runner prints it (with
+// the saved record), and how many times the saved files have reached IndexedDB.
+var runtimeReady = false;
+var pageRuntimeInitialized = Module.onRuntimeInitialized;
+var timing = { mainStart: null, mainEnd: null };
+Module.onRuntimeInitialized = function () {
+  runtimeReady = true;
+  timing.mainStart = performance.now();
+  if (pageRuntimeInitialized) pageRuntimeInitialized();
+};
+// Runs when main returns: after a headless run (?args=--headless ...), never for the window loop.
+Module.postRun = Module.postRun || [];
+Module.postRun.push(function () { timing.mainEnd = performance.now(); });
+window.vinefall = {
+  // When the game's main started and, for a headless run, ended (ms since navigation).
+  timing: timing,
+  // Null until the game runs.
+  report: function () {
+    return runtimeReady ? JSON.parse(UTF8ToString(Module._vf_report_json())) : null;
+  },
+  persistedWrites: function () { return Module.persistedWrites; },
+};
+
+// The text field overlay: an HTML input over the game's focused field, so that phones show their
+// keyboard and IME. Transparent: the game draws the text it is handed. Keys typed into it are its
+// alone (SDL does not see them).
+Module.textField = (function () {
+  var input = null;
+  var send = function (kind, text) { Module.ccall('vf_page_text', null, ['number', 'string'], [kind, text]); };
+  var COMMIT = 0, COMPOSITION = 1, BACKSPACE = 2, ENTER = 3, ESCAPE = 4;
+  function make() {
+    input = document.createElement('input');
+    input.id = 'text-field';
+    input.type = 'text';
+    input.autocomplete = 'off';
+    input.spellcheck = false;
+    input.setAttribute('autocapitalize', 'off');
+    input.setAttribute('autocorrect', 'off');
+    ['keydown', 'keyup', 'keypress'].forEach(function (k) {
+      input.addEventListener(k, function (e) { e.stopPropagation(); });
+    });
+    input.addEventListener('keydown', function (e) {
+      if (e.isComposing) return;
+      if (e.key === 'Enter') { e.preventDefault(); send(ENTER, ''); }
+      else if (e.key === 'Escape') { e.preventDefault(); send(ESCAPE, ''); }
+    });
+    input.addEventListener('beforeinput', function (e) {
+      if (e.isComposing) return;
+      if (e.inputType === 'insertText' && e.data) { e.preventDefault(); send(COMMIT, e.data); }
+      else if (e.inputType === 'deleteContentBackward') { e.preventDefault(); send(BACKSPACE, ''); }
+      else if (e.inputType === 'insertLineBreak') { e.preventDefault(); send(ENTER, ''); }
+    });
+    input.addEventListener('compositionupdate', function (e) { send(COMPOSITION, e.data || ''); });
+    input.addEventListener('compositionend', function (e) {
+      send(COMPOSITION, '');
+      if (e.data) send(COMMIT, e.data);
+      input.value = '';
+    });
+    document.body.appendChild(input);
+  }
+  return {
+    start: function () {
+      if (!input) make();
+      input.value = '';
+      input.style.display = 'block';
+      input.focus({ preventScroll: true });
+    },
+    stop: function () {
+      if (!input) return;
+      input.blur();
+      input.style.display = 'none';
+    },
+    place: function (x, y, width, height) {
+      if (!input) make();
+      input.style.left = x + 'px';
+      input.style.top = y + 'px';
+      input.style.width = width + 'px';
+      input.style.height = height + 'px';
+      input.style.fontSize = Math.max(12, height * 0.6) + 'px';
+    },
+  };
+})();
