@@ -21,16 +21,25 @@ namespace vf::coupons {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: coupon_service create --db FILE\n"
-    "       coupon_service add --db FILE --code CODE --gold N --uses N [--expires DATE]\n"
-    "       coupon_service list --db FILE\n"
-    "       coupon_service serve --db FILE --port N --cert FILE --key FILE\n"
-    "                            (--api-key KEY | --api-key-file FILE) [--host ADDR]\n"
+    "usage: vinefall-coupons create --db FILE\n"
+    "       vinefall-coupons add --db FILE --code CODE (--gold N | --item CODE=N)... --uses N\n"
+    "                            [--expires DATE]\n"
+    "       vinefall-coupons list --db FILE\n"
+    "       vinefall-coupons serve --db FILE --port N --cert FILE --key FILE\n"
+    "                              (--api-key KEY | --api-key-file FILE) [--host ADDR]\n"
+    "--gold N stands for --item GOLD=N; items are listed in the reply in the order given.\n"
     "DATE is YYYY-MM-DD (valid through that day, UTC) or YYYY-MM-DDTHH:MM:SSZ.\n";
 
-// "--name value" pairs; false with a message on a stray or unknown argument.
-bool ReadFlags(const std::vector<std::string>& args, const std::vector<std::string>& known,
-               std::map<std::string, std::string>& flags, std::ostream& err) {
+// "--name value" pairs in the order given; a name may come more than once.
+using Flags = std::multimap<std::string, std::string>;
+
+const std::string& Get(const Flags& flags, const std::string& name) {
+    return flags.find(name)->second;
+}
+
+// Reads the pairs; false with a message on a stray or unknown argument.
+bool ReadFlags(const std::vector<std::string>& args, const std::vector<std::string>& known, Flags& flags,
+               std::ostream& err) {
     for (size_t i = 1; i < args.size(); i += 2) {
         const std::string& name = args[i];
         if (std::find(known.begin(), known.end(), name) == known.end()) {
@@ -41,13 +50,12 @@ bool ReadFlags(const std::vector<std::string>& args, const std::vector<std::stri
             err << name << " needs a value\n";
             return false;
         }
-        flags[name] = args[i + 1];
+        flags.emplace(name, args[i + 1]);
     }
     return true;
 }
 
-bool Require(const std::map<std::string, std::string>& flags, const std::vector<std::string>& names,
-             std::ostream& err) {
+bool Require(const Flags& flags, const std::vector<std::string>& names, std::ostream& err) {
     for (const std::string& n : names) {
         if (!flags.count(n)) {
             err << n << " is needed\n" << kUsage;
@@ -73,21 +81,58 @@ std::string FormatExpiry(const std::optional<std::int64_t>& at) {
     return text;
 }
 
-int Create(const std::map<std::string, std::string>& flags, std::ostream& out, std::ostream& err) {
+// "GOLD=100,GEM=2"
+std::string Items(const std::vector<CouponItem>& items) {
+    std::string text;
+    for (const CouponItem& item : items)
+        text += (text.empty() ? "" : ",") + item.code + "=" + std::to_string(item.count);
+    return text;
+}
+
+int Create(const Flags& flags, std::ostream& out, std::ostream& err) {
     CouponStore store;
-    if (!store.Create(flags.at("--db"))) {
+    if (!store.Create(Get(flags, "--db"))) {
         err << store.lastError() << "\n";
         return 1;
     }
-    out << "created " << flags.at("--db") << "\n";
+    out << "created " << Get(flags, "--db") << "\n";
     return 0;
 }
 
-int Add(const std::map<std::string, std::string>& flags, std::ostream& out, std::ostream& err) {
+// "CODE=COUNT" as an item; false for anything else.
+bool ParseItem(const std::string& text, CouponItem& item) {
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    item.code = text.substr(0, eq);
+    return ParseCount(text.substr(eq + 1), item.count);
+}
+
+int Add(const Flags& flags, std::ostream& out, std::ostream& err) {
     Coupon c;
-    c.code = flags.at("--code");
-    if (!ParseCount(flags.at("--gold"), c.gold) || !ParseCount(flags.at("--uses"), c.maxUses)) {
-        err << "--gold and --uses need whole numbers of at least 1\n";
+    c.code = Get(flags, "--code");
+    if (!ParseCount(Get(flags, "--uses"), c.maxUses)) {
+        err << "--uses needs a whole number of at least 1\n";
+        return 2;
+    }
+    if (const auto it = flags.find("--gold"); it != flags.end()) {
+        CouponItem gold{"GOLD", 0};
+        if (!ParseCount(it->second, gold.count)) {
+            err << "--gold needs a whole number of at least 1\n";
+            return 2;
+        }
+        c.items.push_back(gold);
+    }
+    const auto [first, last] = flags.equal_range("--item");
+    for (auto it = first; it != last; ++it) {
+        CouponItem item;
+        if (!ParseItem(it->second, item)) {
+            err << "--item needs CODE=COUNT with a count of at least 1, not \"" << it->second << "\"\n";
+            return 2;
+        }
+        c.items.push_back(item);
+    }
+    if (c.items.empty()) {
+        err << "--gold or --item is needed\n" << kUsage;
         return 2;
     }
     if (const auto it = flags.find("--expires"); it != flags.end()) {
@@ -99,36 +144,36 @@ int Add(const std::map<std::string, std::string>& flags, std::ostream& out, std:
         c.expiresAt = at;
     }
     CouponStore store;
-    if (!store.Open(flags.at("--db")) || !store.Add(c)) {
+    if (!store.Open(Get(flags, "--db")) || !store.Add(c)) {
         err << store.lastError() << "\n";
         return 1;
     }
-    out << "added " << c.code << ": " << c.gold << " gold, " << c.maxUses << " uses, expires "
+    out << "added " << c.code << ": " << Items(c.items) << ", " << c.maxUses << " uses, expires "
         << FormatExpiry(c.expiresAt) << "\n";
     return 0;
 }
 
-int List(const std::map<std::string, std::string>& flags, std::ostream& out, std::ostream& err) {
+int List(const Flags& flags, std::ostream& out, std::ostream& err) {
     CouponStore store;
-    if (!store.Open(flags.at("--db"))) {
+    if (!store.Open(Get(flags, "--db"))) {
         err << store.lastError() << "\n";
         return 1;
     }
-    out << "code\tgold\tuses left\tuses\texpires\n";
+    out << "code\titems\tuses left\tuses\texpires\n";
     for (const Coupon& c : store.List()) {
-        out << c.code << "\t" << c.gold << "\t" << c.usesLeft << "\t" << c.maxUses << "\t"
+        out << c.code << "\t" << Items(c.items) << "\t" << c.usesLeft << "\t" << c.maxUses << "\t"
             << FormatExpiry(c.expiresAt) << "\n";
     }
     return 0;
 }
 
-int Serve(const std::map<std::string, std::string>& flags, std::ostream& out, std::ostream& err) {
+int Serve(const Flags& flags, std::ostream& out, std::ostream& err) {
     ServerSettings s;
-    s.database = flags.at("--db");
-    s.certificateFile = flags.at("--cert");
-    s.keyFile = flags.at("--key");
+    s.database = Get(flags, "--db");
+    s.certificateFile = Get(flags, "--cert");
+    s.keyFile = Get(flags, "--key");
     if (const auto it = flags.find("--host"); it != flags.end()) s.host = it->second;
-    const std::string& port = flags.at("--port");
+    const std::string& port = Get(flags, "--port");
     auto [p, ec] = std::from_chars(port.data(), port.data() + port.size(), s.port);
     if (ec != std::errc() || p != port.data() + port.size() || s.port < 1 || s.port > 65535) {
         err << "--port needs a port number from 1 to 65535\n";
@@ -208,14 +253,14 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 2;
     }
     const std::string& command = args[0];
-    std::map<std::string, std::string> flags;
+    Flags flags;
     if (command == "create") {
         if (!ReadFlags(args, {"--db"}, flags, err) || !Require(flags, {"--db"}, err)) return 2;
         return Create(flags, out, err);
     }
     if (command == "add") {
-        if (!ReadFlags(args, {"--db", "--code", "--gold", "--uses", "--expires"}, flags, err) ||
-            !Require(flags, {"--db", "--code", "--gold", "--uses"}, err))
+        if (!ReadFlags(args, {"--db", "--code", "--gold", "--item", "--uses", "--expires"}, flags, err) ||
+            !Require(flags, {"--db", "--code", "--uses"}, err))
             return 2;
         return Add(flags, out, err);
     }

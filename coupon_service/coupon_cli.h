@@ -8,7 +8,8 @@ namespace vf::coupons {
 
 // The service's command line (arguments after the program name); gives the exit status.
 //   create --db FILE
-//   add    --db FILE --code CODE --gold N --uses N [--expires YYYY-MM-DD | YYYY-MM-DDTHH:MM:SSZ]
+//   add    --db FILE --code CODE (--gold N | --item CODE=N)... --uses N
+//          [--expires YYYY-MM-DD | YYYY-MM-DDTHH:MM:SSZ]
 //   list   --db FILE
 //   serve  --db FILE --port N --cert FILE --key FILE (--api-key KEY | --api-key-file FILE) [--host ADDR]
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -62,12 +62,14 @@ Reply AnswerUseCoupon(const ServerSettings& settings, const std::string* key, co
         return Refusal(400, "The request is missing its coupon code or player.");
     CouponStore store;
     if (!store.Open(settings.database)) return Refusal(503, Message(Redemption::StoreError));
-    int gold = 0;
-    const Redemption r = store.Redeem(*coupon, *id, now, gold);
+    std::vector<CouponItem> items;
+    const Redemption r = store.Redeem(*coupon, *id, now, items);
     if (r == Redemption::StoreError) return Refusal(503, Message(r));
     if (r != Redemption::Granted) return Refusal(200, Message(r));
-    const nlohmann::json item{{"item_code", "GOLD"}, {"item_count", std::to_string(gold)}};
-    return {200, nlohmann::json{{"result", 1}, {"items", nlohmann::json::array({item})}}.dump()};
+    nlohmann::json granted = nlohmann::json::array();
+    for (const CouponItem& item : items)
+        granted.push_back({{"item_code", item.code}, {"item_count", std::to_string(item.count)}});
+    return {200, nlohmann::json{{"result", 1}, {"items", std::move(granted)}}.dump()};
 }
 
 CouponServer::CouponServer(ServerSettings settings) : settings_(std::move(settings)) {}

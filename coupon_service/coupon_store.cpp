@@ -14,10 +14,16 @@ constexpr int kBusyTimeoutMs = 5000;
 constexpr const char* kSchema =
     "CREATE TABLE coupons ("
     "  code TEXT PRIMARY KEY NOT NULL,"
-    "  gold INTEGER NOT NULL CHECK (gold > 0),"
     "  max_uses INTEGER NOT NULL CHECK (max_uses > 0),"
     "  uses_left INTEGER NOT NULL CHECK (uses_left >= 0),"
     "  expires_at INTEGER"
+    ");"
+    "CREATE TABLE coupon_items ("
+    "  code TEXT NOT NULL REFERENCES coupons (code),"
+    "  position INTEGER NOT NULL,"
+    "  item_code TEXT NOT NULL CHECK (item_code <> ''),"
+    "  item_count INTEGER NOT NULL CHECK (item_count > 0),"
+    "  PRIMARY KEY (code, position)"
     ");"
     "CREATE TABLE redemptions ("
     "  code TEXT NOT NULL REFERENCES coupons (code),"
@@ -89,9 +95,10 @@ bool CouponStore::Create(const std::string& path) {
 
 bool CouponStore::Open(const std::string& path) {
     if (!Connect(path, SQLITE_OPEN_READWRITE)) return false;
-    Statement check(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN (?1, ?2)");
-    check.Bind(1, std::string_view("coupons")).Bind(2, std::string_view("redemptions"));
-    if (!check.ok() || check.Step() != SQLITE_ROW || check.Int(0) != 2) {
+    Statement check(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN (?1, ?2, ?3)");
+    check.Bind(1, std::string_view("coupons")).Bind(2, std::string_view("coupon_items"));
+    check.Bind(3, std::string_view("redemptions"));
+    if (!check.ok() || check.Step() != SQLITE_ROW || check.Int(0) != 3) {
         error_ = path + ": not a coupon database";
         return false;
     }
@@ -107,46 +114,66 @@ bool CouponStore::Exec(const char* sql) {
 }
 
 bool CouponStore::Add(const Coupon& coupon) {
-    if (coupon.code.empty() || coupon.gold < 1 || coupon.maxUses < 1) {
-        error_ = "a coupon needs a code, at least 1 gold and at least 1 use";
+    bool itemsOk = !coupon.items.empty();
+    for (const CouponItem& item : coupon.items) itemsOk = itemsOk && !item.code.empty() && item.count > 0;
+    if (coupon.code.empty() || !itemsOk || coupon.maxUses < 1) {
+        error_ = "a coupon needs a code, at least one item of at least 1 and at least 1 use";
         return false;
     }
+    if (!Exec("BEGIN IMMEDIATE;")) return false;
     Statement insert(db_,
-                     "INSERT INTO coupons (code, gold, max_uses, uses_left, expires_at) "
-                     "VALUES (?1, ?2, ?3, ?3, ?4)");
-    insert.Bind(1, coupon.code).Bind(2, std::int64_t{coupon.gold}).Bind(3, std::int64_t{coupon.maxUses});
+                     "INSERT INTO coupons (code, max_uses, uses_left, expires_at) VALUES (?1, ?2, ?2, ?3)");
+    insert.Bind(1, coupon.code).Bind(2, std::int64_t{coupon.maxUses});
     if (coupon.expiresAt)
-        insert.Bind(4, *coupon.expiresAt);
+        insert.Bind(3, *coupon.expiresAt);
     else
-        insert.BindNull(4);
-    if (!insert.ok() || insert.Step() != SQLITE_DONE) {
+        insert.BindNull(3);
+    bool ok = insert.ok() && insert.Step() == SQLITE_DONE;
+    for (size_t i = 0; ok && i < coupon.items.size(); ++i) {
+        Statement item(
+            db_, "INSERT INTO coupon_items (code, position, item_code, item_count) VALUES (?1, ?2, ?3, ?4)");
+        item.Bind(1, coupon.code).Bind(2, static_cast<std::int64_t>(i)).Bind(3, coupon.items[i].code);
+        item.Bind(4, std::int64_t{coupon.items[i].count});
+        ok = item.ok() && item.Step() == SQLITE_DONE;
+    }
+    if (!ok) {
         error_ = "cannot add \"" + coupon.code + "\": " + sqlite3_errmsg(db_);
+        Exec("ROLLBACK;");
         return false;
     }
-    return true;
+    return Exec("COMMIT;");
+}
+
+std::vector<CouponItem> CouponStore::ItemsOf(std::string_view code) {
+    std::vector<CouponItem> items;
+    Statement select(db_, "SELECT item_code, item_count FROM coupon_items WHERE code = ?1 ORDER BY position");
+    select.Bind(1, code);
+    while (select.ok() && select.Step() == SQLITE_ROW)
+        items.push_back({select.Text(0), static_cast<int>(select.Int(1))});
+    return items;
 }
 
 std::vector<Coupon> CouponStore::List() {
     std::vector<Coupon> out;
-    Statement select(db_, "SELECT code, gold, max_uses, uses_left, expires_at FROM coupons ORDER BY code");
+    Statement select(db_, "SELECT code, max_uses, uses_left, expires_at FROM coupons ORDER BY code");
     while (select.ok() && select.Step() == SQLITE_ROW) {
         Coupon c;
         c.code = select.Text(0);
-        c.gold = static_cast<int>(select.Int(1));
-        c.maxUses = static_cast<int>(select.Int(2));
-        c.usesLeft = static_cast<int>(select.Int(3));
-        if (!select.IsNull(4)) c.expiresAt = select.Int(4);
+        c.maxUses = static_cast<int>(select.Int(1));
+        c.usesLeft = static_cast<int>(select.Int(2));
+        if (!select.IsNull(3)) c.expiresAt = select.Int(3);
         out.push_back(std::move(c));
     }
+    for (Coupon& c : out) c.items = ItemsOf(c.code);
     return out;
 }
 
 Redemption CouponStore::Redeem(std::string_view code, std::string_view playerId, std::int64_t now,
-                               int& gold) {
+                               std::vector<CouponItem>& items) {
     // IMMEDIATE takes the write lock at once, so two requests for the same code run one after the
     // other (the second waits up to the busy timeout) and both see the count the other left.
     if (!Exec("BEGIN IMMEDIATE;")) return Redemption::StoreError;
-    const Redemption result = RedeemInTransaction(code, playerId, now, gold);
+    const Redemption result = RedeemInTransaction(code, playerId, now, items);
     if (result == Redemption::Granted) {
         if (Exec("COMMIT;")) return result;
         Exec("ROLLBACK;");
@@ -157,15 +184,14 @@ Redemption CouponStore::Redeem(std::string_view code, std::string_view playerId,
 }
 
 Redemption CouponStore::RedeemInTransaction(std::string_view code, std::string_view playerId,
-                                            std::int64_t now, int& gold) {
-    Statement coupon(db_, "SELECT gold, uses_left, expires_at FROM coupons WHERE code = ?1");
+                                            std::int64_t now, std::vector<CouponItem>& items) {
+    Statement coupon(db_, "SELECT expires_at FROM coupons WHERE code = ?1");
     coupon.Bind(1, code);
     if (!coupon.ok()) return Redemption::StoreError;
     const int step = coupon.Step();
     if (step == SQLITE_DONE) return Redemption::UnknownCode;
     if (step != SQLITE_ROW) return Redemption::StoreError;
-    if (!coupon.IsNull(2) && now > coupon.Int(2)) return Redemption::Expired;
-    const int couponGold = static_cast<int>(coupon.Int(0));
+    if (!coupon.IsNull(0) && now > coupon.Int(0)) return Redemption::Expired;
 
     Statement earlier(db_, "SELECT 1 FROM redemptions WHERE code = ?1 AND player_id = ?2");
     earlier.Bind(1, code).Bind(2, playerId);
@@ -180,7 +206,7 @@ Redemption CouponStore::RedeemInTransaction(std::string_view code, std::string_v
     Statement record(db_, "INSERT INTO redemptions (code, player_id, redeemed_at) VALUES (?1, ?2, ?3)");
     record.Bind(1, code).Bind(2, playerId).Bind(3, now);
     if (!record.ok() || record.Step() != SQLITE_DONE) return Redemption::StoreError;
-    gold = couponGold;
+    items = ItemsOf(code);
     return Redemption::Granted;
 }
 

@@ -10,9 +10,16 @@ struct sqlite3;
 
 namespace vf::coupons {
 
+// One thing a coupon grants: an item code ("GOLD" for gold) and how many.
+struct CouponItem {
+    std::string code;
+    int count = 0;
+    bool operator==(const CouponItem&) const = default;
+};
+
 struct Coupon {
     std::string code;
-    int gold = 0;
+    std::vector<CouponItem> items;  // in the order the reply lists them
     int maxUses = 0;
     int usesLeft = 0;
     std::optional<std::int64_t> expiresAt;  // Unix seconds (UTC) after which it is refused; none: never
@@ -36,20 +43,23 @@ public:
     bool Open(const std::string& path);
     const std::string& lastError() const { return error_; }
 
-    // False for a code already present, an empty code, gold or uses below 1.
+    // False for a code already present, an empty code, no items, an item without a code or with a
+    // count below 1, or uses below 1.
     bool Add(const Coupon& coupon);
     std::vector<Coupon> List();
 
     // Spends one use of `code` for `playerId` at `now` (Unix seconds), all in one transaction:
     // a player redeems a code at most once, and the last use goes to exactly one request. Gives
-    // the gold granted through `gold` when Granted.
-    Redemption Redeem(std::string_view code, std::string_view playerId, std::int64_t now, int& gold);
+    // the coupon's items through `items` when Granted.
+    Redemption Redeem(std::string_view code, std::string_view playerId, std::int64_t now,
+                      std::vector<CouponItem>& items);
 
 private:
     bool Exec(const char* sql);
     bool Connect(const std::string& path, int flags);
     Redemption RedeemInTransaction(std::string_view code, std::string_view playerId, std::int64_t now,
-                                   int& gold);
+                                   std::vector<CouponItem>& items);
+    std::vector<CouponItem> ItemsOf(std::string_view code);
 
     sqlite3* db_ = nullptr;
     std::string error_;

@@ -1,7 +1,7 @@
 // The coupon service's answer to a request, over a fresh database for each input. The input is a
 // series of requests (key, code and player id, each possibly absent) at times the input chooses.
 // Every reply is a JSON object with a result; only the right key gets past the door; a player
-// redeems a code once, a code is spent at most its number of uses, and a grant is its coupon's gold.
+// redeems a code once, a code is spent at most its number of uses, and a grant is its coupon's items.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "coupon_server.h"
 #include "coupon_store.h"
@@ -30,9 +31,9 @@ constexpr std::int64_t kNow = 1'800'000'000;
 
 const std::map<std::string, Coupon>& Coupons() {
     static const std::map<std::string, Coupon> coupons = {
-        {"WELCOME", {"WELCOME", 100, 3, 3, std::nullopt}},
-        {"ONCE", {"ONCE", 7, 1, 1, kNow + 60}},
-        {"OLD", {"OLD", 50, 5, 5, kNow - 60}},
+        {"WELCOME", {"WELCOME", {{"GOLD", 100}}, 3, 3, std::nullopt}},
+        {"ONCE", {"ONCE", {{"GOLD", 7}, {"GEM", 2}}, 1, 1, kNow + 60}},
+        {"OLD", {"OLD", {{"GOLD", 50}}, 5, 5, kNow - 60}},
     };
     return coupons;
 }
@@ -97,9 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(redeemed.insert({*code, *id}).second);
         FUZZ_CHECK(++spent[*code] <= coupon->second.maxUses);
         const auto& items = body["items"];
-        FUZZ_CHECK(items.is_array() && items.size() == 1);
-        FUZZ_CHECK(items[0]["item_code"] == "GOLD");
-        FUZZ_CHECK(items[0]["item_count"] == std::to_string(coupon->second.gold));
+        const std::vector<vf::coupons::CouponItem>& granted = coupon->second.items;
+        FUZZ_CHECK(items.is_array() && items.size() == granted.size());
+        for (std::size_t i = 0; i < granted.size(); ++i) {
+            FUZZ_CHECK(items[i]["item_code"] == granted[i].code);
+            FUZZ_CHECK(items[i]["item_count"] == std::to_string(granted[i].count));
+        }
     }
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "game/game_manager.h"
 #include "game_ui/game_base_ui.h"
 #include "menu/main_manager.h"
+#include "menu/main_setting_popup.h"
 #include "support/alloc_counter.h"
 #include "support/frame_times.h"
 #include "support/raw_sdl_reference.h"
@@ -61,9 +62,10 @@ struct RunSetup {
     bool autoplay;
     bool rendered;  // draws every frame with the offscreen software renderer
     int warmupFrames;
-    float meter = 0;        // with it, the warm-up goes on until the run is this deep
-    bool hud = true;        // false: the run's HUD is hidden, only the shaft is drawn
-    bool tutorial = false;  // the tutorial's first page (and its dimming mask) stays open
+    float meter = 0;            // with it, the warm-up goes on until the run is this deep
+    bool hud = true;            // false: the run's HUD is hidden, only the shaft is drawn
+    bool tutorial = false;      // the tutorial's first page (and its dimming mask) stays open
+    bool settingsOpen = false;  // the menu's settings dialog is open while measuring
 };
 
 vf::Options BenchOptions(const RunSetup& setup) {
@@ -94,6 +96,10 @@ void WarmUp(vf::GameApp& app, const RunSetup& setup) {
     if (vf::GameBaseUI* ui = vf::GameBaseUI::instance()) {
         ui->gameObject().SetActive(setup.hud);
         if (setup.tutorial) ui->OpenTutorial();
+    }
+    if (setup.settingsOpen) {
+        if (vf::MainSettingPopup* settings = vf::MainSettingPopup::instance()) settings->Open();
+        for (int i = 0; i < 60; ++i) app.StepFrame();  // past the opening animation
     }
     app.SetDrawing(true);
 }
@@ -222,6 +228,12 @@ void BM_MenuFrame(benchmark::State& s) {
 void BM_MenuFrameRendered(benchmark::State& s) {
     RunFrames(s, {nullptr, false, true, 600});
 }
+void BM_MenuFrameSettingsOpen(benchmark::State& s) {
+    RunFrames(s, {nullptr, false, false, 600, 0, true, false, true});
+}
+void BM_MenuFrameSettingsOpenRendered(benchmark::State& s) {
+    RunFrames(s, {nullptr, false, true, 600, 0, true, false, true});
+}
 
 // From nothing to the first frame of the menu: content, scenes and the frames of the logo and the
 // scene change, whose waits pass on the headless runner's fixed frame time without sleeping. Drawn,
@@ -312,6 +324,8 @@ BENCHMARK(BM_RunFrameRendered5000Tutorial)->Iterations(600)->Unit(benchmark::kMi
 BENCHMARK(BM_LongDrawnRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrame)->Iterations(2000);
 BENCHMARK(BM_MenuFrameRendered)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameSettingsOpen)->Iterations(2000);
+BENCHMARK(BM_MenuFrameSettingsOpenRendered)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartToMenu)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartToMenuRendered)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColdStartToMenuWindow)->Iterations(1)->Unit(benchmark::kMillisecond);

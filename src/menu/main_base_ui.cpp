@@ -10,6 +10,7 @@
 #include "framework/ui_build.h"
 #include "game/game_scene.h"
 #include "menu/main_character_popup.h"
+#include "menu/main_setting_popup.h"
 #include "menu/main_shop_popup.h"
 #include "platform/device.h"
 #include "services/platform_service_manager.h"
@@ -81,7 +82,9 @@ void MainBaseUI::OnShopButtonClick() {
 }
 
 void MainBaseUI::OnSettingButtonClick() {
-    // MainSettingPopup::instance()->Open() once the settings dialog is in the menu scene.
+    const PopupManager* popups = PopupManager::instance();
+    if (popups && popups->isAnyPopupOpened()) return;
+    if (MainSettingPopup* settings = MainSettingPopup::instance()) settings->Open();
 }
 
 void MainBaseUI::OnRankButtonClick() {

@@ -18,6 +18,7 @@
 #include "menu/main_exit_popup.h"
 #include "menu/main_message_popup.h"
 #include "menu/main_scene.h"
+#include "menu/main_setting_dialogs.h"
 #include "menu/main_shop_dialogs.h"
 #include "menu/main_shop_gold_popup.h"
 #include "menu/main_shop_popup.h"
@@ -102,14 +103,16 @@ std::vector<Popup*> BuildMainDialogs(engine::Engine& engine, engine::GameObject*
         ui::AddClickSounds(popup->gameObject(), sound, popup->m_ButtonClicks);
         popup->m_OpenSound = sound;
     }
-    return {exit,
-            credit,
-            BuildMessage(engine, parent, sound),
-            characters.collection,
-            characters.detail,
-            characters.reveal,
-            shop.shop,
-            shop.gold};
+    std::vector<Popup*> popups = {exit,
+                                  credit,
+                                  BuildMessage(engine, parent, sound),
+                                  characters.collection,
+                                  characters.detail,
+                                  characters.reveal,
+                                  shop.shop,
+                                  shop.gold};
+    for (Popup* popup : BuildSettingDialogs(engine, parent, content, sound)) popups.push_back(popup);
+    return popups;
 }
 
 }  // namespace vf

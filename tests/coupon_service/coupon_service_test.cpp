@@ -40,7 +40,7 @@ protected:
     void Add(const std::string& code, int gold, int uses, std::optional<std::int64_t> expires = {}) {
         CouponStore store;
         ASSERT_TRUE(store.Open(database));
-        ASSERT_TRUE(store.Add({code, gold, uses, uses, expires})) << store.lastError();
+        ASSERT_TRUE(store.Add({code, {{"GOLD", gold}}, uses, uses, expires})) << store.lastError();
     }
     nlohmann::json Ask(const std::string& key, const std::string& code, const std::string& id, int& status) {
         const coupons::Reply reply = AnswerUseCoupon(settings, &key, &code, &id, kNow);
@@ -59,9 +59,9 @@ TEST_F(CouponStoreTest, OneUseCouponRedeemedByManyAtOnceIsGrantedOnce) {
         threads.emplace_back([&, i] {
             CouponStore store;  // a connection of its own, as each request of the server has
             if (!store.Open(database)) return;
-            int gold = 0;
+            std::vector<coupons::CouponItem> items;
             start.arrive_and_wait();
-            const Redemption r = store.Redeem("LAST", "player-" + std::to_string(i), kNow, gold);
+            const Redemption r = store.Redeem("LAST", "player-" + std::to_string(i), kNow, items);
             if (r == Redemption::Granted) ++granted;
             if (r == Redemption::UsedUp) ++usedUp;
         });
@@ -138,8 +138,8 @@ TEST_F(CouponStoreTest, MissingDatabaseIsAServiceErrorNotAGrant) {
 
 TEST_F(CouponStoreTest, CommandLineAddsAndListsCoupons) {
     std::ostringstream out, err;
-    EXPECT_EQ(coupons::RunCommand({"add", "--db", database, "--code", "SPRING", "--gold", "300", "--uses",
-                                   "2", "--expires", "2027-03-31"},
+    EXPECT_EQ(coupons::RunCommand({"add", "--db", database, "--code", "SPRING", "--gold", "300", "--item",
+                                   "GEM=2", "--uses", "2", "--expires", "2027-03-31"},
                                   out, err),
               0)
         << err.str();
@@ -149,10 +149,15 @@ TEST_F(CouponStoreTest, CommandLineAddsAndListsCoupons) {
     EXPECT_EQ(
         coupons::RunCommand({"add", "--db", database, "--code", "X", "--gold", "0", "--uses", "1"}, out, err),
         2);
+    EXPECT_EQ(coupons::RunCommand({"add", "--db", database, "--code", "Y", "--item", "GEM", "--uses", "1"},
+                                  out, err),
+              2);
+    EXPECT_EQ(coupons::RunCommand({"add", "--db", database, "--code", "Z", "--uses", "1"}, out, err), 2);
     EXPECT_EQ(coupons::RunCommand({"create", "--db", database}, out, err), 1);  // never over a database
     out.str("");
     EXPECT_EQ(coupons::RunCommand({"list", "--db", database}, out, err), 0);
-    EXPECT_EQ(out.str(), "code\tgold\tuses left\tuses\texpires\nSPRING\t300\t2\t2\t2027-03-31T23:59:59Z\n");
+    EXPECT_EQ(out.str(),
+              "code\titems\tuses left\tuses\texpires\nSPRING\tGOLD=300,GEM=2\t2\t2\t2027-03-31T23:59:59Z\n");
 }
 
 TEST(CouponExpiry, DatesAndTimesInUtc) {

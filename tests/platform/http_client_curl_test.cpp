@@ -140,8 +140,8 @@ TEST_F(CurlHttpClientTest, ServerThatNeverAnswersEndsAtTheTotalTimeout) {
 
 TEST_F(CurlHttpClientTest, PlainHttpIsRefusedWithoutAConnection) {
     CurlHttpClient client(Trusting());
-    const auto request = client.Get(
-        "http://127.0.0.1:" + std::to_string(server->port()) + "/api/UseCoupon.php", Query("WELCOME"));
+    const auto request =
+        client.Get("http://127.0.0.1:" + std::to_string(port()) + "/api/UseCoupon.php", Query("WELCOME"));
     ASSERT_TRUE(request->done());
     EXPECT_EQ(request->reply().error, "only https addresses are fetched");
     EXPECT_EQ(client.activeTransfers(), 0u);
@@ -181,6 +181,7 @@ protected:
 
     void SetUp() override {
         CurlHttpClientTest::SetUp();
+        if (HasFatalFailure()) return;
         odd = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
         odd->Get("/sized/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "text/plain");
