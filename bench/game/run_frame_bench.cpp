@@ -229,14 +229,10 @@ void BM_MenuFrameRendered(benchmark::State& s) {
     RunFrames(s, {nullptr, false, true, 600});
 }
 void BM_MenuFrameSettingsOpen(benchmark::State& s) {
-    RunSetup setup{nullptr, false, false, 600};
-    setup.settingsOpen = true;
-    RunFrames(s, setup);
+    RunFrames(s, {nullptr, false, false, 600, 0, true, false, true});
 }
 void BM_MenuFrameSettingsOpenRendered(benchmark::State& s) {
-    RunSetup setup{nullptr, false, true, 600};
-    setup.settingsOpen = true;
-    RunFrames(s, setup);
+    RunFrames(s, {nullptr, false, true, 600, 0, true, false, true});
 }
 
 // From nothing to the first frame of the menu: content, scenes and the frames of the logo and the
@@ -329,7 +325,7 @@ BENCHMARK(BM_LongDrawnRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrame)->Iterations(2000);
 BENCHMARK(BM_MenuFrameRendered)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrameSettingsOpen)->Iterations(2000);
-BENCHMARK(BM_MenuFrameSettingsOpenRendered)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameSettingsOpenRendered)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartToMenu)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartToMenuRendered)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColdStartToMenuWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
