@@ -40,7 +40,7 @@ void BuildGameScene(engine::Engine& engine, const GameSceneContent& content) {
     auto* uiCamera = uiView->AddComponent<engine::Camera>();
     uiCamera->SetDepth(1);
     uiCamera->SetOffscreenOnly(true);  // canvases are drawn after the world; this camera draws no sprites
-    BuildGameHud(engine, uiCamera);
+    BuildGameHud(engine, uiCamera, gameCamera->m_Camera);
     BuildGamePopups(engine, uiCamera);
 }
 

@@ -16,6 +16,7 @@
 #include "framework/ui_build.h"
 #include "framework/ui_sound.h"
 #include "game_ui/game_base_ui.h"
+#include "game_ui/game_best_line.h"
 #include "game_ui/game_ui_scene.h"
 #include "game_ui/time_change_float.h"
 
@@ -183,15 +184,36 @@ void BuildTutorial(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
     root->SetActive(false);
 }
 
+// The best-depth line across the whole width, its label above it at the left; under everything else
+// of the HUD so the pad and the dialogs stay clear.
+void BuildBestLine(engine::Engine& e, engine::GameObject* hud, engine::Camera* worldCamera) {
+    engine::GameObject* holder = ui::MakeStretched(e, hud, "BestDepth");
+    auto* best = holder->AddComponent<GameBestLine>();
+    best->m_Camera = worldCamera;
+    engine::GameObject* line = ui::MakeRect(e, holder, "BestLine", {0.5f, 0}, {0, 0}, {1080, 72});
+    best->m_Line = line->GetComponent<engine::RectTransform>();
+    const engine::Color gold{1, 0.84f, 0.3f, 1};
+    ui::AddImage(*ui::MakeRect(e, line, "Band", {0.5f, 0.5f}, {0, 0}, {1080, 10}), "", ui::Pointers::Pass)
+        ->SetColor(gold);
+    // A dark plate keeps the label readable on the light stones.
+    engine::GameObject* plate = ui::MakeRect(e, line, "Plate", {0, 0.5f}, {0, 36}, {340, 60}, {0, 0.5f});
+    ui::AddImage(*plate, "", ui::Pointers::Pass)->SetColor({0.1f, 0.07f, 0.04f, 0.6f});
+    engine::GameObject* label = ui::MakeRect(e, plate, "Label", {0, 0.5f}, {24, 0}, {300, 56}, {0, 0.5f});
+    best->m_Label = ui::AddText(*label, 40, engine::HorizontalAlign::Left, gold);
+    best->m_Label->SetBold(true);
+    line->SetActive(false);
+}
+
 }  // namespace
 
-GameBaseUI* BuildGameHud(engine::Engine& e, engine::Camera* uiCamera) {
+GameBaseUI* BuildGameHud(engine::Engine& e, engine::Camera* uiCamera, engine::Camera* worldCamera) {
     engine::GameObject* hud = e.CreateObject("GameBaseUI");
     auto* canvas = hud->AddComponent<engine::Canvas>();
     canvas->SetSortingOrder(0);
     canvas->SetWorldCamera(uiCamera);
     auto* ui = hud->AddComponent<GameBaseUI>();
     ui->m_SoundSource = hud->AddComponent<engine::AudioSource>();
+    BuildBestLine(e, hud, worldCamera);
     BuildWarnings(e, hud, ui);
     BuildTopBar(e, hud, ui);
     BuildPad(e, hud, ui);

@@ -16,8 +16,10 @@ inline constexpr const char* kHudPauseButton = "PauseButton";
 inline constexpr const char* kLeaderBoardID = "vinefall_depth";
 
 // The HUD canvas (sorting order 0) with its digits, time bar, warning overlays, control pad,
-// pause button and tutorial pages, laid out for thumbs on the 1080 x 1920 design.
-GameBaseUI* BuildGameHud(engine::Engine& engine, engine::Camera* uiCamera);
+// pause button and tutorial pages, laid out for thumbs on the 1080 x 1920 design; the best-depth
+// line follows `worldCamera`.
+GameBaseUI* BuildGameHud(engine::Engine& engine, engine::Camera* uiCamera,
+                         engine::Camera* worldCamera = nullptr);
 // The run's popup manager with its dialogs: the resume countdown, retire, continue offer, results.
 PopupManager* BuildGamePopups(engine::Engine& engine, engine::Camera* uiCamera);
 

@@ -1,0 +1,54 @@
+#include "game_ui/game_best_line.h"
+
+#include <string>
+
+#include "data/data_manager.h"
+#include "data/translation_table.h"
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "framework/ui_build.h"
+#include "game/game_manager.h"
+
+namespace vf {
+
+constexpr const char* kBestLineLabelKey = "GameBaseUI_BestLineText";
+
+float GameBestLine::DepthWorldY(float meter) {
+    return -meter / GameManager::valPlayerMeterMul;
+}
+
+void GameBestLine::Start() {
+    const DataManager* data = DataManager::instance();
+    meter_ = data ? data->GetHighScore() : 0;
+    shown_ = meter_ > 0;
+    if (m_Label && shown_) {
+        const std::string meters = std::to_string(static_cast<int>(meter_));
+        m_Label->SetText(FormatPlaceholder(ui::Translate(kBestLineLabelKey), meters));
+        m_Label->SetLanguage(ui::CurrentTextLanguage());
+    }
+    Place();
+}
+
+void GameBestLine::LateUpdate() {
+    Place();
+}
+
+void GameBestLine::Place() {
+    if (!m_Line) return;
+    if (!shown_ || !m_Camera || !(m_Camera->orthographicSize() > 0)) {
+        m_Line->gameObject().SetActive(false);
+        return;
+    }
+    const float ppu = m_Camera->PixelsPerUnit(engine::kUiDesignHeight);
+    const float cameraY = m_Camera->gameObject().WorldPosition().y;
+    lineY_ = engine::kUiDesignHeight * 0.5f + (DepthWorldY(meter_) - cameraY) * ppu;
+    m_Line->SetAnchoredPosition({0, lineY_});
+    // Off screen the line stays out of the drawing.
+    const float margin = m_Line->size().y;
+    m_Line->gameObject().SetActive(lineY_ > -margin && lineY_ < engine::kUiDesignHeight + margin);
+}
+
+}  // namespace vf
