@@ -19,13 +19,15 @@ const args = (frames) => ['--headless', '--scene', 'GameScene', '--autoplay', '-
   '--frames', String(frames)];
 
 async function pageRun(browser, url, frames) {
-  const page = await browser.newPage();
+  // A context of its own, so that no run starts from the save of the one before.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   await page.goto(`${url}?args=${args(frames).join('+')}`);
   await page.waitForFunction(() => window.vinefall.timing.mainEnd !== null, { timeout: 0 });
   const { mainStart, mainEnd } = await page.evaluate(() => window.vinefall.timing);
-  await page.close();
+  await context.close();
   // The report is printed a line at a time, from a lone "{" on.
   const report = JSON.parse(lines.slice(lines.lastIndexOf('{')).join('\n'));
   return { ms: mainEnd - mainStart, meter: report.meter };

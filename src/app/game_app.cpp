@@ -40,6 +40,7 @@
 #include "platform/http_client_fetch.h"
 #include "platform/share_sheet_local.h"
 #include "platform/share_sheet_web.h"
+#include "platform/text_input_web.h"
 #include "platform/video_ad_service_local.h"
 
 namespace vf {
@@ -231,7 +232,12 @@ bool GameApp::InitRendering(std::string& error) {
                      textRasteriser_->regularPath().c_str(), textRasteriser_->boldPath().c_str());
     }
     if (window) {
+#ifdef __EMSCRIPTEN__
+        textInput_ = std::make_unique<platform::WebTextInput>(engine_->ui().textInput(), &DesignToWindowRect,
+                                                              renderer_.get());
+#else
         textInput_ = std::make_unique<engine::SdlTextInput>(&DesignToWindowRect, renderer_.get());
+#endif
         engine_->ui().textInput().SetBackend(textInput_.get());
     }
     return true;

@@ -83,7 +83,7 @@ private:
     // Declared after the engine, so they go before it; the render system unsets itself.
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::TtfTextRasteriser> textRasteriser_;
-    std::unique_ptr<engine::SdlTextInput> textInput_;
+    std::unique_ptr<engine::TextInputBackend> textInput_;
     std::unique_ptr<engine::UiRenderSink> uiSink_;  // goes before the renderer it draws with
     std::unique_ptr<engine::SpriteRenderSystem> renderSystem_;
 };

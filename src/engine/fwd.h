@@ -41,6 +41,7 @@ class SystemClock;
 class TaskScheduler;
 class TemplateRegistry;
 class Text;
+class TextInputBackend;
 class Toggle;
 class TtfTextRasteriser;
 class UiDrawSink;

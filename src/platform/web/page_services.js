@@ -121,3 +121,63 @@ window.vinefall = {
   },
   persistedWrites: function () { return Module.persistedWrites; },
 };
+
+// The text field overlay: an HTML input over the game's focused field, so that phones show their
+// keyboard and IME. Transparent: the game draws the text it is handed. Keys typed into it are its
+// alone (SDL does not see them).
+Module.textField = (function () {
+  var input = null;
+  var send = function (kind, text) { Module.ccall('vf_page_text', null, ['number', 'string'], [kind, text]); };
+  var COMMIT = 0, COMPOSITION = 1, BACKSPACE = 2, ENTER = 3, ESCAPE = 4;
+  function make() {
+    input = document.createElement('input');
+    input.id = 'text-field';
+    input.type = 'text';
+    input.autocomplete = 'off';
+    input.spellcheck = false;
+    input.setAttribute('autocapitalize', 'off');
+    input.setAttribute('autocorrect', 'off');
+    ['keydown', 'keyup', 'keypress'].forEach(function (k) {
+      input.addEventListener(k, function (e) { e.stopPropagation(); });
+    });
+    input.addEventListener('keydown', function (e) {
+      if (e.isComposing) return;
+      if (e.key === 'Enter') { e.preventDefault(); send(ENTER, ''); }
+      else if (e.key === 'Escape') { e.preventDefault(); send(ESCAPE, ''); }
+    });
+    input.addEventListener('beforeinput', function (e) {
+      if (e.isComposing) return;
+      if (e.inputType === 'insertText' && e.data) { e.preventDefault(); send(COMMIT, e.data); }
+      else if (e.inputType === 'deleteContentBackward') { e.preventDefault(); send(BACKSPACE, ''); }
+      else if (e.inputType === 'insertLineBreak') { e.preventDefault(); send(ENTER, ''); }
+    });
+    input.addEventListener('compositionupdate', function (e) { send(COMPOSITION, e.data || ''); });
+    input.addEventListener('compositionend', function (e) {
+      send(COMPOSITION, '');
+      if (e.data) send(COMMIT, e.data);
+      input.value = '';
+    });
+    document.body.appendChild(input);
+  }
+  return {
+    start: function () {
+      if (!input) make();
+      input.value = '';
+      input.style.display = 'block';
+      input.focus({ preventScroll: true });
+    },
+    stop: function () {
+      if (!input) return;
+      input.blur();
+      input.style.display = 'none';
+    },
+    place: function (x, y, width, height) {
+      if (!input) make();
+      input.style.left = x + 'px';
+      input.style.top = y + 'px';
+      input.style.width = width + 'px';
+      input.style.height = height + 'px';
+      input.style.fontSize = Math.max(12, height * 0.6) + 'px';
+    },
+  };
+})();
