@@ -22,7 +22,13 @@ bool DataFolderLock::Acquire(const std::string& dataFolder, std::string& error) 
     if (held()) return true;
 #ifdef VF_HAS_FLOCK
     const std::string path = dataFolder + "/" + valLockFileName;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+        // A folder that cannot be written: an existing lock file can still be locked read-only,
+        // and without one no other game can write there either, so the game starts unlocked.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return true;
+    }
     if (fd < 0) {
         error = "cannot open the lock file '" + path + "': " + std::strerror(errno);
         return false;

@@ -220,8 +220,7 @@ const DamageCase kCases[] = {
     {"PreferenceOfTheWrongType", PreferenceWrongTyped, 0, KeptAside::Nothing, Survives::WholeRecord},
     {"StaleTemporaryFile", StaleTemporaryFile, 0, KeptAside::Nothing, Survives::WholeRecord},
     {"FolderInPlaceOfTheFile", FolderInPlaceOfFile},
-    {"ReadOnlyFolder", GoodRecordOnly, 0, KeptAside::Nothing, Survives::WholeRecord, Needs::ReadOnlyFolder,
-     "the game refuses to start when it cannot create the lock file of a read-only data folder"},
+    {"ReadOnlyFolder", GoodRecordOnly, 0, KeptAside::Nothing, Survives::WholeRecord, Needs::ReadOnlyFolder},
     {"FullDisk", GoodRecordOnAFullDisk, 0, KeptAside::Nothing, Survives::WholeRecord, Needs::SmallFileSystem},
 };
 
