@@ -259,6 +259,7 @@ void GameApp::LoadAtlases() {
     }
     std::sort(atlases.begin(), atlases.end());
     std::vector<std::string> paths;
+    paths.reserve(atlases.size());
     for (const std::filesystem::path& atlas : atlases) paths.push_back(atlas.string());
     const std::vector<engine::AtlasId> ids = renderer_->LoadAtlases(paths);
     for (std::size_t i = 0; i < ids.size(); ++i) {

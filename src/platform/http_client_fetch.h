@@ -15,7 +15,8 @@ namespace vf::platform {
 // the main thread. Destroying a request before it is done aborts it.
 class FetchHttpClient final : public IHttpClient {
 public:
-    explicit FetchHttpClient(std::size_t maxReplyBytes = 64 * 1024) : maxReplyBytes_(maxReplyBytes) {}
+    explicit FetchHttpClient(std::size_t maxReplyBytes = std::size_t{64} * 1024)
+        : maxReplyBytes_(maxReplyBytes) {}
 
     std::unique_ptr<IHttpRequest> Get(std::string_view url,
                                       const std::vector<HttpQueryParam>& query) override;
