@@ -81,16 +81,12 @@ MainCreditPopup* BuildCredit(engine::Engine& engine, engine::GameObject* parent,
     return popup;
 }
 
-MainMessagePopup* BuildMessage(engine::Engine& engine, engine::GameObject* parent,
-                               engine::AudioSource* sound) {
+MainMessagePopup* BuildMessage(engine::Engine& engine, engine::GameObject* parent) {
     auto* popup = MakePopup<MainMessagePopup>(engine, parent, "MainMessagePopup", {860, 520});
     engine::GameObject* frame = popup->m_FrameTransform;
-    popup->m_OpenSound = sound;
     popup->m_Text = MakeLabel(engine, frame, "Text", {0.5f, 1}, {0, -170}, {760, 220}, 48);
     popup->m_YesText = MakeButton(engine, frame, "MessageOkButton", {0, 155}, popup->m_ButtonClicks,
                                   [popup] { popup->Close(); });
-    if (auto* ok = popup->m_YesText->gameObject().parent()->GetComponent<engine::Button>())
-        popup->m_ButtonClicks += ui::AddClickSound(*ok, sound);
     return popup;
 }
 
@@ -104,18 +100,15 @@ std::vector<Popup*> BuildMainDialogs(engine::Engine& engine, engine::GameObject*
     const ShopDialogs shop = BuildShopDialogs(engine, parent, sound);
     Popup* exit = BuildExit(engine, parent, content);
     Popup* credit = BuildCredit(engine, parent, content);
-    for (Popup* popup : {exit, credit}) {
+    Popup* message = BuildMessage(engine, parent);
+    // The dialogs built here click and sound as they open through one walk over their buttons.
+    for (Popup* popup : {exit, credit, message}) {
         ui::AddClickSounds(popup->gameObject(), sound, popup->m_ButtonClicks);
         popup->m_OpenSound = sound;
     }
-    std::vector<Popup*> popups = {exit,
-                                  credit,
-                                  BuildMessage(engine, parent, sound),
-                                  characters.collection,
-                                  characters.detail,
-                                  characters.reveal,
-                                  shop.shop,
-                                  shop.gold};
+    std::vector<Popup*> popups = {
+        exit,      credit,   message, characters.collection, characters.detail, characters.reveal,
+        shop.shop, shop.gold};
     for (Popup* popup : BuildSettingDialogs(engine, parent, content, sound)) popups.push_back(popup);
     return popups;
 }
