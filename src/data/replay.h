@@ -103,7 +103,7 @@ std::string EncodeReplay(const Replay& replay);
 // heap until the reserve is used up (a run of well over ten minutes).
 class ReplayWriter {
 public:
-    static constexpr size_t kReserveBytes = 256 * 1024;
+    static constexpr size_t kReserveBytes = size_t{256} * 1024;
 
     void Begin(const ReplayStart& start);
     void Frame(const ReplayFrame& frame);

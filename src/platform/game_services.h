@@ -69,9 +69,8 @@ public:
     virtual void ReportScore(std::string_view leaderboardId, std::int64_t score, DoneCallback done) = 0;
     // The same with the replay of the run that made the score, for a platform that checks it; one
     // that does not reports the score alone.
-    virtual void ReportScoreWithReplay(std::string_view leaderboardId, std::int64_t score, std::string replay,
-                                       DoneCallback done) {
-        (void)replay;
+    virtual void ReportScoreWithReplay(std::string_view leaderboardId, std::int64_t score,
+                                       const std::string& /*replay*/, DoneCallback done) {
         ReportScore(leaderboardId, score, std::move(done));
     }
     // Opens the view of one leaderboard, or of the list of all when `leaderboardId` is empty.

@@ -183,7 +183,7 @@ void LocalGameServices::ReportScore(std::string_view leaderboardId, std::int64_t
 }
 
 void LocalGameServices::ReportScoreWithReplay(std::string_view leaderboardId, std::int64_t score,
-                                              std::string replay, DoneCallback done) {
+                                              const std::string& replay, DoneCallback done) {
     if (!m_Verifier || !m_SignedIn || !IsSafeStorageName(leaderboardId)) {
         ReportScore(leaderboardId, score, std::move(done));
         return;

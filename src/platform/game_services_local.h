@@ -52,7 +52,7 @@ public:
     void SignOut() override;
 
     void ReportScore(std::string_view leaderboardId, std::int64_t score, DoneCallback done) override;
-    void ReportScoreWithReplay(std::string_view leaderboardId, std::int64_t score, std::string replay,
+    void ReportScoreWithReplay(std::string_view leaderboardId, std::int64_t score, const std::string& replay,
                                DoneCallback done) override;
     void SetReplayVerifier(std::unique_ptr<IReplayVerifier> verifier) { m_Verifier = std::move(verifier); }
     // "<leaderboard> <player> <score>: <why>" for each score refused since the start.

@@ -65,6 +65,7 @@ bool ProcessReplayVerifier::Start(const std::string& replay, Check& check, std::
     std::vector<std::string> args = {settings_.program, "--verify-replay",  file, "--data-dir", data,
                                      "--assets",        settings_.assetsDir};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     const int spawned =

@@ -95,11 +95,11 @@ void PlatformServiceManager::SetLeaderBoardScore(const std::string& leaderBoardI
     m_PendingScores.push_back({leaderBoardID, data, std::move(replay)});
 }
 
-void PlatformServiceManager::Report(const std::string& board, int score, std::string replay) {
+void PlatformServiceManager::Report(const std::string& board, int score, const std::string& replay) {
     if (replay.empty())
         m_Active->ReportScore(board, static_cast<std::int64_t>(score), nullptr);
     else
-        m_Active->ReportScoreWithReplay(board, static_cast<std::int64_t>(score), std::move(replay), nullptr);
+        m_Active->ReportScoreWithReplay(board, static_cast<std::int64_t>(score), replay, nullptr);
 }
 
 void PlatformServiceManager::SendPendingScores() {

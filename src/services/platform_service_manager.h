@@ -91,7 +91,7 @@ private:
         std::string replay;  // of the run that made it; empty: none came with it
     };
     std::vector<PendingScore> m_PendingScores;
-    void Report(const std::string& board, int score, std::string replay);
+    void Report(const std::string& board, int score, const std::string& replay);
     void SendPendingScores();
 };
 
