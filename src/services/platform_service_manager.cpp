@@ -81,7 +81,7 @@ void PlatformServiceManager::SetLeaderBoardScore(const std::string& leaderBoardI
                                                  std::string replay) {
     if (!m_Active) return;
     if (isLogin()) {
-        Report(leaderBoardID, data, std::move(replay));
+        Report(leaderBoardID, data, replay);
         return;
     }
     for (PendingScore& pending : m_PendingScores) {
@@ -103,9 +103,9 @@ void PlatformServiceManager::Report(const std::string& board, int score, const s
 }
 
 void PlatformServiceManager::SendPendingScores() {
-    auto pending = std::move(m_PendingScores);
+    const auto pending = std::move(m_PendingScores);
     m_PendingScores.clear();
-    for (PendingScore& score : pending) Report(score.board, score.score, std::move(score.replay));
+    for (const PendingScore& score : pending) Report(score.board, score.score, score.replay);
 }
 
 void PlatformServiceManager::OpenAchievement() {
