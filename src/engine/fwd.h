@@ -43,6 +43,7 @@ class TaskScheduler;
 class TemplateRegistry;
 class Text;
 class TextInputBackend;
+class TextRasteriser;
 class Toggle;
 class TtfTextRasteriser;
 class UiDrawSink;
