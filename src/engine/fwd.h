@@ -35,6 +35,7 @@ class Renderer;
 class Rigidbody2D;
 class SdlEventPump;
 class SdlTextInput;
+class Selectable;
 class SpriteRenderSystem;
 class SpriteRenderer;
 class SystemClock;
