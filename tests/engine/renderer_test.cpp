@@ -251,6 +251,21 @@ TEST_F(RendererTest, ColourTintsAndAlphaBlendsOverWhatIsBelow) {
     EXPECT_TRUE(PixelIs(image, 650, 50, kBlue));
 }
 
+// The headless screenshot is written from the frame itself: the file holds the frame, and the frame
+// is left as it was for whatever reads it next.
+TEST_F(RendererTest, AHeadlessScreenshotHoldsTheFrameAndLeavesItAsItWas) {
+    renderer.BeginFrame(kClear);
+    renderer.DrawQuad(Sprite("white"), Box(0, 0, 100, 100), {1, 0.5f, 0, 0.5f}, false, false, 0);
+    renderer.DrawRect(Box(200, 0, 300, 100), {0, 0, 1, 1}, 0);
+    renderer.EndFrame();
+    const Bitmap before = renderer.CaptureFrame();
+    const Bitmap saved = SavedFrame();
+    ASSERT_TRUE(saved.IsValid());
+    EXPECT_EQ(saved.rgba, before.rgba);
+    EXPECT_TRUE(PixelIs(saved, 250, 50, kBlue));
+    EXPECT_EQ(renderer.CaptureFrame().rgba, before.rgba);
+}
+
 // The software renderer prepares pictures it draws scaled, tinted or mirrored in frames running;
 // a prepared picture must look like the one drawn before it was prepared, faded or not.
 TEST_F(RendererTest, ScaledTintedAndMirroredQuadsLookTheSameOnceTheyArePrepared) {
