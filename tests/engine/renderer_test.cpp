@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -414,6 +415,60 @@ TEST_F(RendererTest, MissingAndDamagedFilesAreReportedByName) {
     // Nothing of a rejected atlas is found, and what was loaded before stays.
     EXPECT_EQ(renderer.FindSprite("a"), nullptr);
     EXPECT_NE(renderer.FindSprite("halves"), nullptr);
+}
+
+// Registered atlases are known by their frames at once; their pictures come and go on request. A
+// frame of a freed picture is skipped where it is drawn, with an error naming its atlas.
+TEST_F(RendererTest, RegisteredAtlasesLoadAndFreeTheirPicturesOnRequest) {
+    const std::string slicePath = kFixtures + "slice_atlas.json";
+    const std::vector<AtlasId> ids = renderer.RegisterAtlases(std::vector<std::string>{slicePath});
+    ASSERT_EQ(ids.size(), 1u);
+    const AtlasId slice = ids[0];
+    const AtlasId tiny = renderer.FindAtlas("tiny_atlas");
+    ASSERT_TRUE(slice.IsValid()) << renderer.LastError();
+    EXPECT_EQ(renderer.FindAtlas("slice_atlas"), slice);
+    EXPECT_FALSE(renderer.FindAtlas("no_such_atlas").IsValid());
+    const SpriteFrame* framed = renderer.FindSprite("framed");
+    const SpriteFrame* white = renderer.FindSprite("white");
+    ASSERT_NE(framed, nullptr);
+    ASSERT_NE(white, nullptr);
+    EXPECT_FALSE(renderer.IsAtlasLoaded(slice));
+    EXPECT_TRUE(renderer.IsAtlasLoaded(tiny));
+
+    const auto draw = [&] {
+        renderer.BeginFrame(kClear);
+        renderer.DrawQuad(*framed, Box(0, 0, 120, 120), kWhite, false, false, 0);
+        renderer.DrawQuad(*white, Box(200, 0, 300, 100), {1, 0, 0, 1}, false, false, 0);
+        renderer.EndFrame();
+        return renderer.CaptureFrame();
+    };
+    Bitmap image = draw();
+    EXPECT_TRUE(PixelIs(image, 60, 60, kGrey));
+    EXPECT_TRUE(PixelIs(image, 250, 50, kRed));
+    EXPECT_NE(renderer.LastError().find("slice_atlas.json"), std::string::npos) << renderer.LastError();
+
+    // The other atlas goes as this one comes; what was found before stays where it was.
+    ASSERT_TRUE(renderer.KeepOnlyAtlases(std::vector<AtlasId>{slice})) << renderer.LastError();
+    EXPECT_TRUE(renderer.IsAtlasLoaded(slice));
+    EXPECT_FALSE(renderer.IsAtlasLoaded(tiny));
+    EXPECT_EQ(renderer.FindSprite("white"), white);
+    image = draw();
+    EXPECT_FALSE(PixelIs(image, 60, 60, kGrey));
+    EXPECT_TRUE(PixelIs(image, 250, 50, kGrey));
+    EXPECT_NE(renderer.LastError().find("tiny_atlas.json"), std::string::npos) << renderer.LastError();
+
+    // A freed atlas keeps its names: a made frame cannot take one over.
+    EXPECT_FALSE(renderer.SetSprite("white", renderer.WholeTextureFrame(renderer.CreateTexture(image))));
+    ASSERT_TRUE(renderer.KeepOnlyAtlases(renderer.Atlases()));
+    image = draw();
+    EXPECT_FALSE(PixelIs(image, 60, 60, kGrey));
+    EXPECT_TRUE(PixelIs(image, 250, 50, kRed));
+
+    // A picture that is nowhere is refused as the atlas is registered, by the name of the file.
+    const std::vector<AtlasId> missing =
+        renderer.RegisterAtlases(std::vector<std::string>{kFixtures + "missing_image_atlas.json"});
+    EXPECT_FALSE(missing[0].IsValid());
+    EXPECT_NE(renderer.LastError().find("missing_image_atlas.json"), std::string::npos);
 }
 
 TEST_F(RendererTest, DrawsWithDestroyedOrInvalidTexturesAreSkipped) {
