@@ -261,7 +261,8 @@ void GameApp::LoadAtlases() {
     std::vector<std::string> paths;
     paths.reserve(atlases.size());
     for (const std::filesystem::path& atlas : atlases) paths.push_back(atlas.string());
-    const std::vector<engine::AtlasId> ids = renderer_->LoadAtlases(paths);
+    // Only described here: each scene has the pictures it draws from loaded as it starts.
+    const std::vector<engine::AtlasId> ids = renderer_->RegisterAtlases(paths);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         if (!ids[i].IsValid()) std::fprintf(stderr, "content: %s: cannot be loaded\n", paths[i].c_str());
     }
