@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <thread>
 
 #include "coupon_server.h"
@@ -27,7 +28,10 @@ constexpr const char* kUsage =
     "       vinefall-coupons list --db FILE\n"
     "       vinefall-coupons serve --db FILE --port N --cert FILE --key FILE\n"
     "                              (--api-key KEY | --api-key-file FILE) [--host ADDR]\n"
+    "                              [--allow-origin ORIGIN]...\n"
     "--gold N stands for --item GOLD=N; items are listed in the reply in the order given.\n"
+    "ORIGIN is a web page's scheme, host and port (http://127.0.0.1:8080, the default), whose\n"
+    "scripts may read the replies; each --allow-origin adds one, replacing the default.\n"
     "DATE is YYYY-MM-DD (valid through that day, UTC) or YYYY-MM-DDTHH:MM:SSZ.\n";
 
 // "--name value" pairs in the order given; a name may come more than once.
@@ -167,12 +171,31 @@ int List(const Flags& flags, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// "http://host" or "https://host:port": what a browser sends as a page's origin.
+bool IsOrigin(const std::string& text) {
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (text.rfind(scheme, 0) != 0) continue;
+        const std::string_view rest = std::string_view(text).substr(scheme.size());
+        return !rest.empty() && rest.find_first_of("/?#*@ ") == std::string_view::npos;
+    }
+    return false;
+}
+
 int Serve(const Flags& flags, std::ostream& out, std::ostream& err) {
     ServerSettings s;
     s.database = Get(flags, "--db");
     s.certificateFile = Get(flags, "--cert");
     s.keyFile = Get(flags, "--key");
     if (const auto it = flags.find("--host"); it != flags.end()) s.host = it->second;
+    if (flags.count("--allow-origin")) s.allowedOrigins.clear();
+    for (auto [it, end] = flags.equal_range("--allow-origin"); it != end; ++it) {
+        if (!IsOrigin(it->second)) {
+            err << "--allow-origin needs a page origin such as http://127.0.0.1:8080, not \"" << it->second
+                << "\"\n";
+            return 2;
+        }
+        s.allowedOrigins.push_back(it->second);
+    }
     const std::string& port = Get(flags, "--port");
     auto [p, ec] = std::from_chars(port.data(), port.data() + port.size(), s.port);
     if (ec != std::errc() || p != port.data() + port.size() || s.port < 1 || s.port > 65535) {
@@ -269,7 +292,9 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return List(flags, out, err);
     }
     if (command == "serve") {
-        if (!ReadFlags(args, {"--db", "--port", "--cert", "--key", "--api-key", "--api-key-file", "--host"},
+        if (!ReadFlags(args,
+                       {"--db", "--port", "--cert", "--key", "--api-key", "--api-key-file", "--host",
+                        "--allow-origin"},
                        flags, err) ||
             !Require(flags, {"--db", "--port", "--cert", "--key"}, err))
             return 2;

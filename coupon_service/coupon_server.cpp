@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -72,6 +73,22 @@ Reply AnswerUseCoupon(const ServerSettings& settings, const std::string* key, co
     return {200, nlohmann::json{{"result", 1}, {"items", std::move(granted)}}.dump()};
 }
 
+Headers CorsHeaders(const ServerSettings& settings, const std::string* origin) {
+    Headers headers = {{"Vary", "Origin"}};
+    const auto& allowed = settings.allowedOrigins;
+    if (origin && !origin->empty() && std::find(allowed.begin(), allowed.end(), *origin) != allowed.end())
+        headers.emplace_back("Access-Control-Allow-Origin", *origin);
+    return headers;
+}
+
+int AnswerPreflight(const ServerSettings& settings, const std::string* origin, Headers& headers) {
+    headers = CorsHeaders(settings, origin);
+    if (headers.size() < 2) return 403;
+    headers.emplace_back("Access-Control-Allow-Methods", "GET");
+    headers.emplace_back("Access-Control-Max-Age", "600");
+    return 204;
+}
+
 CouponServer::CouponServer(ServerSettings settings) : settings_(std::move(settings)) {}
 
 CouponServer::~CouponServer() = default;
@@ -93,7 +110,18 @@ bool CouponServer::Bind() {
             "cannot use the certificate " + settings_.certificateFile + " with the key " + settings_.keyFile;
         return false;
     }
-    server_->Get("/api/UseCoupon.php", [this](const httplib::Request& req, httplib::Response& res) {
+    auto origin = [](const httplib::Request& req) -> const std::string* {
+        const auto it = req.headers.find("Origin");
+        return it == req.headers.end() ? nullptr : &it->second;
+    };
+    server_->Options("/api/UseCoupon.php",
+                     [this, origin](const httplib::Request& req, httplib::Response& res) {
+                         Headers headers;
+                         res.status = AnswerPreflight(settings_, origin(req), headers);
+                         for (const auto& [name, value] : headers) res.set_header(name, value);
+                     });
+    server_->Get("/api/UseCoupon.php", [this, origin](const httplib::Request& req, httplib::Response& res) {
+        for (const auto& [name, value] : CorsHeaders(settings_, origin(req))) res.set_header(name, value);
         auto param = [&req](const char* name) -> const std::string* {
             const auto it = req.params.find(name);
             return it == req.params.end() ? nullptr : &it->second;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace httplib {
 class SSLServer;
@@ -18,6 +20,9 @@ struct ServerSettings {
     std::string apiKey;           // the key the game sends; never logged
     std::string host = "0.0.0.0";
     int port = 8443;  // 0: any free port (see port())
+    // Web pages (scheme, host and port, as browsers send them in "Origin") whose scripts may read
+    // the replies; by default the game's page as served on this machine.
+    std::vector<std::string> allowedOrigins = {"http://127.0.0.1:8080"};
 };
 
 // One reply of the service: an HTTP status and its JSON body.
@@ -31,8 +36,19 @@ struct Reply {
 Reply AnswerUseCoupon(const ServerSettings& settings, const std::string* key, const std::string* coupon,
                       const std::string* id, std::int64_t now);
 
-// Serves "/api/UseCoupon.php" over HTTPS. Each request is logged (time, client address, path and
-// status) without its query, which holds the key.
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// The cross-origin headers of a reply to a request from `origin` (absent: not from a page). An
+// allowed origin is named back, never "*", and no credentials are allowed; for any other origin the
+// reply says only that it depends on the origin, so browsers keep its body from the page.
+Headers CorsHeaders(const ServerSettings& settings, const std::string* origin);
+
+// The answer to a browser's preflight (OPTIONS) for `origin`: 204 with the cross-origin headers for
+// an allowed origin, else 403 without them.
+int AnswerPreflight(const ServerSettings& settings, const std::string* origin, Headers& headers);
+
+// Serves "/api/UseCoupon.php" over HTTPS, to pages of the allowed origins too. Each request is logged (time,
+// client address, path and status) without its query, which holds the key.
 class CouponServer {
 public:
     explicit CouponServer(ServerSettings settings);

@@ -85,6 +85,8 @@ vf::Options BenchOptions(const RunSetup& setup) {
     return o;
 }
 
+constexpr int kDrawnWarmupFrames = 120;
+
 void WarmUp(vf::GameApp& app, const RunSetup& setup) {
     app.SetDrawing(false);
     for (int i = 0; i < setup.warmupFrames; ++i) app.StepFrame();
@@ -102,6 +104,9 @@ void WarmUp(vf::GameApp& app, const RunSetup& setup) {
         for (int i = 0; i < 60; ++i) app.StepFrame();  // past the opening animation
     }
     app.SetDrawing(true);
+    // The first drawn frames prepare what the frame draws (pictures at their drawn size, texts);
+    // a steady frame is measured after them.
+    for (int i = 0; i < kDrawnWarmupFrames; ++i) app.StepFrame();
 }
 
 // The raw-SDL reference of the app's last drawn frame, measured the same way as the frames.

@@ -17,7 +17,7 @@ target_link_options(vinefall PRIVATE
   -sMAX_WEBGL_VERSION=2
   -lidbfs.js
   -sFETCH=1
-  -sEXPORTED_FUNCTIONS=_main,_vf_report_json,_vf_page_text
+  -sEXPORTED_FUNCTIONS=_main,_vf_report_json,_vf_page_text,_vf_text_probe,_vf_ui_element
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall
   --pre-js ${VF_WEB_PAGE_SOURCE}/page_services.js
   --preload-file ${VF_WEB_ASSETS}@/assets)

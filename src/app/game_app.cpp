@@ -225,6 +225,8 @@ bool GameApp::InitRendering(std::string& error) {
         uiSink_->Draw(engine_->ui(), sortBase, engine::SpriteRenderSystem::kOverlaySortSpan);
     });
     textRasteriser_ = MakeTextRasteriser();
+    fallbackTextRasteriser_ = MakeFallbackTextRasteriser();
+    textRasteriser_->SetFallback(fallbackTextRasteriser_.get());
     if (textRasteriser_->ok()) {
         engine_->ui().texts().SetRasteriser(textRasteriser_.get());
     } else {
@@ -356,6 +358,10 @@ int GameApp::RunWindow() {
 #ifndef __EMSCRIPTEN__
 std::unique_ptr<engine::TtfTextRasteriser> GameApp::MakeTextRasteriser() const {
     return std::make_unique<engine::TtfTextRasteriser>();
+}
+
+std::unique_ptr<engine::TextRasteriser> GameApp::MakeFallbackTextRasteriser() const {
+    return nullptr;
 }
 #endif
 

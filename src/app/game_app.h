@@ -58,6 +58,9 @@ private:
     int RunInPage();
     // The fonts of the text rasteriser: the system's on the desktop, the packed subsets in the page.
     std::unique_ptr<engine::TtfTextRasteriser> MakeTextRasteriser() const;
+    // What draws the texts those fonts cannot: nothing on the desktop (the full fonts are used), the
+    // browser's own fonts in the page (its fonts are cut to the translated texts).
+    std::unique_ptr<engine::TextRasteriser> MakeFallbackTextRasteriser() const;
     // The window (or, headless, the offscreen picture when a screenshot is asked) with every
     // atlas of <assets>/art; before any scene is built, so that every sprite finds the renderer.
     bool InitRendering(std::string& error);
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<class WindowInput> pageInput_;        // the page's window input
     // Declared after the engine, so they go before it; the render system unsets itself.
     std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::TextRasteriser> fallbackTextRasteriser_;  // goes after the one using it
     std::unique_ptr<engine::TtfTextRasteriser> textRasteriser_;
     std::unique_ptr<engine::TextInputBackend> textInput_;
     std::unique_ptr<engine::UiRenderSink> uiSink_;  // goes before the renderer it draws with

@@ -4,6 +4,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/game_app.h"
@@ -12,6 +14,9 @@
 #include "data/data_manager.h"
 #include "engine/engine.h"
 #include "engine/ui/ttf_text_rasteriser.h"
+#include "engine/ui/ui_query.h"
+#include "engine/ui/ui_system.h"
+#include "platform/canvas_text_rasteriser.h"
 
 namespace vf {
 
@@ -67,6 +72,10 @@ std::unique_ptr<engine::TtfTextRasteriser> GameApp::MakeTextRasteriser() const {
                                                        fonts + "NotoSansCJK-Bold.ttc");
 }
 
+std::unique_ptr<engine::TextRasteriser> GameApp::MakeFallbackTextRasteriser() const {
+    return std::make_unique<platform::CanvasTextRasteriser>();
+}
+
 }  // namespace vf
 
 extern "C" {
@@ -78,6 +87,45 @@ EMSCRIPTEN_KEEPALIVE const char* vf_report_json() {
     nlohmann::json report = vf::RunReport(vf::g_pageApp->engine());
     if (const vf::DataManager* data = vf::DataManager::instance()) report["record"] = data->GetHighScore();
     text = report.dump();
+    return text.c_str();
+}
+
+// Where the active UI element `name` is (design pixels, y down) as JSON, or null when none is.
+EMSCRIPTEN_KEEPALIVE const char* vf_ui_element(const char* name) {
+    static std::string text;
+    if (vf::g_pageApp == nullptr || name == nullptr) return "null";
+    const std::optional<engine::UiRect> rect =
+        engine::FindActiveUiElement(vf::g_pageApp->engine().ui(), name);
+    if (!rect) return "null";
+    text = nlohmann::json{{"x", rect->x}, {"y", rect->y}, {"width", rect->width}, {"height", rect->height}}
+               .dump();
+    return text.c_str();
+}
+
+// How the game's text rendering draws `utf8` (Korean face when `korean`, else Japanese), as JSON for
+// the page's tests: whether the packed fonts cover it, the size, the inked pixels and a checksum of
+// the pixels. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* vf_text_probe(const char* utf8, int korean) {
+    static std::string text;
+    auto* rasteriser =
+        vf::g_pageApp != nullptr
+            ? dynamic_cast<engine::TtfTextRasteriser*>(vf::g_pageApp->engine().ui().texts().rasteriser())
+            : nullptr;
+    if (rasteriser == nullptr || utf8 == nullptr) return "null";
+    const engine::TextRasterKey key{utf8, 48, 0,
+                                    korean != 0 ? engine::FontFace::Korean : engine::FontFace::Japanese};
+    engine::RasterisedText pixels;
+    const bool drawn = rasteriser->Rasterise(key, pixels);
+    int inked = 0;
+    uint32_t checksum = 2166136261U;  // FNV-1a
+    for (size_t i = 0; i < pixels.rgba.size(); ++i) {
+        checksum = (checksum ^ pixels.rgba[i]) * 16777619U;
+        if (i % 4 == 3 && pixels.rgba[i] > 0) ++inked;
+    }
+    text = nlohmann::json{{"drawn", drawn},        {"fontsCover", rasteriser->Covers(key)},
+                          {"width", pixels.width}, {"height", pixels.height},
+                          {"inked", inked},        {"checksum", checksum}}
+               .dump();
     return text.c_str();
 }
 

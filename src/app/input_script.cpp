@@ -24,7 +24,7 @@ struct KeyName {
     std::string_view name;
     Key key;
 };
-constexpr std::array<KeyName, 17> kKeyNames{{
+constexpr std::array<KeyName, 19> kKeyNames{{
     {"Left", Key::Left},
     {"Right", Key::Right},
     {"Up", Key::Up},
@@ -42,6 +42,8 @@ constexpr std::array<KeyName, 17> kKeyNames{{
     {"W", Key::W},
     {"S", Key::S},
     {"Pause", Key::Pause},
+    {"LeftShift", Key::LeftShift},
+    {"RightShift", Key::RightShift},
 }};
 static_assert(kKeyNames.size() + 1 == static_cast<size_t>(Key::Count), "every key but Unknown has a name");
 

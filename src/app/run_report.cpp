@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
 #include "framework/popup.h"
 #include "framework/popup_manager.h"
 #include "game/game_item_gold.h"
@@ -12,7 +14,9 @@
 #include "game/game_trap.h"
 #include "game_ui/game_base_ui.h"
 #include "menu/main_background_manager.h"
+#include "menu/main_coupon_popup.h"
 #include "menu/main_manager.h"
+#include "menu/main_message_popup.h"
 
 namespace vf {
 
@@ -28,8 +32,17 @@ nlohmann::json RunReport(engine::Engine& engine, const char* policy) {
     report["timeScale"] = engine.timeScale();
     nlohmann::json popups = nlohmann::json::array();
     if (const PopupManager* pm = PopupManager::instance()) {
-        for (int i = 0; i < pm->openPopupCount(); ++i)
-            popups.push_back(pm->m_OpenPopup[i]->gameObject().name());
+        for (int i = 0; i < pm->openPopupCount(); ++i) {
+            Popup* popup = pm->m_OpenPopup[i];
+            popups.push_back(popup->gameObject().name());
+            // What the open message and coupon dialogs read.
+            if (const auto* message = dynamic_cast<const MainMessagePopup*>(popup);
+                message && message->m_Text)
+                report["message"] = message->m_Text->text();
+            if (const auto* coupon = dynamic_cast<const MainCouponPopup*>(popup);
+                coupon && coupon->m_InputField)
+                report["couponCode"] = coupon->m_InputField->text();
+        }
     }
     report["openPopups"] = popups;
     const auto& scenes = engine.scenes().loadedScenes();

@@ -146,6 +146,32 @@ void AudioSystem::Update(double realSeconds) {
 
 // --- clips -------------------------------------------------------------------------
 
+void AudioSystem::SetSoundFolder(std::string folder) {
+    m_soundFolder = std::move(folder);
+    m_clipsByName.clear();
+    m_musicByName.clear();
+}
+
+void AudioSystem::SetSoundFileExtension(std::string extension) {
+    m_soundExtension = std::move(extension);
+    m_clipsByName.clear();
+    m_musicByName.clear();
+}
+
+ClipId AudioSystem::LoadNamedClip(std::string_view name) {
+    if (const auto it = m_clipsByName.find(name); it != m_clipsByName.end()) return it->second;
+    const ClipId id = LoadClip(NamedPath(name));
+    m_clipsByName.emplace(std::string(name), id);
+    return id;
+}
+
+MusicId AudioSystem::LoadNamedMusic(std::string_view name) {
+    if (const auto it = m_musicByName.find(name); it != m_musicByName.end()) return it->second;
+    const MusicId id = LoadMusic(NamedPath(name));
+    m_musicByName.emplace(std::string(name), id);
+    return id;
+}
+
 ClipId AudioSystem::LoadClip(const std::string& wavPath) {
     return ClipId{m_clips.Load(wavPath, m_mode == Mode::Open, m_log)};
 }

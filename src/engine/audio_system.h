@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/audio_types.h"
@@ -57,11 +58,13 @@ public:
     void StopAll();
 
     // Sounds by name: the file <sound folder>/<name><extension>, cached like the loads by path.
-    void SetSoundFolder(std::string folder) { m_soundFolder = std::move(folder); }
+    void SetSoundFolder(std::string folder);
     // The file type of named sounds: ".wav" unless set (the web build packs ".ogg", which is smaller).
-    void SetSoundFileExtension(std::string extension) { m_soundExtension = std::move(extension); }
-    ClipId LoadNamedClip(std::string_view name) { return LoadClip(NamedPath(name)); }
-    MusicId LoadNamedMusic(std::string_view name) { return LoadMusic(NamedPath(name)); }
+    void SetSoundFileExtension(std::string extension);
+    // A name asked for before is answered from a table by name, so playing a sound by name in a
+    // frame allocates nothing after its first time.
+    ClipId LoadNamedClip(std::string_view name);
+    MusicId LoadNamedMusic(std::string_view name);
 
     // Streamed music, cached by path like clips. One track plays at a time.
     MusicId LoadMusic(const std::string& path);
@@ -122,6 +125,13 @@ private:
     bool m_retryNow = false;
     bool m_noDeviceReported = false;
     int m_openAttempts = 0;
+
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, ClipId, NameHash, std::equal_to<>> m_clipsByName;
+    std::unordered_map<std::string, MusicId, NameHash, std::equal_to<>> m_musicByName;
 
     std::string m_soundFolder = "sound";
     std::string m_soundExtension = ".wav";

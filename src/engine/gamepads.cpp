@@ -19,6 +19,8 @@ PadState ReadPad(SDL_GameController* c) {
     s.south = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A) != 0;
     s.east = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) != 0;
     s.start = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_START) != 0;
+    s.dpadUp = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0;
+    s.dpadDown = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0;
     return s;
 }
 }  // namespace
@@ -30,6 +32,8 @@ PadKeys MapPad(const PadState& pad) {
     k.jump = pad.south;
     k.escape = pad.east;
     k.pause = pad.start;
+    k.up = pad.dpadUp;
+    k.down = pad.dpadDown;
     return k;
 }
 
@@ -71,12 +75,16 @@ void Gamepads::Feed(Input& input) const {
         held.jump |= k.jump;
         held.escape |= k.escape;
         held.pause |= k.pause;
+        held.up |= k.up;
+        held.down |= k.down;
     }
     input.PadKey(Key::Left, held.left);
     input.PadKey(Key::Right, held.right);
     input.PadKey(Key::Space, held.jump);
     input.PadKey(Key::Escape, held.escape);
     input.PadKey(Key::Pause, held.pause);
+    input.PadKey(Key::Up, held.up);
+    input.PadKey(Key::Down, held.down);
 }
 
 }  // namespace engine

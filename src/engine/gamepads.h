@@ -17,12 +17,14 @@ struct PadState {
     float leftStickX = 0;  // -1 .. 1
     bool dpadLeft = false, dpadRight = false;
     bool south = false, east = false, start = false;
+    bool dpadUp = false, dpadDown = false;
 };
 
 // The keys a pad holds: stick or d-pad steer, the south button jumps and grabs, the east button
-// acts as Escape and Start pauses.
+// acts as Escape and Start pauses; the d-pad's up and down are the arrow keys (menus move by them).
 struct PadKeys {
     bool left = false, right = false, jump = false, escape = false, pause = false;
+    bool up = false, down = false;
 };
 PadKeys MapPad(const PadState& pad);
 

@@ -27,6 +27,8 @@ enum class Key : uint8_t {
     W,
     S,
     Pause,
+    LeftShift,
+    RightShift,
     Count
 };
 

@@ -153,8 +153,13 @@ void DrawUpright(const Output& out, const TextureSlot& slot, const Quad& q, Pack
     // the art in every frame than to copy from a variant four times its size held in memory.
     // So is one at a whole three or four times its size (the full-screen flashes): its clear middle
     // costs next to nothing, and it needs no variant of the output's size.
-    const int factor = dst.w % p.source.w == 0 ? dst.w / p.source.w : 0;
-    const bool magnified = factor >= 2 && factor <= 4 && dst.h == factor * p.source.h && !p.flipX && !p.flipY;
+    // A picture placed at a fractional position spans one output pixel more or less than its
+    // whole multiple, depending on where its edges fall; it is still drawn whole from the art, so
+    // that it neither changes path nor needs a variant as it moves.
+    const int factor =
+        static_cast<int>(std::lround(static_cast<float>(dst.w) / static_cast<float>(p.source.w)));
+    const bool magnified = factor >= 2 && factor <= 4 && std::abs(dst.w - factor * p.source.w) <= 1 &&
+                           std::abs(dst.h - factor * p.source.h) <= 1 && !p.flipX && !p.flipY;
     if (magnified && out.direct && !slot.isTarget) {
         out.Flush();
         if (WithPixels(slot.texture, slot.width, slot.height, [&](const PixelView& source) {

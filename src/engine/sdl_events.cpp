@@ -50,6 +50,10 @@ Key KeyFromScancode(int scancode) {
             return Key::W;
         case SDL_SCANCODE_S:
             return Key::S;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
         default:
             return Key::Unknown;
     }

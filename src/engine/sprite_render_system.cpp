@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -21,6 +22,28 @@ static_assert(kWorldSortBase + SpriteRenderSystem::kMaxCameras * kOrderSpan == 0
 static_assert(static_cast<int64_t>(SpriteRenderSystem::kMaxOverlays) * SpriteRenderSystem::kOverlaySortSpan <=
                   std::numeric_limits<int32_t>::max(),
               "overlay keys fit a sort key");
+
+// A turned sprite's frame for the angle its local x axis is shown at, and its corners placed
+// upright around the pivot's place at the sprite's scale. A mirrored sprite is not a turn of its
+// picture: it keeps its upright frame and its turned corners.
+const SpriteFrame* UprightTurnedFrame(const SpriteRenderer& sprite, const Affine2D& m,
+                                      std::array<Vec2, 4>& corners) {
+    const Vec2 origin = m.Apply({0, 0});
+    const Vec2 across = m.Apply({1, 0}) - origin;
+    const Vec2 up = m.Apply({0, 1}) - origin;
+    // Design y grows downwards: unmirrored, "up" is a quarter turn clockwise from "across" there.
+    if (across.x * up.y - across.y * up.x >= 0) return sprite.frame();
+    constexpr float kDegreesPerRadian = 57.2957795f;
+    // A counter-clockwise angle on screen has the axis going up, to smaller y.
+    const SpriteFrame* turned = sprite.TurnedFrame(std::atan2(-across.y, across.x) * kDegreesPerRadian);
+    const float width = turned->drawSize.x * std::hypot(across.x, across.y);
+    const float height = turned->drawSize.y * std::hypot(up.x, up.y);
+    const float left = origin.x - turned->pivot.x * width;
+    const float top = origin.y - (1 - turned->pivot.y) * height;
+    corners = {Vec2{left, top}, Vec2{left + width, top}, Vec2{left + width, top + height},
+               Vec2{left, top + height}};
+    return turned;
+}
 
 bool Outside(const std::array<Vec2, 4>& corners, const RectF& visible) {
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
@@ -229,8 +252,11 @@ void SpriteRenderSystem::DrawSprite(const SpriteRenderer& sprite, const View& vi
 
     const Affine2D m = view.worldToDesign * sprite.gameObject().WorldMatrix();
     // TL, TR, BR, BL of the picture.
-    const std::array<Vec2, 4> corners = {m.Apply({left, top}), m.Apply({right, top}),
-                                         m.Apply({right, bottom}), m.Apply({left, bottom})};
+    std::array<Vec2, 4> corners = {m.Apply({left, top}), m.Apply({right, top}), m.Apply({right, bottom}),
+                                   m.Apply({left, bottom})};
+    if (sprite.turned_ && frame && !sprite.hasSize_ && !sprite.flipX_ && !sprite.flipY_) {
+        frame = UprightTurnedFrame(sprite, m, corners);
+    }
     if (Outside(corners, view.visible)) {
         ++stats_.culled;
         return;

@@ -1,6 +1,7 @@
 #include "engine/sprite_renderer.h"
 
-#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -14,15 +15,39 @@ void SpriteRenderer::SetSprite(std::string_view name) {
     looked_ = false;
 }
 
+void SpriteRenderer::SetTurned(bool turned) {
+    turned_ = turned;
+    frame_ = nullptr;
+    looked_ = false;
+}
+
 const SpriteFrame* SpriteRenderer::frame() const {
     if (!looked_) {
         // Without a render system there is nothing to look in yet; ask again later.
         RenderSystem* r = gameObject().engine().render();
         if (!r) return nullptr;
         looked_ = true;
-        frame_ = spriteName_.empty() ? nullptr : r->FindSprite(spriteName_);
+        turnedFrames_.clear();
+        if (spriteName_.empty()) {
+            frame_ = nullptr;
+        } else if (!turned_) {
+            frame_ = r->FindSprite(spriteName_);
+        } else {
+            while (const SpriteFrame* turned =
+                       r->FindSprite(spriteName_ + "@" + std::to_string(turnedFrames_.size())))
+                turnedFrames_.push_back(turned);
+            frame_ = turnedFrames_.empty() ? nullptr : turnedFrames_.front();
+        }
     }
     return frame_;
+}
+
+const SpriteFrame* SpriteRenderer::TurnedFrame(float degrees) const {
+    if (frame() == nullptr || turnedFrames_.empty()) return frame_;
+    const float step = 360.0f / static_cast<float>(turnedFrames_.size());
+    const auto count = static_cast<long>(turnedFrames_.size());
+    const long nearest = std::lround(degrees / step) % count;
+    return turnedFrames_[static_cast<std::size_t>(nearest < 0 ? nearest + count : nearest)];
 }
 
 void SpriteRenderer::OnEnable() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/math.h"
@@ -20,7 +21,16 @@ public:
     const std::string& spriteName() const { return spriteName_; }
     void SetSprite(std::string_view name);
     // The frame, looked up through the renderer on first use; null without a renderer or frame.
+    // For a turned sprite, its upright frame (<name>@0).
     const SpriteFrame* frame() const;
+
+    // A turned sprite has frames <name>@0 .. <name>@n-1 (as many as the atlases hold) covering a
+    // full turn, frame i turned counter-clockwise by i * 360 / n degrees. It is drawn upright from
+    // the frame nearest the angle it is shown at, so no renderer turns its pixels.
+    void SetTurned(bool turned);
+    bool turned() const { return turned_; }
+    // The turned frame nearest `degrees` counter-clockwise on screen; null as frame() is.
+    const SpriteFrame* TurnedFrame(float degrees) const;
 
     Color color() const { return color_; }
     void SetColor(Color c) {
@@ -61,6 +71,8 @@ private:
     std::string spriteName_;
     mutable const SpriteFrame* frame_ = nullptr;
     mutable bool looked_ = false;
+    bool turned_ = false;
+    mutable std::vector<const SpriteFrame*> turnedFrames_;  // looked up with frame()
     Color color_;
     Color fadeFrom_;
     Color fadeTo_;

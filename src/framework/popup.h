@@ -21,6 +21,12 @@ public:
     engine::Connections m_ButtonClicks;
     // Where the popup sound plays as the dialog opens from hidden; none: it opens silently.
     engine::AudioSource* m_OpenSound = nullptr;
+    // The button the keyboard and pad focus lands on as the dialog opens; none (or one that cannot
+    // be pressed): the first in reading order.
+    engine::Selectable* m_DefaultButton = nullptr;
+    // Whether the keyboard and pad focus moves over this dialog's buttons; off for a dialog that
+    // reads those keys itself.
+    bool m_IsKeyFocus = true;
 
     virtual void Init(engine::Camera* uiCamera);
     virtual void Open();

@@ -10,6 +10,8 @@ engine::UiSliceBorder SliceBorderOf(std::string_view sprite) {
     if (sprite == "btn_wide" || sprite == "btn_wide_pressed" || sprite == "btn_wide_quiet" ||
         sprite == "btn_wide_quiet_pressed")
         return {60, 60, 60, 66};
+    // focus_ring (160 x 160): the halo and the ring's rounded corner end 60 px in.
+    if (sprite == "focus_ring") return {60, 60, 60, 60};
     // icon_panel (240 x 240): the inset's rounded corner ends 40 px in.
     if (sprite == "icon_panel") return {40, 40, 40, 40};
     return {};

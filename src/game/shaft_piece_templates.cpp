@@ -73,13 +73,11 @@ void Spinning(engine::GameObject& o) {
     o.AddComponent<engine::Animator>()->AddState("Spin", SpinClip());
 }
 
-// A blade that spins on its own, with a spinning shadow just below it.
+// A blade that spins on its own, drawn from frames that hold it at each turn with its shadow
+// just below it.
 engine::GameObject* SpinningBlade(engine::GameObject& parent) {
-    engine::GameObject* shadow = Child(parent, "BladeShadow", {8, -10, 0});
-    ShadowSprite(*shadow, "blade_0");
-    Spinning(*shadow);
     engine::GameObject* blade = Child(parent, "Blade");
-    Sprite(*blade, "blade_0", shaft_sorting::kTrap);
+    Sprite(*blade, "blade_0", shaft_sorting::kTrap)->SetTurned(true);
     Spinning(*blade);
     HarmfulArea<engine::CircleCollider2D>(*blade)->SetRadius(kBladeRadius);
     return blade;

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/focus_navigator.h"
 #include "framework/popup_manager.h"
 #include "framework/sprite_number.h"
 #include "framework/ui_build.h"
@@ -80,6 +81,7 @@ GameRetirePopup* BuildRetirePopup(engine::Engine& e) {
     engine::Button* no =
         ui::MakeWideButton(e, frame, "NoButton", {-185, -200}, {340, 134}, &retire->m_NoText);
     retire->m_ButtonClicks += no->onClick.AddListener([retire] { retire->OnNoButtonClick(); });
+    retire->m_DefaultButton = no;
     engine::Button* yes =
         ui::MakeWideButton(e, frame, "YesButton", {185, -200}, {340, 134}, &retire->m_YesText, kQuiet);
     retire->m_ButtonClicks += yes->onClick.AddListener([retire] { retire->OnYesButtonClick(); });
@@ -98,6 +100,7 @@ GameRetryPopup* BuildRetryPopup(engine::Engine& e) {
     engine::Button* watch =
         ui::MakeWideButton(e, frame, "RetryButton", {0, -110}, {620, 140}, &retry->m_ButtonText);
     retry->m_ButtonClicks += watch->onClick.AddListener([retry] { retry->OnRetryButtonClick(); });
+    retry->m_DefaultButton = watch;
     engine::Button* close =
         ui::MakeWideButton(e, frame, "CloseButton", {0, -270}, {620, 140}, &retry->m_CloseText, kQuiet);
     retry->m_ButtonClicks += close->onClick.AddListener([retry] { retry->OnCloseButtonClick(); });
@@ -169,6 +172,7 @@ void BuildScoreButtons(engine::Engine& e, engine::GameObject* frame, GameScorePo
     engine::Button* retry =
         ui::MakeWideButton(e, frame, "RetryButton", {-180, kScoreLeaveY}, {340, 140}, &score->m_RetryText);
     score->m_ButtonClicks += retry->onClick.AddListener([score] { score->OnRetryButtonClick(); });
+    score->m_DefaultButton = retry;  // another run; the video offer is there to be chosen
     engine::Button* back = ui::MakeWideButton(e, frame, "BackButton", {180, kScoreLeaveY}, {340, 140},
                                               &score->m_BackText, kQuiet);
     score->m_ButtonClicks += back->onClick.AddListener([score] { score->OnBackButtonClick(); });
@@ -177,7 +181,7 @@ void BuildScoreButtons(engine::Engine& e, engine::GameObject* frame, GameScorePo
 GameScorePopup* BuildScorePopup(engine::Engine& e) {
     engine::GameObject* frame = nullptr;
     auto* score = MakePopup<GameScorePopup>(e, "GameScorePopup", {960, 1560}, true, &frame);
-    score->m_IsCloseByEscape = false;  // only retry and back lead on
+    score->m_IsCloseByEscape = true;  // only retry and back lead on: Escape goes back
     score->m_LeaderBoardID = kLeaderBoardID;
     engine::GameObject* picture = ui::MakeRect(e, frame, "DieImage", kCentre, {0, kScorePictureY},
                                                {kScorePictureSize, kScorePictureSize});
@@ -219,6 +223,9 @@ PopupManager* BuildGamePopups(engine::Engine& e, engine::Camera* uiCamera) {
         else
             popup->m_OpenSound = sound;
     }
+    // The dialogs by keyboard and pad; the run itself keeps the arrows and Space.
+    e.CreateObject("FocusNavigator", &manager->gameObject())->AddComponent<FocusNavigator>()->m_PopupManager =
+        manager;
     return manager;
 }
 

@@ -225,6 +225,10 @@ void GameScorePopup::OnBackButtonClick() {
     if (GameManager* gm = GameManager::instance()) gm->ScorePopupBackButtonClick();
 }
 
+void GameScorePopup::CloseByESC() {
+    if (!m_IsVideoAsked) OnBackButtonClick();
+}
+
 void GameScorePopup::UpdateLanguage() {
     ui::SetTranslated(m_NewHighText, "GameScorePopup_NewHighText");
     ui::SetTranslated(m_HighText, "GameScorePopup_HighText");

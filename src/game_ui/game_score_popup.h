@@ -68,6 +68,8 @@ public:
     void OnShareButtonClick();
     void OnRetryButtonClick();
     void OnBackButtonClick();
+    // Escape leads back to the menu as the back button does, but not while a reward video plays.
+    void CloseByESC() override;
     void UpdateLanguage() override;
 
     // The stored high score as the dialog writes it: three decimals, no digit before the point

@@ -61,6 +61,7 @@ MainCharacterPopup* BuildCollection(engine::Engine& engine, engine::GameObject* 
     engine::Button* close =
         menu_ui::MakeCloseButton(engine, frame, "CharacterCloseButton", sound, popup->m_ButtonClicks);
     popup->m_ButtonClicks += close->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
+    popup->m_DefaultButton = close;
 
     ui::AddImage(*ui::MakeRect(engine, frame, "IconPanel", kCentre, {0, 110}, {840, 1000}), "icon_panel",
                  ui::Pointers::Pass);
@@ -132,6 +133,7 @@ MainSkinSelectPopup* BuildDetail(engine::Engine& engine, engine::GameObject* par
         ui::MakeWideButton(engine, frame, "SkinActionButton", {0, -480}, {560, 150}, &popup->m_UseText);
     popup->m_ButtonClicks += ui::AddClickSound(*action, sound);
     popup->m_ButtonClicks += action->onClick.AddListener([popup] { popup->OnButtonClick(); });
+    popup->m_DefaultButton = action;
     engine::GameObject* button = &action->gameObject();
     popup->m_Use = &popup->m_UseText->gameObject();  // the wide button's own label is the use face
     popup->m_Donate = MakeFace(engine, button, "Donate", &popup->m_DonateText);
@@ -151,6 +153,7 @@ GachaReveal* BuildReveal(engine::Engine& engine, engine::GameObject* parent) {
     engine::GameObject& root = canvas->gameObject();
     auto* reveal = root.AddComponent<GachaReveal>();
     reveal->m_Canvas = canvas;
+    reveal->m_IsKeyFocus = false;  // Space and Enter skip it, whatever has the focus
     // The whole screen is the skip button; every picture above it lets the tap through.
     engine::GameObject* backdrop = ui::MakeStretched(engine, &root, "RevealSkipButton");
     engine::Button* skip = ui::AddPlainButton(*backdrop, "");

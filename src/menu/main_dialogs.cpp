@@ -58,6 +58,7 @@ MainExitPopup* BuildExit(engine::Engine& engine, engine::GameObject* parent,
         ui::ButtonStyle::Quiet);
     popup->m_NoText = MakeButton(engine, frame, "No", {180, 155}, popup->m_ButtonClicks,
                                  [popup] { popup->OnNoButtonClick(); });
+    popup->m_DefaultButton = frame->FindChild("No")->GetComponent<engine::Button>();
     return popup;
 }
 
@@ -76,8 +77,9 @@ MainCreditPopup* BuildCredit(engine::Engine& engine, engine::GameObject* parent,
                                                 {860, lineHeight}, 36));
     }
     engine::GameObject* close = ui::MakeRect(engine, frame, "Close", {1, 1}, {-60, -60}, {100, 100});
-    popup->m_ButtonClicks +=
-        ui::AddButton(*close, "icon_close")->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
+    engine::Button* button = ui::AddButton(*close, "icon_close");
+    popup->m_ButtonClicks += button->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
+    popup->m_DefaultButton = button;
     return popup;
 }
 
@@ -87,6 +89,7 @@ MainMessagePopup* BuildMessage(engine::Engine& engine, engine::GameObject* paren
     popup->m_Text = MakeLabel(engine, frame, "Text", {0.5f, 1}, {0, -170}, {760, 220}, 48);
     popup->m_YesText = MakeButton(engine, frame, "MessageOkButton", {0, 155}, popup->m_ButtonClicks,
                                   [popup] { popup->Close(); });
+    popup->m_DefaultButton = frame->FindChild("MessageOkButton")->GetComponent<engine::Button>();
     return popup;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "framework/focus_navigator.h"
 #include "framework/popup_manager.h"
 #include "framework/scene_music.h"
 #include "framework/sprite_number.h"
@@ -177,8 +178,13 @@ PopupManager* BuildPopups(engine::Engine& engine, engine::Camera* uiCamera, cons
 void BuildMainScene(engine::Engine& engine, const MainSceneContent& content) {
     MainBackgroundManager* shaft = BuildShaft(engine, content);
     engine::GameObject& camera = shaft->m_Camera->m_Camera->gameObject();
-    BuildHome(engine, &camera, content);
-    BuildPopups(engine, shaft->m_Camera->m_Camera, content);
+    MainBaseUI* home = BuildHome(engine, &camera, content);
+    PopupManager* popups = BuildPopups(engine, shaft->m_Camera->m_Camera, content);
+    auto* focus =
+        engine.CreateObject("FocusNavigator", &popups->gameObject())->AddComponent<FocusNavigator>();
+    focus->m_PopupManager = popups;
+    focus->m_HomeCanvas = home->gameObject().GetComponent<engine::Canvas>();
+    focus->m_HomeDefault = home->gameObject().FindChild("StartButton")->GetComponent<engine::Button>();
     auto* manager = engine.CreateObject("MainManager")->AddComponent<MainManager>();
     manager->m_BackgroundManager = shaft;
 }

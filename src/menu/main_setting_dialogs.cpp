@@ -85,9 +85,10 @@ MainSettingPopup* BuildSetting(engine::Engine& engine, engine::GameObject* paren
     popup->m_OpenSound = sound;
     engine::GameObject* frame = popup->m_FrameTransform;
     popup->m_TitleText = menu_ui::MakeTitle(engine, frame);
-    popup->m_ButtonClicks +=
-        menu_ui::MakeCloseButton(engine, frame, "SettingCloseButton", sound, popup->m_ButtonClicks)
-            ->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
+    engine::Button* close =
+        menu_ui::MakeCloseButton(engine, frame, "SettingCloseButton", sound, popup->m_ButtonClicks);
+    popup->m_ButtonClicks += close->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
+    popup->m_DefaultButton = close;
     popup->m_BGMToggle =
         MakeSwitchRow(engine, *popup, frame, "BGMToggle", -230, "icon_music_on", &popup->m_BGMToggleText,
                       [popup](engine::Toggle& t) { popup->OnBGMToggle(t); });
@@ -132,6 +133,8 @@ MainCloudConfirmPopup* BuildCloudConfirm(engine::Engine& engine, engine::GameObj
                                       kDialogButton, sound, [popup] { popup->OnYesButtonClick(); });
     popup->m_NoText = MakeWideButton(engine, *popup, frame, "CloudConfirmNoButton", {190, -220},
                                      kDialogButton, sound, [popup] { popup->OnNoButtonClick(); });
+    // Loading replaces this device's progress: declining is the safe choice under a stray key.
+    popup->m_DefaultButton = frame->FindChild("CloudConfirmNoButton")->GetComponent<engine::Button>();
     return popup;
 }
 
@@ -162,6 +165,7 @@ MainCloudDonePopup* BuildCloudDone(engine::Engine& engine, engine::GameObject* p
     popup->m_LoadFailText = message("LoadFailText", &popup->m_LoadFailedText);
     popup->m_YesText = MakeWideButton(engine, *popup, frame, "CloudDoneOkButton", {0, -170}, kDialogButton,
                                       sound, [popup] { popup->OnOkButtonClick(); });
+    popup->m_DefaultButton = frame->FindChild("CloudDoneOkButton")->GetComponent<engine::Button>();
     return popup;
 }
 
@@ -187,6 +191,7 @@ MainCouponPopup* BuildCoupon(engine::Engine& engine, engine::GameObject* parent,
     popup->m_PlaceholderText =
         ui::AddText(*placeholder, 42, engine::HorizontalAlign::Center, {0.55f, 0.5f, 0.45f, 1});
     popup->m_InputField->SetPlaceholder(placeholder);
+    popup->m_DefaultButton = popup->m_InputField;  // Enter starts typing the code
 
     popup->m_YesText = MakeWideButton(engine, *popup, frame, "CouponYesButton", {-190, -190}, kDialogButton,
                                       sound, [popup] { popup->OnYesButtonClick(); });

@@ -34,6 +34,7 @@ MainShopPopup* BuildShop(engine::Engine& engine, engine::GameObject* parent, eng
                                    "btn_free_gold_pressed", sound, popup->m_ButtonClicks);
     popup->m_ButtonClicks +=
         popup->m_FreeGoldButton->onClick.AddListener([popup] { popup->OnVideoAdButtonClick(); });
+    popup->m_DefaultButton = popup->m_FreeGoldButton;  // while it waits, the first button: close
     engine::GameObject* button = &popup->m_FreeGoldButton->gameObject();
 
     // Available: the video mark and what it pays. Waiting: the time left, on a dimmed button.
@@ -69,6 +70,7 @@ MainShopGoldPopup* BuildGold(engine::Engine& engine, engine::GameObject* parent,
         ui::MakeWideButton(engine, frame, "GoldOkButton", {0, -290}, {380, 140}, &popup->m_YesText);
     popup->m_ButtonClicks += ui::AddClickSound(*ok, sound);
     popup->m_ButtonClicks += ok->onClick.AddListener([popup] { popup->OnCloseButtonClick(); });
+    popup->m_DefaultButton = ok;
     return popup;
 }
 

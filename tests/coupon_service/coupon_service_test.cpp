@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include "coupon_server.h"
 #include "coupon_store.h"
 #include "platform/http_client_curl.h"
+#include "support/case_name.h"
 #include "support/coupon_service_fixture.h"
 #include "support/temp_folder.h"
 
@@ -190,6 +193,107 @@ TEST_F(CouponServerTest, TwoRequestsForTheLastUseGetOneGrant) {
     const int grants = nlohmann::json::parse(a->reply().body).value("result", 0) +
                        nlohmann::json::parse(b->reply().body).value("result", 0);
     EXPECT_EQ(grants, 1);
+}
+
+// Pages may read the replies only from the listed origins, each named back exactly; no wildcard, no
+// credentials, whatever the page sends.
+struct OriginCase {
+    const char* name;
+    std::optional<std::string> origin;
+    bool allowed;
+};
+
+void PrintTo(const OriginCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CorsCases : public ::testing::TestWithParam<OriginCase> {};
+
+const std::string* HeaderValue(const coupons::Headers& headers, const std::string& name) {
+    const auto it =
+        std::find_if(headers.begin(), headers.end(), [&](const auto& h) { return h.first == name; });
+    return it == headers.end() ? nullptr : &it->second;
+}
+
+TEST_P(CorsCases, OnlyListedOriginsAreNamedBack) {
+    const OriginCase& c = GetParam();
+    coupons::ServerSettings settings;
+    settings.allowedOrigins.push_back("https://play.example.com");
+    const std::string* origin = c.origin ? &*c.origin : nullptr;
+
+    const coupons::Headers reply = coupons::CorsHeaders(settings, origin);
+    coupons::Headers preflight;
+    const int preflightStatus = coupons::AnswerPreflight(settings, origin, preflight);
+    for (const coupons::Headers* headers :
+         std::initializer_list<const coupons::Headers*>{&reply, &preflight}) {
+        ASSERT_NE(HeaderValue(*headers, "Vary"), nullptr);
+        EXPECT_EQ(*HeaderValue(*headers, "Vary"), "Origin");
+        EXPECT_EQ(HeaderValue(*headers, "Access-Control-Allow-Credentials"), nullptr);
+        const std::string* allowOrigin = HeaderValue(*headers, "Access-Control-Allow-Origin");
+        if (c.allowed) {
+            ASSERT_NE(allowOrigin, nullptr);
+            EXPECT_EQ(*allowOrigin, *c.origin);
+        } else {
+            EXPECT_EQ(allowOrigin, nullptr);
+        }
+    }
+    EXPECT_EQ(preflightStatus, c.allowed ? 204 : 403);
+    EXPECT_EQ(HeaderValue(preflight, "Access-Control-Allow-Methods") != nullptr, c.allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, CorsCases,
+    ::testing::Values(OriginCase{"DefaultPage", "http://127.0.0.1:8080", true},
+                      OriginCase{"SecondListed", "https://play.example.com", true},
+                      OriginCase{"OtherPort", "http://127.0.0.1:8081", false},
+                      OriginCase{"OtherScheme", "https://127.0.0.1:8080", false},
+                      OriginCase{"PrefixOfAListedOne", "http://127.0.0.1:808", false},
+                      OriginCase{"ListedOneAsPrefix", "https://play.example.com.evil.test", false},
+                      OriginCase{"OpaqueOrigin", "null", false}, OriginCase{"Wildcard", "*", false},
+                      OriginCase{"Empty", "", false}, OriginCase{"NotFromAPage", std::nullopt, false}),
+    CaseName());
+
+TEST(CouponCommandLine, RefusesOriginsThatAreNotAPageOrigin) {
+    for (const char* bad : {"*", "127.0.0.1:8080", "http://", "http://127.0.0.1:8080/", "ftp://host",
+                            "https://user@host", "http://a b"}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(coupons::RunCommand({"serve", "--db", "x.db", "--port", "8443", "--cert", "c.pem", "--key",
+                                       "k.pem", "--api-key", "k", "--allow-origin", bad},
+                                      out, err),
+                  2)
+            << bad;
+        EXPECT_NE(err.str().find("--allow-origin"), std::string::npos) << bad;
+    }
+}
+
+// Over HTTPS, as a browser asks: the preflight and the reply carry the headers for the game's page.
+TEST_F(CouponServerTest, PagesOfTheAllowedOriginCanReadTheReply) {
+    AddCoupon("WEB", 40, 5);
+    httplib::SSLClient client("127.0.0.1", port());
+    client.set_ca_cert_path(certFile.c_str());
+    client.enable_server_certificate_verification(true);
+    const std::string path = std::string("/api/UseCoupon.php?key=") + kApiKey + "&coupon=WEB&id=p1";
+
+    const auto preflight = client.Options(
+        path.c_str(), {{"Origin", "http://127.0.0.1:8080"}, {"Access-Control-Request-Method", "GET"}});
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "http://127.0.0.1:8080");
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Methods"), "GET");
+
+    const auto granted = client.Get(path.c_str(), {{"Origin", "http://127.0.0.1:8080"}});
+    ASSERT_TRUE(granted);
+    EXPECT_EQ(granted->get_header_value("Access-Control-Allow-Origin"), "http://127.0.0.1:8080");
+    EXPECT_EQ(nlohmann::json::parse(granted->body).value("result", 0), 1);
+
+    const auto elsewhere = client.Get(path.c_str(), {{"Origin", "https://other.example"}});
+    ASSERT_TRUE(elsewhere);
+    EXPECT_FALSE(elsewhere->has_header("Access-Control-Allow-Origin"));
+    EXPECT_EQ(elsewhere->get_header_value("Vary"), "Origin");
+    const auto refused = client.Options(path.c_str(), {{"Origin", "https://other.example"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+    EXPECT_FALSE(refused->has_header("Access-Control-Allow-Origin"));
 }
 
 }  // namespace

@@ -34,6 +34,25 @@ TEST_F(AudioTest, LoadingCachesByPath) {
     EXPECT_TRUE(m_messages.empty());
 }
 
+// Names are looked up in the folder and with the file type set when they are asked for.
+TEST_F(AudioTest, NamedSoundsAreTheFilesOfTheFolderSetWhenAsked) {
+    AudioSystem audio;
+    ASSERT_TRUE(audio.Init(Config(false)));
+    audio.SetSoundFolder(m_dir.string());
+    const ClipId byName = audio.LoadNamedClip("short");
+    EXPECT_EQ(byName, audio.LoadClip(m_short));
+    EXPECT_EQ(audio.LoadNamedClip("short"), byName);
+    EXPECT_EQ(audio.LoadNamedMusic("long"), audio.LoadMusic(m_long));
+    audio.SetSoundFileExtension(".ogg");  // there are none
+    EXPECT_FALSE(audio.LoadNamedClip("short").IsValid());
+    audio.SetSoundFileExtension(".wav");
+    audio.SetSoundFolder((m_dir / "empty").string());
+    EXPECT_FALSE(audio.LoadNamedClip("short").IsValid());
+    EXPECT_FALSE(audio.LoadNamedMusic("long").IsValid());
+    audio.SetSoundFolder(m_dir.string());
+    EXPECT_EQ(audio.LoadNamedClip("short"), byName);
+}
+
 struct BadFileCase {
     const char* name;
     bool silent;

@@ -8,7 +8,7 @@
 TEST(Gamepads, StickDpadAndButtonsMapToTheGameKeys) {
     struct Case {
         engine::PadState pad;
-        bool left, right, jump, escape, pause;
+        bool left, right, jump, escape, pause, up = false, down = false;
     } cases[] = {
         {{-0.6f}, true, false, false, false, false},
         {{-0.4f}, false, false, false, false, false},  // inside the dead zone
@@ -18,6 +18,8 @@ TEST(Gamepads, StickDpadAndButtonsMapToTheGameKeys) {
         {{0, false, false, true}, false, false, true, false, false},
         {{0, false, false, false, true}, false, false, false, true, false},
         {{0, false, false, false, false, true}, false, false, false, false, true},
+        {{0, false, false, false, false, false, true}, false, false, false, false, false, true, false},
+        {{0, false, false, false, false, false, false, true}, false, false, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         const engine::PadKeys k = engine::MapPad(c.pad);
@@ -26,6 +28,8 @@ TEST(Gamepads, StickDpadAndButtonsMapToTheGameKeys) {
         EXPECT_EQ(k.jump, c.jump);
         EXPECT_EQ(k.escape, c.escape);
         EXPECT_EQ(k.pause, c.pause);
+        EXPECT_EQ(k.up, c.up);
+        EXPECT_EQ(k.down, c.down);
     }
 }
 
@@ -65,11 +69,13 @@ TEST(Gamepads, APluggedPadReachesTheKeysAndUnpluggingForgetsIt) {
         ASSERT_NE(stick, nullptr);
         SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
         SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+        SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
         SDL_JoystickUpdate();
         engine::Input in;
         pads.Feed(in);
         EXPECT_TRUE(in.GetKeyDown(engine::Key::Space));
         EXPECT_TRUE(in.GetKey(engine::Key::Left));
+        EXPECT_TRUE(in.GetKeyDown(engine::Key::Down));
         SDL_JoystickDetachVirtual(device);
         pump();
         EXPECT_EQ(pads.count(), 0u);

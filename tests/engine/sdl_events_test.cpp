@@ -36,6 +36,8 @@ TEST(SdlEventMapping, ScancodesToKeys) {
         {SDL_SCANCODE_D, Key::D},
         {SDL_SCANCODE_W, Key::W},
         {SDL_SCANCODE_S, Key::S},
+        {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_RSHIFT, Key::RightShift},
         {SDL_SCANCODE_Q, Key::Unknown},
         {SDL_SCANCODE_F10, Key::Unknown},
         {SDL_SCANCODE_UNKNOWN, Key::Unknown},

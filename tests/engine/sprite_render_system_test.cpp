@@ -157,6 +157,68 @@ TEST_F(SpriteRenderSystemTest, SpritesLandWhereTheirWorldPlacementSays) {
     }
 }
 
+// Four turned frames of a quarter turn each, told apart by their texels, drawn 100 x 50.
+TEST_F(SpriteRenderSystemTest, TurnedSpriteIsDrawnUprightFromTheFrameNearestItsAngle) {
+    const SpriteFrame* white = renderer.FindSprite("white");
+    ASSERT_NE(white, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        const SpriteFrame turn{white->texture, {4 + i, 0, 1, 1}, {0.5f, 0.5f}, {100, 50}};
+        ASSERT_TRUE(renderer.SetSprite("spin@" + std::to_string(i), turn));
+    }
+    struct Case {
+        const char* name;
+        float rotation;
+        float scale;
+        int frame;  // the texel column is 4 + frame
+        RectI output;
+    };
+    const RectI upright{490, 935, 100, 50};
+    for (const Case& c :
+         {Case{"unturned", 0, 0.01f, 0, upright}, Case{"near a quarter", 80, 0.01f, 1, upright},
+          Case{"half", 180, 0.01f, 2, upright}, Case{"clockwise", -100, 0.01f, 3, upright},
+          Case{"almost round", 350, 0.01f, 0, upright},
+          Case{"doubled", 275, 0.02f, 3, {440, 910, 200, 100}}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = nullptr;
+        SpriteRenderer* s = AddSprite("spin", {0, 0}, {c.scale, c.scale, 1}, {}, &parent);
+        s->SetTurned(true);
+        parent->SetLocalRotation(c.rotation);
+        Step();
+        const std::vector<DrawnQuad> quads = renderer.LastFrameQuads();
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_EQ(quads[0].source.x, 4 + c.frame);
+        EXPECT_EQ(quads[0].output, c.output);
+        engine.Destroy(parent);
+        Step();
+    }
+}
+
+// Without all its frames a turned sprite draws nothing rather than a gap in its spin; mirrored,
+// it is its first frame mirrored and turned, as an unturned sprite would be.
+TEST_F(SpriteRenderSystemTest, TurnedSpriteWithoutFramesOrMirrored) {
+    SpriteRenderer* missing = AddSprite("no such spin", {0, 0}, {0.01f, 0.01f, 1}, {});
+    missing->SetTurned(true);
+    Step();
+    EXPECT_TRUE(renderer.LastFrameQuads().empty());
+    engine.Destroy(&missing->gameObject());
+
+    const SpriteFrame* white = renderer.FindSprite("white");
+    ASSERT_NE(white, nullptr);
+    ASSERT_TRUE(renderer.SetSprite("mirror@0", {white->texture, {4, 0, 1, 1}, {0.5f, 0.5f}, {100, 50}}));
+    ASSERT_TRUE(renderer.SetSprite("mirror@1", {white->texture, {5, 0, 1, 1}, {0.5f, 0.5f}, {100, 50}}));
+    GameObject* parent = nullptr;
+    SpriteRenderer* mirrored = AddSprite("mirror", {0, 0}, {-0.01f, 0.01f, 1}, {}, &parent);
+    mirrored->SetTurned(true);
+    parent->SetLocalRotation(90);
+    Step();
+    const std::vector<DrawnQuad> quads = renderer.LastFrameQuads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].source.x, 4);
+    // Turned a quarter: the box around it is 50 wide and 100 high.
+    EXPECT_EQ(quads[0].output.w, 50);
+    EXPECT_EQ(quads[0].output.h, 100);
+}
+
 TEST_F(SpriteRenderSystemTest, HigherSortingOrderDrawsOnTopAndEqualOrdersKeepEnableOrder) {
     SpriteRenderer* red = AddBox({0, 0}, {1, 0, 0, 1}, 5);  // 490..590 across
     AddBox({0.5f, 0}, {0, 0, 1, 1}, -3);                    // 540..640: enabled later, but lower

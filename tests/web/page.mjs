@@ -56,8 +56,9 @@ export function freshProfile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'vinefall-chromium-'));
 }
 
-// Debian's Chromium, headless, with the given profile folder; nothing of its own is fetched.
-export async function launch(profile) {
+// Debian's Chromium, headless, with the given profile folder (and any further switches); nothing of
+// its own is fetched.
+export async function launch(profile, extraArgs = []) {
   const args = [
     '--headless',
     '--disable-gpu',
@@ -68,6 +69,7 @@ export async function launch(profile) {
     '--disable-sync',
     `--user-data-dir=${profile}`,
     `--window-size=${VIEWPORT.width},${VIEWPORT.height}`,
+    ...extraArgs,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root cannot use the sandbox
   return puppeteer.launch({
@@ -107,3 +109,8 @@ export async function waitForReport(page, test, timeout = 60000, what = test) {
 
 // The menu is there and takes taps: the main scene with no dialog open and time running.
 export const MENU_READY = '(r) => r.scene === "MainScene" && r.openPopups.length === 0 && r.timeScale === 1';
+
+// Where the active UI element of that name is ({x, y, width, height}, design pixels), or null.
+export async function uiElement(page, name) {
+  return page.evaluate((n) => (window.vinefall ? window.vinefall.uiElement(n) : null), name);
+}

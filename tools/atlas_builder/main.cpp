@@ -7,14 +7,23 @@
 // its own cell with a 2 px border filled by extruding the sprite's edge pixels, so a
 // sprite stretched or sampled with linear filtering shows no seam at its edges.
 // Any content error names the atlas and sprite entry and ends with a non-zero exit.
+//
+// A sprite with "turns": N becomes N frames named <name>@0 .. <name>@N-1, frame i showing the
+// picture turned counter-clockwise by i * 360 / N degrees about its pivot (rasterised turned from
+// the SVG), so a spinning picture is drawn upright from the frame nearest its angle. Its optional
+// "shadow" {"x", "y", "alpha"} lays the picture's silhouette in black at that alpha under each
+// frame, x right and y down by that many pixels, so that picture and shadow are one copy.
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,6 +43,7 @@ namespace fs = std::filesystem;
 
 constexpr int kPadding = 2;
 constexpr int kMinAtlasSide = 64;
+constexpr int kMaxTurns = 360;
 
 // A content error: the message names the entry it comes from.
 struct BuildError : std::runtime_error {
@@ -54,6 +64,10 @@ struct SpriteEntry {
     double pivotY = 0.5;
     double drawWidth = 0;
     double drawHeight = 0;
+    int turns = 0;  // 0: one upright frame
+    int shadowX = 0;
+    int shadowY = 0;
+    double shadowAlpha = 0;  // 0: no shadow
     // Filled by rasterising and packing.
     SurfacePtr pixels;
     int x = 0;
@@ -107,6 +121,19 @@ SpriteEntry ReadSprite(const nlohmann::json& json, const std::string& atlas, siz
     if (sprite.drawWidth <= 0 || sprite.drawHeight <= 0) {
         throw BuildError(where + ": drawWidth and drawHeight must be positive");
     }
+    sprite.turns = FieldOr<int>(json, "turns", 0, where);
+    if (sprite.turns < 0 || sprite.turns > kMaxTurns)
+        throw BuildError(where + ": turns must lie in 0.." + std::to_string(kMaxTurns));
+    if (json.contains("shadow")) {
+        const auto shadow = Field<nlohmann::json>(json, "shadow", where);
+        if (!shadow.is_object()) throw BuildError(where + ": 'shadow' must be an object");
+        sprite.shadowX = Field<int>(shadow, "x", where + ", shadow");
+        sprite.shadowY = Field<int>(shadow, "y", where + ", shadow");
+        sprite.shadowAlpha = Field<double>(shadow, "alpha", where + ", shadow");
+        if (sprite.shadowAlpha <= 0 || sprite.shadowAlpha > 1)
+            throw BuildError(where + ": the shadow's alpha must lie in (0, 1]");
+        if (sprite.turns == 0) throw BuildError(where + ": a shadow is laid only under turned frames");
+    }
     return sprite;
 }
 
@@ -149,8 +176,8 @@ std::vector<AtlasEntry> ReadManifest(const fs::path& path) {
     return atlases;
 }
 
-SurfacePtr LoadSvg(const fs::path& file, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+SurfacePtr LoadSvgText(const std::string& text, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     if (rw == nullptr) return nullptr;
     SurfacePtr loaded(width > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw));
     SDL_RWclose(rw);
@@ -158,13 +185,64 @@ SurfacePtr LoadSvg(const fs::path& file, int width, int height) {
     return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The numbers of the root element's viewBox, or its width and height when it has none.
+std::optional<std::array<double, 4>> ViewBox(const std::string& svg, std::size_t rootEnd) {
+    const std::string root = svg.substr(0, rootEnd);
+    const auto number = [&](const char* name) -> std::optional<double> {
+        const std::size_t at = root.find(std::string(" ") + name + "=\"");
+        if (at == std::string::npos) return std::nullopt;
+        return std::strtod(root.c_str() + at + std::strlen(name) + 3, nullptr);
+    };
+    if (const std::size_t at = root.find(" viewBox=\""); at != std::string::npos) {
+        std::istringstream numbers(root.substr(at + 10));
+        std::array<double, 4> box{};
+        for (double& value : box) {
+            numbers >> value;
+            if (numbers.peek() == ',') numbers.get();
+        }
+        if (numbers) return box;
+    }
+    const std::optional<double> width = number("width");
+    const std::optional<double> height = number("height");
+    if (!width || !height) return std::nullopt;
+    return std::array<double, 4>{0, 0, *width, *height};
+}
+
+// The SVG with everything in it turned counter-clockwise on screen by `degrees` about the
+// point at (pivotX, pivotY) of its view, pivotY counted from the bottom.
+std::string TurnedSvg(const std::string& svg, double degrees, double pivotX, double pivotY,
+                      const std::string& where) {
+    const std::size_t root = svg.find("<svg");
+    const std::size_t rootEnd = root == std::string::npos ? root : svg.find('>', root);
+    const std::size_t close = svg.rfind("</svg>");
+    const std::optional<std::array<double, 4>> box =
+        rootEnd == std::string::npos ? std::nullopt : ViewBox(svg, rootEnd);
+    if (close == std::string::npos || close < rootEnd || !box)
+        throw BuildError(where + ": cannot find the SVG's root element and view to turn it");
+    const double cx = (*box)[0] + pivotX * (*box)[2];
+    const double cy = (*box)[1] + (1 - pivotY) * (*box)[3];
+    std::ostringstream group;
+    group.precision(9);
+    group << "<g transform=\"rotate(" << -degrees << " " << cx << " " << cy << ")\">";
+    return svg.substr(0, rootEnd + 1) + group.str() + svg.substr(rootEnd + 1, close - rootEnd - 1) + "</g>" +
+           svg.substr(close);
+}
+
 // Rasterises one sprite at its atlas size. The SVG is scaled uniformly, so its own
 // aspect ratio must match the requested one or the picture would be letterboxed.
-void Rasterise(SpriteEntry& sprite, const fs::path& root, const std::string& atlas) {
+std::string Rasterise(SpriteEntry& sprite, const fs::path& root, const std::string& atlas) {
     const std::string where = Where(atlas, sprite.name) + " (" + sprite.svg + ")";
     const fs::path file = root / sprite.svg;
     if (!fs::is_regular_file(file)) throw BuildError(where + ": SVG file not found");
-    SurfacePtr natural = LoadSvg(file, 0, 0);
+    const std::string text = ReadText(file);
+    SurfacePtr natural = LoadSvgText(text, 0, 0);
     if (!natural || natural->w <= 0 || natural->h <= 0) {
         throw BuildError(where + ": cannot read the SVG: " + SDL_GetError());
     }
@@ -176,11 +254,107 @@ void Rasterise(SpriteEntry& sprite, const fs::path& root, const std::string& atl
                 << ", its aspect ratio differs from " << sprite.width << "x" << sprite.height;
         throw BuildError(message.str());
     }
-    sprite.pixels = LoadSvg(file, sprite.width, sprite.height);
+    sprite.pixels = LoadSvgText(text, sprite.width, sprite.height);
     if (!sprite.pixels) throw BuildError(where + ": cannot rasterise the SVG: " + SDL_GetError());
     if (sprite.pixels->w != sprite.width || sprite.pixels->h != sprite.height) {
         throw BuildError(where + ": rasteriser returned a surface of the wrong size");
     }
+    return text;
+}
+
+std::uint32_t* Row(SDL_Surface* surface, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+}
+
+// A picture turns within its own box: every pixel it has outside the largest circle about its
+// pivot that fits in the box would be cut off in some frame.
+void CheckTurnsInItsBox(const SpriteEntry& sprite, const std::string& where) {
+    SDL_Surface* picture = sprite.pixels.get();
+    const double cx = sprite.pivotX * sprite.width;
+    const double cy = (1 - sprite.pivotY) * sprite.height;
+    const double radius = std::min(std::min(cx, sprite.width - cx), std::min(cy, sprite.height - cy));
+    for (int y = 0; y < picture->h; ++y) {
+        const std::uint32_t* row = Row(picture, y);
+        for (int x = 0; x < picture->w; ++x) {
+            const double dx = x + 0.5 - cx;
+            const double dy = y + 0.5 - cy;
+            if ((row[x] >> 24) != 0 && dx * dx + dy * dy > radius * radius) {
+                throw BuildError(where + ": the picture reaches outside the circle it turns in, at pixel (" +
+                                 std::to_string(x) + ", " + std::to_string(y) + ")");
+            }
+        }
+    }
+}
+
+// The turned picture with its shadow below it, in a box grown by the shadow's offset.
+SurfacePtr WithShadow(const SpriteEntry& sprite, SDL_Surface* picture) {
+    const int width = picture->w + std::abs(sprite.shadowX);
+    const int height = picture->h + std::abs(sprite.shadowY);
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out) return nullptr;
+    const int pictureX = std::max(0, -sprite.shadowX);
+    const int pictureY = std::max(0, -sprite.shadowY);
+    const auto alphaAt = [&](int x, int y) -> double {
+        if (x < 0 || y < 0 || x >= picture->w || y >= picture->h) return 0;
+        return static_cast<double>(Row(picture, y)[x] >> 24) / 255;
+    };
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = Row(out.get(), y);
+        for (int x = 0; x < width; ++x) {
+            const int px = x - pictureX;
+            const int py = y - pictureY;
+            const double shadow = alphaAt(px - sprite.shadowX, py - sprite.shadowY) * sprite.shadowAlpha;
+            const bool inside = px >= 0 && py >= 0 && px < picture->w && py < picture->h;
+            const std::uint32_t pixel = inside ? Row(picture, py)[px] : 0;
+            const double a = static_cast<double>(pixel >> 24) / 255;
+            // The picture over black of the shadow's alpha (straight alpha).
+            const double covered = a + shadow * (1 - a);
+            if (covered <= 0) {
+                row[x] = 0;
+                continue;
+            }
+            const auto channel = [&](int shift) {
+                const double value = static_cast<double>((pixel >> shift) & 0xff) * a / covered;
+                return static_cast<std::uint32_t>(std::lround(value)) << shift;
+            };
+            // RGBA32 is R, G, B, A in memory: A in the top byte of the little-endian word.
+            row[x] = channel(0) | channel(8) | channel(16) |
+                     (static_cast<std::uint32_t>(std::lround(covered * 255)) << 24);
+        }
+    }
+    return out;
+}
+
+// The frames of a turned sprite: <name>@i, each rasterised from the SVG turned by i steps.
+std::vector<SpriteEntry> TurnedFrames(const SpriteEntry& sprite, const std::string& text,
+                                      const std::string& where) {
+    CheckTurnsInItsBox(sprite, where);
+    std::vector<SpriteEntry> frames;
+    for (int i = 0; i < sprite.turns; ++i) {
+        const double degrees = 360.0 * i / sprite.turns;
+        SurfacePtr turned = LoadSvgText(TurnedSvg(text, degrees, sprite.pivotX, sprite.pivotY, where),
+                                        sprite.width, sprite.height);
+        if (!turned || turned->w != sprite.width || turned->h != sprite.height)
+            throw BuildError(where + ": cannot rasterise the turned SVG: " + SDL_GetError());
+        SpriteEntry frame;
+        frame.name = sprite.name + "@" + std::to_string(i);
+        frame.svg = sprite.svg;
+        frame.pixels = sprite.shadowAlpha > 0 ? WithShadow(sprite, turned.get()) : std::move(turned);
+        if (!frame.pixels) throw BuildError(where + ": cannot lay the shadow: " + SDL_GetError());
+        frame.width = frame.pixels->w;
+        frame.height = frame.pixels->h;
+        // The pivot stays on the same point of the picture, in the grown box.
+        const double pictureX = std::max(0, -sprite.shadowX);
+        const double pictureTop = std::max(0, -sprite.shadowY);
+        const double scaleX = sprite.drawWidth / sprite.width;
+        const double scaleY = sprite.drawHeight / sprite.height;
+        frame.pivotX = (pictureX + sprite.pivotX * sprite.width) / frame.width;
+        frame.pivotY = (frame.height - pictureTop - (1 - sprite.pivotY) * sprite.height) / frame.height;
+        frame.drawWidth = frame.width * scaleX;
+        frame.drawHeight = frame.height * scaleY;
+        frames.push_back(std::move(frame));
+    }
+    return frames;
 }
 
 // Skyline packing into a fixed width: the skyline is the top edge of everything placed
@@ -283,10 +457,6 @@ std::pair<int, int> Pack(AtlasEntry& atlas) {
     return {bestWidth, bestHeight};
 }
 
-std::uint32_t* Row(SDL_Surface* surface, int y) {
-    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
-}
-
 // Copies the sprite into its cell and extrudes its edge pixels into the padding.
 void Blit(const SpriteEntry& sprite, SDL_Surface* atlas) {
     SDL_Surface* src = sprite.pixels.get();
@@ -342,7 +512,17 @@ int Run(const fs::path& manifest, const fs::path& outDir) {
     std::vector<AtlasEntry> atlases = ReadManifest(manifest);
     const fs::path root = manifest.parent_path();
     for (AtlasEntry& atlas : atlases) {
-        for (SpriteEntry& sprite : atlas.sprites) Rasterise(sprite, root, atlas.name);
+        std::vector<SpriteEntry> drawn;
+        for (SpriteEntry& sprite : atlas.sprites) {
+            const std::string text = Rasterise(sprite, root, atlas.name);
+            if (sprite.turns == 0) {
+                drawn.push_back(std::move(sprite));
+                continue;
+            }
+            const std::string where = Where(atlas.name, sprite.name) + " (" + sprite.svg + ")";
+            for (SpriteEntry& frame : TurnedFrames(sprite, text, where)) drawn.push_back(std::move(frame));
+        }
+        atlas.sprites = std::move(drawn);
     }
     std::error_code error;
     fs::create_directories(outDir, error);

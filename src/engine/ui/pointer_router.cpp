@@ -95,6 +95,7 @@ void PointerRouter::SlideOver(Pointer& p, const PointerEvent& e) {
 
 void PointerRouter::Feed(const PointerEvent& e) {
     Pointer* p = Find(e.pointerId);
+    if (e.kind == PointerEvent::Kind::Down || e.kind == PointerEvent::Kind::Up) ++presses_;
     switch (e.kind) {
         case PointerEvent::Kind::Down: {
             if (p) Release(*p, PointerEvent::Cancel(e.pointerId), false);  // a lost release

@@ -33,6 +33,9 @@ public:
     // The element held by a pointer, or null.
     Selectable* HeldBy(int64_t pointerId) const;
     size_t pointersDown() const;
+    // How many presses and releases it has been fed so far: a change between two looks means a
+    // pointer went down or up in between.
+    uint64_t pressCount() const { return presses_; }
 
 private:
     struct Pointer {
@@ -47,6 +50,7 @@ private:
 
     UiSystem& ui_;
     std::array<Pointer, kMaxPointers> pointers_{};
+    uint64_t presses_ = 0;
 };
 
 }  // namespace engine

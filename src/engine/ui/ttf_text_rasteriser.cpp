@@ -8,6 +8,7 @@
 
 #include "engine/font_faces.h"
 #include "engine/ui/line_breaker.h"
+#include "engine/utf8.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ struct TtfTextRasteriser::State {
     int boldIndex[2] = {-1, -1};
     bool ttfOk = false;
     std::vector<OpenFont> fonts;
+    TextRasteriser* fallback = nullptr;
 
     TTF_Font* Font(FontFace face, int size, bool bold) {
         for (OpenFont& f : fonts) {
@@ -101,6 +103,23 @@ const std::string& TtfTextRasteriser::boldPath() const {
     return state_->boldPath;
 }
 
+void TtfTextRasteriser::SetFallback(TextRasteriser* fallback) {
+    state_->fallback = fallback;
+}
+
+bool TtfTextRasteriser::Covers(const TextRasterKey& key) {
+    if (!state_->ttfOk || key.fontSize <= 0) return false;
+    TTF_Font* font = state_->Font(key.face, key.fontSize, key.bold);
+    if (!font) return false;
+    for (size_t pos = 0; pos < key.text.size();) {
+        const Utf8Step step = DecodeUtf8At(key.text, pos);
+        pos += step.length;
+        if (step.codePoint < 0x20 || step.codePoint == 0x7F) continue;
+        if (TTF_GlyphIsProvided32(font, step.codePoint) == 0) return false;
+    }
+    return true;
+}
+
 bool TtfTextRasteriser::Rasterise(const TextRasterKey& key, RasterisedText& out) {
     out.width = out.height = 0;
     out.rgba.clear();
@@ -108,6 +127,11 @@ bool TtfTextRasteriser::Rasterise(const TextRasterKey& key, RasterisedText& out)
     if (key.text.empty()) return true;
     TTF_Font* font = state_->Font(key.face, key.fontSize, key.bold);
     if (!font) return false;
+    if (state_->fallback && !Covers(key)) {
+        if (state_->fallback->Rasterise(key, out)) return true;
+        out.width = out.height = 0;
+        out.rgba.clear();
+    }
     TTF_SetFontWrappedAlign(font, AlignOf(key.align));
     const SDL_Color white{255, 255, 255, 255};
     // Lines are broken here, by the rules of the text's script; the font only breaks at '\n'.

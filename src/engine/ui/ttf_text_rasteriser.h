@@ -12,6 +12,8 @@ namespace engine {
 // ("Noto Sans CJK KR") or the Japanese one ("Noto Sans CJK JP"), found by family name. Renders to
 // memory only, so it needs no window or renderer. One font is kept open per face and
 // weight and set to the size of each text it draws.
+// A text with a character the face has no glyph for goes to the fallback rasteriser when one is set
+// (the page's fonts are cut to the translated texts; names typed by players may hold anything).
 class TtfTextRasteriser : public TextRasteriser {
 public:
     static constexpr const char* kRegularPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
@@ -29,6 +31,13 @@ public:
     int FaceIndex(FontFace face) const;
     const std::string& regularPath() const;
     const std::string& boldPath() const;
+
+    // Renders texts this rasteriser's fonts cannot fully draw; null draws them here, missing glyphs
+    // and all. Not owned.
+    void SetFallback(TextRasteriser* fallback);
+    // True when the font `key` is drawn with has a glyph for every character of its text (line
+    // breaks and other control characters need none). False when that font cannot be opened.
+    bool Covers(const TextRasterKey& key);
 
     bool Rasterise(const TextRasterKey& key, RasterisedText& out) override;
 

@@ -120,6 +120,17 @@ window.vinefall = {
     return runtimeReady ? JSON.parse(UTF8ToString(Module._vf_report_json())) : null;
   },
   persistedWrites: function () { return Module.persistedWrites; },
+  // Where the active UI element of that name is ({x, y, width, height} in design pixels), or null.
+  uiElement: function (name) {
+    if (!runtimeReady) return null;
+    return JSON.parse(Module.ccall('vf_ui_element', 'string', ['string'], [name]));
+  },
+  // How the game draws a text (in the Korean face when `korean`): whether the packed fonts cover
+  // it, its size, inked pixels and a checksum of its pixels. Null until the game draws texts.
+  textProbe: function (text, korean) {
+    if (!runtimeReady) return null;
+    return JSON.parse(Module.ccall('vf_text_probe', 'string', ['string', 'number'], [text, korean ? 1 : 0]));
+  },
 };
 
 // The text field overlay: an HTML input over the game's focused field, so that phones show their
@@ -179,5 +190,58 @@ Module.textField = (function () {
       input.style.height = height + 'px';
       input.style.fontSize = Math.max(12, height * 0.6) + 'px';
     },
+  };
+})();
+
+// Texts the game's font subsets cannot draw (names typed by players), drawn white with the
+// browser's own fonts on a canvas kept for the purpose. The game reads the pixels back once per
+// change of the text and keeps them like every text.
+Module.textCanvas = (function () {
+  var FAMILIES = [
+    '"Noto Sans CJK KR", "Noto Sans KR", "Apple SD Gothic Neo", "Malgun Gothic", sans-serif',
+    '"Noto Sans CJK JP", "Noto Sans JP", "Hiragino Sans", "Yu Gothic", sans-serif',
+  ];
+  var context = null;
+  var width = 0, height = 0;
+  function draw2d() {
+    if (!context) context = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+    return context;
+  }
+  function font(face, size, bold) { return (bold ? 'bold ' : '') + size + 'px ' + FAMILIES[face ? 1 : 0]; }
+  return {
+    // Width in pixels of one line.
+    measure: function (text, face, size, bold) {
+      var c = draw2d();
+      c.font = font(face, size, bold);
+      return Math.ceil(c.measureText(text).width);
+    },
+    // Draws the lines of `text` (split at '\n'), aligned 0 left, 1 centre, 2 right; false when
+    // nothing can be drawn. The pixels stay on the canvas for pixels().
+    draw: function (text, face, size, bold, align) {
+      var c = draw2d();
+      var lines = text.split('\n');
+      c.font = font(face, size, bold);
+      var metrics = c.measureText('Hg');
+      var ascent = Math.ceil(metrics.fontBoundingBoxAscent || size * 0.88);
+      var lineHeight = Math.max(1, ascent + Math.ceil(metrics.fontBoundingBoxDescent || size * 0.25));
+      var widths = lines.map(function (line) { return Math.ceil(c.measureText(line).width); });
+      width = Math.max.apply(null, widths);
+      height = lineHeight * lines.length;
+      if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
+      c.canvas.width = width;
+      c.canvas.height = height;
+      c.font = font(face, size, bold);  // resizing the canvas resets its state
+      c.fillStyle = '#fff';
+      c.textBaseline = 'alphabetic';
+      lines.forEach(function (line, i) {
+        var x = align === 1 ? (width - widths[i]) / 2 : align === 2 ? width - widths[i] : 0;
+        c.fillText(line, x, i * lineHeight + ascent);
+      });
+      return true;
+    },
+    width: function () { return width; },
+    height: function () { return height; },
+    // Straight RGBA, rows top to bottom, of the last drawing.
+    pixels: function () { return draw2d().getImageData(0, 0, width, height).data; },
   };
 })();
