@@ -65,7 +65,9 @@ std::vector<std::string> LoadSceneAtlases(const std::string& file, const std::st
         persistent = ReadList(*it, file + ": persistent", known, problems);
     named.insert(persistent.begin(), persistent.end());
     for (const auto& [scene, list] : scenesIt->items()) {
-        const std::string where = file + ": scenes." + scene;
+        std::string where = file;
+        where += ": scenes.";
+        where += scene;
         if (!scenes.IsRegistered(scene)) {
             problems.push_back(where + ": no scene of that name; left out");
             continue;
@@ -76,7 +78,11 @@ std::vector<std::string> LoadSceneAtlases(const std::string& file, const std::st
     }
     for (const std::string& atlas : known) {
         if (named.contains(atlas)) continue;
-        problems.push_back(file + ": the atlas \"" + atlas + "\" is in no list; kept loaded throughout");
+        std::string problem = file;
+        problem += ": the atlas \"";
+        problem += atlas;
+        problem += "\" is in no list; kept loaded throughout";
+        problems.push_back(std::move(problem));
         persistent.push_back(atlas);
     }
     scenes.SetPersistentAtlases(std::move(persistent));

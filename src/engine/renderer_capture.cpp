@@ -38,7 +38,7 @@ Bitmap ReadCurrentTarget(detail::RendererState& s, int width, int height) {
 void SwapRedAndBlue(SDL_Surface* surface) {
     for (int y = 0; y < surface->h; ++y) {
         auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-        for (int x = 0; x < surface->w; ++x) std::swap(row[4 * x], row[4 * x + 2]);
+        for (std::ptrdiff_t x = 0; x < surface->w; ++x) std::swap(row[4 * x], row[4 * x + 2]);
     }
 }
 
