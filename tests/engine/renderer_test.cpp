@@ -417,6 +417,32 @@ TEST_F(RendererTest, MissingAndDamagedFilesAreReportedByName) {
     EXPECT_NE(renderer.FindSprite("halves"), nullptr);
 }
 
+// Past its budget for prepared pictures the renderer draws from the art: every frame shows the same,
+// whichever pictures fitted.
+TEST(RendererBudget, PicturesBeyondTheBudgetForPreparedOnesLookTheSame) {
+    Renderer renderer;
+    RendererConfig config;
+    config.mode = RenderMode::Headless;
+    config.variantBudget = 700 * 1024;  // one of the three pictures below
+    ASSERT_TRUE(renderer.Init(config)) << renderer.LastError();
+    ASSERT_TRUE(renderer.LoadAtlas(kFixtures + "tiny_atlas.json").IsValid()) << renderer.LastError();
+    const SpriteFrame* halves = renderer.FindSprite("halves");
+    const SpriteFrame* rows = renderer.FindSprite("rows");
+    ASSERT_NE(halves, nullptr);
+    ASSERT_NE(rows, nullptr);
+    const auto drawFrame = [&] {
+        renderer.BeginFrame(kClear);
+        renderer.DrawQuad(*halves, Box(0, 0, 300, 300), {1, 0.5f, 1, 1}, true, false, 0);
+        renderer.DrawQuad(*rows, Box(400, 0, 700, 500), {0.5f, 1, 1, 1}, false, true, 0);
+        renderer.DrawQuad(*rows, Box(0, 600, 500, 1000), {1, 1, 0.5f, 1}, false, false, 0);
+        renderer.EndFrame();
+        return renderer.CaptureFrame();
+    };
+    const Bitmap first = drawFrame();
+    ASSERT_TRUE(first.IsValid());
+    for (int frame = 1; frame < 4; ++frame) EXPECT_EQ(drawFrame().rgba, first.rgba) << "frame " << frame;
+}
+
 // Registered atlases are known by their frames at once; their pictures come and go on request. A
 // frame of a freed picture is skipped where it is drawn, with an error naming its atlas.
 TEST_F(RendererTest, RegisteredAtlasesLoadAndFreeTheirPicturesOnRequest) {
