@@ -53,6 +53,8 @@
 namespace vf {
 
 namespace {
+
+constexpr std::size_t kWindowVariantBudget = std::size_t{16} << 20;
 // The shortest frame of the window loop. The software renderer has no vsync to wait for, so it
 // would spin; an accelerated one waits for vsync, and the cap only guards against it being off.
 #ifndef __EMSCRIPTEN__  // in a page the browser's animation frames pace the loop
@@ -237,6 +239,10 @@ bool GameApp::InitRendering(std::string& error) {
     config.mode = window ? engine::RenderMode::Window : engine::RenderMode::Headless;
     config.title = "vinefall";
     if (window) config.storedWindow = StoredWindowPlace(*preferences_);
+    // A window's fractional scale would make nearly every picture a prepared copy of its own; past
+    // this much they are drawn from the art (measured in the menu: a peak of 78 MB instead of 96,
+    // for 0.3 to 0.7 ms more CPU a frame). Headless, at the design size, few pictures need one.
+    if (window) config.variantBudget = kWindowVariantBudget;
     renderer_ = std::make_unique<engine::Renderer>();
     if (!renderer_->Init(config)) {
         error =
@@ -291,7 +297,8 @@ void GameApp::LoadAtlases() {
     std::vector<std::string> paths;
     paths.reserve(atlases.size());
     for (const std::filesystem::path& atlas : atlases) paths.push_back(atlas.string());
-    const std::vector<engine::AtlasId> ids = renderer_->LoadAtlases(paths);
+    // Only described here: each scene has the pictures it draws from loaded as it starts.
+    const std::vector<engine::AtlasId> ids = renderer_->RegisterAtlases(paths);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         if (!ids[i].IsValid()) std::fprintf(stderr, "content: %s: cannot be loaded\n", paths[i].c_str());
     }
