@@ -132,10 +132,10 @@ void ReportReference(benchmark::State& state, vf::GameApp& app, const bench::Fra
 }
 
 // Runs a warm-up, then measures frames (the bot plays, outside the measured time); reports the CPU
-// time of single frames (median and 99th
-// percentile), allocations per measured frame (SDL's included), the objects made while measuring
-// (pools fill on the first use of each slot), the texts rendered again and, for a drawn frame, its
-// ratio to the raw-SDL reference of the same frame.
+// time of single frames (median and 99th percentile), allocations per measured frame (SDL's
+// included) and the frames that allocated at all, the objects made while measuring (pools fill on
+// the first use of each slot), the texts rendered again and, for a drawn frame, its ratio to the
+// raw-SDL reference of the same frame.
 void RunFrames(benchmark::State& state, const RunSetup& setup) {
     vf::GameApp app(BenchOptions(setup));
     std::string error;
@@ -150,13 +150,17 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
     const uint64_t textsBefore = app.engine().ui().texts().renderCount();
     int64_t frames = 0;
     TimedInput input(*app.headlessInput());  // the bot's thinking is not the game's frame
+    int64_t allocatingFrames = 0;
     for (auto _ : state) {
+        const uint64_t before = bench::AllocationCount();
         TimedFrame(app, input, times);
+        allocatingFrames += bench::AllocationCount() != before ? 1 : 0;
         ++frames;
     }
     const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["objects_made"] = static_cast<double>(app.engine().objectCount() - objectsBefore);
     state.counters["texts_rendered"] =
         static_cast<double>(app.engine().ui().texts().renderCount() - textsBefore);
