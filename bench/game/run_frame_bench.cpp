@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/frame_input.h"
 #include "engine/game_object.h"
+#include "engine/physics_system.h"
 #include "engine/renderer.h"
 #include "engine/ui/text_cache.h"
 #include "engine/ui/ui_system.h"
@@ -160,6 +161,9 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
     const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    // What a deeper frame has more of: objects (pools filled so far) and colliders in play.
+    state.counters["objects"] = static_cast<double>(app.engine().objectCount());
+    state.counters["colliders"] = static_cast<double>(app.engine().physics().colliderCount());
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["objects_made"] = static_cast<double>(app.engine().objectCount() - objectsBefore);
     state.counters["texts_rendered"] =
