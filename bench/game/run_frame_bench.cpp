@@ -1,5 +1,6 @@
 // Steady-state frames of the game's scenes in the headless runner, with heap allocations per frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,8 +77,9 @@ vf::Options BenchOptions(const RunSetup& setup) {
     o.endless = true;
     o.seed = 7;
     o.assetsDir = VF_BUILD_ASSETS;
-    o.dataDir = "/tmp/vinefall-bench/" + std::string(setup.scene ? setup.scene : "start") +
-                (setup.rendered ? "-drawn" : "");
+    // Its own folder per process, so that benchmarks may run side by side.
+    o.dataDir = "/tmp/vinefall-bench/" + std::to_string(getpid()) + "/" +
+                std::string(setup.scene ? setup.scene : "start") + (setup.rendered ? "-drawn" : "");
     if (setup.scene) o.scene = setup.scene;
     if (setup.rendered) o.screenshot = "/tmp/vinefall-bench/unused.png";
     // Every run starts from a new player, so runs do not depend on what earlier ones saved.
