@@ -1,5 +1,6 @@
 #include "app/content.h"
 
+#include "app/scene_atlases.h"
 #include "app/start_scenes.h"
 #include "engine/engine.h"
 #include "framework/scene_music.h"
@@ -80,6 +81,7 @@ std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& 
 
     GameSceneContent game;
     game.difficulty = DifficultyTable(engine.templates(), shaft);
+    game.tape = services.tape;
     engine.scenes().Register(kLogoSceneName, [](engine::Engine& e) { BuildLogoScene(e); });
     engine.scenes().Register(kStaticLoadSceneName,
                              [statics](engine::Engine& e) { BuildStaticLoadScene(e, statics); });
@@ -88,6 +90,8 @@ std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& 
         BuildGameScene(e, game);
         SpawnGameMusic(e);
     });
+    for (std::string& p : LoadSceneAtlases(data + "scene_atlases.json", assetsDir + "/art", engine.scenes()))
+        problems.push_back(std::move(p));
     return problems;
 }
 

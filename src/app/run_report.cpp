@@ -40,8 +40,10 @@ nlohmann::json RunReport(engine::Engine& engine, const char* policy) {
                 message && message->m_Text)
                 report["message"] = message->m_Text->text();
             if (const auto* coupon = dynamic_cast<const MainCouponPopup*>(popup);
-                coupon && coupon->m_InputField)
+                coupon && coupon->m_InputField) {
                 report["couponCode"] = coupon->m_InputField->text();
+                report["couponComposition"] = coupon->m_InputField->composition();
+            }
         }
     }
     report["openPopups"] = popups;

@@ -105,13 +105,14 @@ async function openCouponDialog(couponUrl) {
   await tapUntil('CouponButton', popupOpen('MainCouponPopup'), 'the coupon dialog');
 }
 
-// Types into the page's text field over the coupon field, then taps Yes; gives the report once the
-// dialog has an answer (a message or the gold). With `shot`, the dialog with the typed code is
-// photographed there first.
-async function redeem(code, shot) {
-  const focused = async () => page.evaluate(() => document.activeElement && document.activeElement.id === 'text-field');
+const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id === 'text-field');
+
+// Focuses the page's text field over the coupon field, lets `type()` type into it until the field
+// holds `code`, then taps Yes; gives the report once the dialog has an answer (a message or the
+// gold). With `shot`, the dialog with the typed code is photographed there first.
+async function redeem(code, type, shot) {
   await tapUntil('CouponInput', focused, 'the text field focused');
-  await page.keyboard.type(code);
+  await type();
   await waitForReport(page, `(r) => r.couponCode === ${JSON.stringify(code)}`, 10000, `the code ${code} in the field`);
   if (shot) {
     await frames(5);
@@ -171,8 +172,33 @@ test('characters the page fonts lack are drawn with the browser fonts, not as mi
 test('a code typed into the coupon field without a coupon service shows the failure message', async (t) => {
   t.after(dumpLogOnFailure(t));
   await openCouponDialog(`https://127.0.0.1:${await freePort()}`);
-  const answer = await redeem(NAME, path.join(shots, 'web_coupon.png'));
+  // Keys, then a Korean IME: its composition shows in the field and is replaced by what it commits.
+  const typeWithIme = async () => {
+    await page.keyboard.type('Kim ');
+    const session = await page.createCDPSession();
+    await session.send('Input.imeSetComposition', { text: '똠', selectionStart: 1, selectionEnd: 1 });
+    await waitForReport(page, '(r) => r.couponCode === "Kim " && r.couponComposition === "똠"', 10000,
+                        'the composition beside the typed text');
+    await session.send('Input.insertText', { text: NAME });
+    await session.detach();
+    await waitForReport(page, `(r) => r.couponComposition === "" && r.couponCode === "Kim ${NAME}"`, 10000,
+                        'the committed text once');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('!');
+  };
+  const code = `Kim ${NAME.slice(0, -1)}!`;
+  const answer = await redeem(code, typeWithIme, path.join(shots, 'web_coupon.png'));
   assert.ok(translated('MainCouponPopup_FailText').includes(answer.message), `message: ${answer.message}`);
+
+  // The message closed, then the dialog: the page's field goes with it and keys reach the game again.
+  await tapUntil('MessageOkButton', async () => !(await popupOpen('MainMessagePopup')()), 'the message closed');
+  assert.equal((await report(page)).couponCode, code, 'the dialog keeps the typed code');
+  await tapUntil('CouponNoButton', async () => !(await popupOpen('MainCouponPopup')()), 'the dialog closed');
+  const field = await page.evaluate(() => {
+    const input = document.getElementById('text-field');
+    return { shown: input.style.display !== 'none', focused: document.activeElement === input };
+  });
+  assert.deepEqual(field, { shown: false, focused: false });
 });
 
 test('the coupon service allowing the page origin grants the code; one allowing another does not', async (t) => {
@@ -180,11 +206,11 @@ test('the coupon service allowing the page origin grants the code; one allowing 
   const origin = new URL(server.url).origin;
   const allowing = await startCouponService('allowing', certificate, origin);
   await openCouponDialog(allowing);
-  const granted = await redeem('WELCOME');
+  const granted = await redeem('WELCOME', () => page.keyboard.type('WELCOME'));
   assert.ok(granted.openPopups.includes('MainShopGoldPopup'), `granted: ${JSON.stringify(granted)}`);
 
   const elsewhere = await startCouponService('elsewhere', certificate, 'http://127.0.0.1:1');
   await openCouponDialog(elsewhere);
-  const refused = await redeem('WELCOME');
+  const refused = await redeem('WELCOME', () => page.keyboard.type('WELCOME'));
   assert.ok(translated('MainCouponPopup_FailText').includes(refused.message), `message: ${refused.message}`);
 });
