@@ -1,12 +1,14 @@
 // The web build played in Debian's Chromium, headless, in a 1080 x 1920 portrait viewport with
 // touch: the menu appears, a tap on Play starts a run, taps on the jump button move the character,
-// and the record made in the run survives a reload and a restart of the browser on the same profile.
+// and the record made in the run survives a reload and a restart of the browser on the same profile;
+// the whole page stays within a phone's download budget.
 // Screenshots of the menu and of the run go to VF_WEB_SCREENSHOTS (default: <page>/screenshots).
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import {
   BUTTONS, MENU_READY, freshProfile, launch, openPage, report, servePage, waitForReport,
 } from './page.mjs';
@@ -123,4 +125,12 @@ test('the record of the run survives a reload and a browser restart', async (t) 
   page = await openPage(browser, server.url, log);
   const restarted = await waitForReport(page, MENU_READY, 60000, 'the menu after a restart');
   assert.equal(restarted.record, ended.record, 'the record after a browser restart');
+});
+
+test('the page downloads in at most 6 MB compressed', () => {
+  const files = ['index.html', 'vinefall.js', 'vinefall.wasm', 'vinefall.data'];
+  const sizes = Object.fromEntries(files.map((f) => [f, zlib.gzipSync(fs.readFileSync(path.join(pageFolder, f)),
+                                                                      { level: 9 }).length]));
+  const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+  assert.ok(total <= 6 * 1000 * 1000, `gzip -9: ${JSON.stringify(sizes)}, ${total} bytes in all`);
 });
