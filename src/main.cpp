@@ -1,6 +1,8 @@
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/game_app.h"
@@ -28,6 +30,11 @@ int main(int argc, char** argv) {
         vf::platform::LocalDevice device(options->dataDir);
         return vf::RunSaveInspector(options->decodeSave, device.DataFolder(), std::cin, std::cout);
     }
+#ifndef __EMSCRIPTEN__
+    std::error_code ec;
+    options->program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) options->program.clear();
+#endif
     vf::GameApp app(*options);
     if (!app.Init(error)) {
         std::fprintf(stderr, "vinefall: %s\n", error.c_str());

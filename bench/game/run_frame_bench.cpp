@@ -35,13 +35,20 @@ public:
         const double start = bench::ThreadCpuMs();
         const bool read = inner_.Read(engine);
         readMs_ = bench::ThreadCpuMs() - start;
+        if (tabWalk_) {  // Tab goes down every other frame and up in between
+            tabDown_ = !tabDown_;
+            tabDown_ ? engine.input().KeyDown(engine::Key::Tab) : engine.input().KeyUp(engine::Key::Tab);
+        }
         return read;
     }
     double readMs() const { return readMs_; }
+    void SetTabWalk(bool on) { tabWalk_ = on; }
 
 private:
     engine::FrameInput& inner_;
     double readMs_ = 0;
+    bool tabWalk_ = false;
+    bool tabDown_ = false;
 };
 
 // A window's frames here read no events: nobody touches the window.
@@ -66,6 +73,7 @@ struct RunSetup {
     bool hud = true;            // false: the run's HUD is hidden, only the shaft is drawn
     bool tutorial = false;      // the tutorial's first page (and its dimming mask) stays open
     bool settingsOpen = false;  // the menu's settings dialog is open while measuring
+    bool tabWalk = false;       // Tab walks the keyboard focus round the open dialog while measuring
 };
 
 vf::Options BenchOptions(const RunSetup& setup) {
@@ -145,11 +153,16 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
     }
     WarmUp(app, setup);
     bench::FrameTimes times(static_cast<std::size_t>(state.max_iterations));
+    int64_t frames = 0;
+    TimedInput input(*app.headlessInput());  // the bot's thinking is not the game's frame
+    if (setup.tabWalk) {
+        // One round of the focus first: the ring's first visit to each button is warm-up.
+        input.SetTabWalk(true);
+        for (int i = 0; i < 40; ++i) app.engine().RunFrame(input);
+    }
     const uint64_t allocationsBefore = bench::AllocationCount();
     const size_t objectsBefore = app.engine().objectCount();
     const uint64_t textsBefore = app.engine().ui().texts().renderCount();
-    int64_t frames = 0;
-    TimedInput input(*app.headlessInput());  // the bot's thinking is not the game's frame
     for (auto _ : state) {
         TimedFrame(app, input, times);
         ++frames;
@@ -238,6 +251,9 @@ void BM_MenuFrameSettingsOpen(benchmark::State& s) {
 }
 void BM_MenuFrameSettingsOpenRendered(benchmark::State& s) {
     RunFrames(s, {nullptr, false, true, 600, 0, true, false, true});
+}
+void BM_MenuFrameSettingsTabWalk(benchmark::State& s) {
+    RunFrames(s, {nullptr, false, false, 600, 0, true, false, true, true});
 }
 
 // From nothing to the first frame of the menu: content, scenes and the frames of the logo and the
@@ -331,6 +347,7 @@ BENCHMARK(BM_MenuFrame)->Iterations(2000);
 BENCHMARK(BM_MenuFrameRendered)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrameSettingsOpen)->Iterations(2000);
 BENCHMARK(BM_MenuFrameSettingsOpenRendered)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameSettingsTabWalk)->Iterations(2000);
 BENCHMARK(BM_ColdStartToMenu)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartToMenuRendered)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColdStartToMenuWindow)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -80,6 +80,7 @@ std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& 
 
     GameSceneContent game;
     game.difficulty = DifficultyTable(engine.templates(), shaft);
+    game.tape = services.tape;
     engine.scenes().Register(kLogoSceneName, [](engine::Engine& e) { BuildLogoScene(e); });
     engine.scenes().Register(kStaticLoadSceneName,
                              [statics](engine::Engine& e) { BuildStaticLoadScene(e, statics); });

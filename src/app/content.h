@@ -16,6 +16,8 @@ class IVideoAdService;
 
 namespace vf {
 
+class RunTape;
+
 // What the scenes take from the application: the preferences store, the device and the outside
 // services of the static scene's managers. Any may be left out in tests (the store then uses the
 // engine's preferences; a manager without its service does nothing).
@@ -28,6 +30,7 @@ struct ContentServices {
     platform::IShareSheet* shareSheet = nullptr;
     platform::IHttpClient* http = nullptr;  // the coupon redemption's client
     std::string couponUrl;                  // overrides the coupon service's base address when set
+    RunTape* tape = nullptr;                // records the runs and plays replays
 };
 
 // Registers every template and scene of the game from the data files under assetsDir. Problems in

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,12 +15,14 @@
 #include "app/content.h"
 #include "app/headless_input.h"
 #include "app/input_script.h"
+#include "app/play_content_hash.h"
 #include "app/quit_signals.h"
 #include "app/run_report.h"
 #include "app/start_scenes.h"
 #include "app/window_input.h"
 #include "data/character_table.h"
 #include "data/data_manager.h"
+#include "data/replay_store.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
 #include "engine/preferences.h"
@@ -31,6 +35,8 @@
 #include "engine/ui_event_bridge.h"
 #include "engine/ui_render_sink.h"
 #include "game/game_manager.h"
+#include "game/game_scene.h"
+#include "game_ui/game_base_ui.h"
 #include "menu/main_exit_popup.h"
 #include "platform/analytics_service_local.h"
 #include "platform/data_folder_lock.h"
@@ -38,6 +44,7 @@
 #include "platform/game_services_local.h"
 #include "platform/http_client_curl.h"
 #include "platform/http_client_fetch.h"
+#include "platform/replay_verifier_process.h"
 #include "platform/share_sheet_local.h"
 #include "platform/share_sheet_web.h"
 #include "platform/text_input_web.h"
@@ -136,13 +143,18 @@ bool GameApp::Init(std::string& error) {
     audioConfig.silent = options_.headless;
     audio_->Init(audioConfig);
 
-    engine::Clock& clock = options_.headless ? static_cast<engine::Clock&>(fakeClock_) : systemClock_;
-    engine_ = std::make_unique<engine::Engine>(clock, options_.seed);
+    tape_.SetClock(&fakeClock_);
+    tape_.SetContentHash(PlayContentHash(AssetsDir()));
+    // The timer of an endless run is topped up from outside the run: it would not replay.
+    if (!options_.endless) tape_.SetRunEnded([this](const Replay& replay) { KeepReplay(replay); });
+    if (!options_.replayFile.empty() && !LoadReplay(error)) return false;
+
+    engine_ = std::make_unique<engine::Engine>(fakeClock_, options_.seed);
     engine_->SetPreferences(preferences_.get());
     engine_->SetAudio(audio_.get());
     uiEvents_ = std::make_unique<engine::UiEventBridge>(engine_->ui());
     if (options_.headless) {
-        headlessInput_ = std::make_unique<HeadlessInput>(options_, fakeClock_, *uiEvents_);
+        headlessInput_ = std::make_unique<HeadlessInput>(options_, tape_, *uiEvents_);
         headlessInput_->SetCloseRequest([this] { OnCloseRequest(); });
     }
     if (!InitRendering(error)) return false;
@@ -161,12 +173,15 @@ bool GameApp::Init(std::string& error) {
     services.shareSheet = shareSheet_.get();
     services.http = http_.get();
     services.couponUrl = options_.couponUrl;
+    services.tape = &tape_;
     for (const std::string& problem : LoadContent(*engine_, AssetsDir(), services)) {
         std::fprintf(stderr, "content: %s\n", problem.c_str());
     }
 
     // The game starts on the logo, which brings the static scene in. A scene asked for by name
     // starts at once, with the static scene's persistent objects made first.
+    // A replay's run starts at once.
+    if (tape_.playing()) options_.scene = kGameSceneName;
     const std::string start = options_.scene.empty() ? kLogoSceneName : options_.scene;
     if (!options_.scene.empty())
         engine_->scenes().LoadSceneAsync(kStaticLoadSceneName, engine::LoadSceneMode::Additive);
@@ -184,6 +199,17 @@ void GameApp::InitServices() {
     services.dataFolder = dataFolder;
     services.signInFails = options_.servicesSignInFails;
     gameServices_ = std::make_unique<platform::LocalGameServices>(services);
+#ifndef __EMSCRIPTEN__
+    // A score goes on the leaderboard only with a replay that reaches it, checked by the game's own
+    // binary in a process of its own; a check of its own replay would only repeat it.
+    if (!options_.program.empty() && !options_.verifyReplay) {
+        platform::ProcessReplayVerifierSettings verifier;
+        verifier.program = options_.program;
+        verifier.assetsDir = AssetsDir();
+        verifier.scratchFolder = dataFolder + "/verifying";
+        gameServices_->SetReplayVerifier(std::make_unique<platform::ProcessReplayVerifier>(verifier));
+    }
+#endif
     videoAds_ = std::make_unique<platform::LocalVideoAdService>(options_.videoAds);
     platform::LocalAnalyticsSettings analytics;
     analytics.filePath = dataFolder + "/analytics.jsonl";
@@ -308,18 +334,39 @@ bool GameApp::LoadScript() {
     return true;
 }
 
+bool GameApp::LoadReplay(std::string& error) {
+    ReplayRead read = LoadReplayFile(options_.replayFile, tape_.contentHash());
+    if (!read.replay) {
+        error = read.error;
+        return false;
+    }
+    tape_.Play(std::move(*read.replay));
+    return true;
+}
+
+void GameApp::KeepReplay(const Replay& replay) {
+    std::string error;
+    if (!ReplayStore(device_->DataFolder()).Save(replay, &error))
+        std::fprintf(stderr, "vinefall: the run's replay was not kept: %s\n", error.c_str());
+}
+
 int GameApp::RunHeadless() {
     if (!options_.inputFile.empty() && !LoadScript()) return 2;  // before any frame runs
-    for (int frame = 0; frame < options_.frames && !quitRequested(); ++frame) {
+    // A replay runs to its end unless told how many frames to run.
+    const bool toReplayEnd = tape_.playing() && !options_.framesGiven;
+    const int frames = toReplayEnd ? INT32_MAX : options_.frames;
+    for (int frame = 0; frame < frames && !quitRequested(); ++frame) {
         // Only the frame that is saved is drawn.
-        if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != options_.frames);
+        if (renderSystem_) renderSystem_->SetSuspended(frame + 1 != frames);
         if (!StepFrame()) {
             if (quitRequested()) break;  // a quit signal
             return 2;                    // a tap on an element that is not there
         }
         if (options_.untilEnd && RunHasEnded()) break;
+        if (toReplayEnd && (tape_.playbackOver() || RunHasEnded())) break;
     }
     const int status = options_.screenshot.empty() ? 0 : SaveScreenshot();
+    if (tape_.replay()) return FinishReplay(status);
     if (options_.listUi) {
         for (const std::string& name : engine::ActiveUiElementNames(engine_->ui())) std::cout << name << '\n';
         std::cout.flush();
@@ -334,24 +381,65 @@ int GameApp::RunWindow() {
         std::fprintf(stderr, "vinefall: --input is read by headless runs only\n");
     if (options_.listUi) std::fprintf(stderr, "vinefall: --list-ui is for headless runs only\n");
 #ifdef __EMSCRIPTEN__
-    pageInput_ = std::make_unique<WindowInput>(*this, *engine_, renderer_.get(), *audio_, *uiEvents_);
+    pageInput_ = std::make_unique<WindowInput>(*this, *engine_, renderer_.get(), *audio_, *uiEvents_, tape_);
     return RunInPage();
 #else
-    WindowInput input(*this, *engine_, renderer_.get(), *audio_, *uiEvents_);
+    WindowInput input(*this, *engine_, renderer_.get(), *audio_, *uiEvents_, tape_);
     const double minFrame =
         renderer_->Kind() == engine::RendererKind::Software ? kSoftwareMinFrame : kAcceleratedMinFrame;
+    constexpr int kFastForwardFrames = 4;  // frames run for each one shown while fast-forwarding
     int status = 0;
-    while (!quitRequested()) {
+    bool running = true;
+    while (running && !quitRequested()) {
         const double frameStart = systemClock_.Now();
-        if (!engine_->RunFrame(input)) break;  // clamps a long frame and caps the fixed steps itself
-        if (!options_.screenshot.empty() && engine_->time().frameCount == options_.frames)
-            status = SaveScreenshot();
+        const int frames = input.fastForward() && tape_.playing() ? kFastForwardFrames : 1;
+        for (int i = 0; i < frames && running; ++i) {
+            if (renderSystem_) renderSystem_->SetSuspended(i + 1 != frames);
+            running = engine_->RunFrame(input);  // clamps a long frame and caps the fixed steps itself
+            if (running && !options_.screenshot.empty() && engine_->time().frameCount == options_.frames)
+                status = SaveScreenshot();
+        }
+        if (!running) break;
         const double spare = minFrame - (systemClock_.Now() - frameStart);
         if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000.0));
     }
     StoreWindowPlace(*preferences_, renderer_->WindowPlace());
     return status;
 #endif
+}
+
+int GameApp::FinishReplay(int status) {
+    const Replay& replay = *tape_.replay();
+    ReplayClaim reached = tape_.reached();
+    // A replay whose run did not end (it was kept before its end) is judged where its frames end.
+    if (!RunHasEnded()) {
+        if (const GameManager* gm = GameManager::instance()) {
+            reached.meter = gm->m_Meter;
+            reached.gold = gm->m_Gold;
+            reached.hits = GameBaseUI::instance() ? GameBaseUI::instance()->damagedWarnings() : 0;
+        }
+    }
+    const bool matches = std::fabs(reached.meter - replay.claim.meter) <= kReplayMeterTolerance;
+    if (options_.verifyReplay) {
+        std::printf("meter %.3f (the replay claims %.3f): %s\n", static_cast<double>(reached.meter),
+                    static_cast<double>(replay.claim.meter), matches ? "verified" : "MISMATCH");
+        std::fflush(stdout);
+        return matches ? status : 1;
+    }
+    nlohmann::json report = RunReport(*engine_, "replay");
+    report["replay"] = {{"claimed",
+                         {{"meter", replay.claim.meter},
+                          {"gold", replay.claim.gold},
+                          {"hits", replay.claim.hits},
+                          {"frames", replay.claim.frames}}},
+                        {"reached",
+                         {{"meter", reached.meter},
+                          {"gold", reached.gold},
+                          {"hits", reached.hits},
+                          {"frames", reached.frames}}},
+                        {"matches", matches}};
+    std::cout << report.dump(2) << std::endl;
+    return status;
 }
 
 #ifndef __EMSCRIPTEN__

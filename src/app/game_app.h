@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "engine/clock.h"
 #include "engine/fwd.h"
+#include "game/run_tape.h"
 
 namespace vf {
 namespace platform {
@@ -47,10 +48,19 @@ public:
     bool quitRequested() const;
 
     engine::Engine& engine() { return *engine_; }
+    // Records every run and plays replays.
+    RunTape& tape() { return tape_; }
     engine::Renderer* renderer() { return renderer_.get(); }  // null without drawing
 
 private:
     int RunHeadless();
+    // The --replay or --verify-replay file loaded into the tape; false with a message when it is
+    // unreadable, damaged or made with other content.
+    bool LoadReplay(std::string& error);
+    // A finished run's replay into the data folder.
+    void KeepReplay(const Replay& replay);
+    // What --replay and --verify-replay print at the end, and the exit status.
+    int FinishReplay(int status);
     // The --input script; false with the messages printed when it is unreadable or has bad lines.
     bool LoadScript();
     int RunWindow();
@@ -72,8 +82,9 @@ private:
     std::string AssetsDir() const;
 
     Options options_;
-    engine::FakeClock fakeClock_;
+    engine::FakeClock fakeClock_;  // the engine's clock, moved frame by frame through the tape
     engine::SystemClock systemClock_;
+    RunTape tape_;
     std::unique_ptr<platform::LocalDevice> device_;
     std::unique_ptr<platform::DataFolderLock> folderLock_;  // held for the game's life
     std::unique_ptr<engine::Preferences> preferences_;

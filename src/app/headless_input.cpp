@@ -5,15 +5,14 @@
 #include "app/autoplayer.h"
 #include "app/input_script.h"
 #include "app/quit_signals.h"
-#include "engine/clock.h"
 #include "engine/engine.h"
 #include "game/game_manager.h"
+#include "game/run_tape.h"
 
 namespace vf {
 
-HeadlessInput::HeadlessInput(const Options& options, engine::FakeClock& clock,
-                             engine::PlatformEventListener& ui)
-    : options_(options), clock_(clock), ui_(ui) {}
+HeadlessInput::HeadlessInput(const Options& options, RunTape& tape, engine::PlatformEventListener& ui)
+    : options_(options), tape_(tape), ui_(ui) {}
 
 HeadlessInput::~HeadlessInput() = default;
 
@@ -38,7 +37,7 @@ bool HeadlessInput::Read(engine::Engine& engine) {
         bot_->Feed(engine.input());
     }
     if (options_.endless) TopUpEndlessTimer();
-    clock_.Advance(kFrameTime);
+    tape_.StepFrame(engine, 1, kFramesPerSecond);
     return true;
 }
 

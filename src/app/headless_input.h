@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -11,17 +12,19 @@
 namespace vf {
 
 class Autoplayer;
+class RunTape;
 class ScriptedInput;
 
 // A headless frame's input on the fixed frame time: the --input script's events of the frame, the
-// bot's keys and the endless timer when asked, then the fake clock moves on by one frame. A quit
+// bot's keys and the endless timer when asked, then the clock moves on by one frame (through the
+// tape, which takes a replay's frame time instead while one plays). A quit
 // signal is the exit dialog's Yes and stops the frame; so does a tap on an element that is not
 // there, with the message printed.
 class HeadlessInput : public engine::FrameInput {
 public:
-    static constexpr double kFrameTime = 1.0 / 60.0;
+    static constexpr uint32_t kFramesPerSecond = 60;  // a frame is one tick of 1/60 s
 
-    HeadlessInput(const Options& options, engine::FakeClock& clock, engine::PlatformEventListener& ui);
+    HeadlessInput(const Options& options, RunTape& tape, engine::PlatformEventListener& ui);
     ~HeadlessInput() override;
 
     void SetScript(std::unique_ptr<ScriptedInput> script);
@@ -32,7 +35,7 @@ private:
     void TopUpEndlessTimer() const;
 
     const Options& options_;
-    engine::FakeClock& clock_;
+    RunTape& tape_;
     engine::PlatformEventListener& ui_;
     std::unique_ptr<ScriptedInput> script_;
     std::unique_ptr<Autoplayer> bot_;

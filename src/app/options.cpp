@@ -99,6 +99,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--frames needs a whole number of at least 1, not \"" + v + "\"";
                 return std::nullopt;
             }
+            o.framesGiven = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
             if (o.dataDir.empty()) {
@@ -112,6 +113,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--replay" || a == "--verify-replay") {
+            if (!value(o.replayFile)) return std::nullopt;
+            if (a == "--verify-replay") o.verifyReplay = o.headless = true;
         } else if (a == "--language") {
             if (!value(v)) return std::nullopt;
             if (v == "en")
@@ -150,6 +154,12 @@ std::string UsageText() {
            "  --frames N          frames to run headless (default 1)\n"
            "  --screenshot FILE   render the last headless frame to a PNG\n"
            "  --input FILE        scripted input for the headless runner\n"
+           "  --replay FILE       play a recorded run: in a window at normal speed (Tab toggles\n"
+           "                      fast-forward, Escape goes to the menu) or, with --headless, as\n"
+           "                      fast as it goes to its end (or --frames N), then print the report\n"
+           "  --verify-replay FILE\n"
+           "                      play a recorded run headless, print the meter it reaches and\n"
+           "                      exit 1 when that is not the meter it claims\n"
            "  --list-ui           after the last headless frame, print the names of the active\n"
            "                      UI elements instead of the report\n"
            "  --autoplay          let the bot play the run (the same as --autoplay=play)\n"

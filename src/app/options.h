@@ -18,11 +18,14 @@ struct Options {
     bool headless = false;
     uint64_t seed = 1;
     int frames = 1;
-    std::string dataDir;     // every file the game writes goes under it; empty: the user's data folder
-    std::string assetsDir;   // empty: the assets folder next to the binary
-    std::string screenshot;  // PNG written at the last frame
-    std::string inputFile;   // scripted input for the headless runner
-    bool listUi = false;     // headless: print the active UI elements' names instead of the report
+    bool framesGiven = false;   // --frames was given (a replay otherwise runs to its end)
+    std::string dataDir;        // every file the game writes goes under it; empty: the user's data folder
+    std::string assetsDir;      // empty: the assets folder next to the binary
+    std::string screenshot;     // PNG written at the last frame
+    std::string inputFile;      // scripted input for the headless runner
+    std::string replayFile;     // --replay: play this replay's run
+    bool verifyReplay = false;  // --verify-replay: play it headless and check the meter it claims
+    bool listUi = false;        // headless: print the active UI elements' names instead of the report
     AutoplayPolicy autoplay = AutoplayPolicy::None;  // --autoplay (play) or --autoplay=play|fall|idle
     bool untilEnd = false;                           // --until-end: stop once the results are open
     bool endless = false;
@@ -36,6 +39,9 @@ struct Options {
     std::string couponUrl;               // the coupon service's base address (https); empty: as set
     std::string couponCaFile;            // a certificate file to trust beside the system's
     bool help = false;
+    // The game's own binary (not from the command line): the leaderboard re-plays replays with it.
+    // Empty: scores are not checked.
+    std::string program;
 };
 
 // Parses argv; on a bad argument gives nothing and sets error.

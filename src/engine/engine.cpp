@@ -27,6 +27,17 @@ Engine::~Engine() {
     Shutdown();
 }
 
+FrameClockState Engine::frameClockState() const {
+    return {time_, clock_.Now(), lastRealtime_, startRealtime_, fixedAccumulator_};
+}
+
+void Engine::RestoreFrameClock(const FrameClockState& state) {
+    time_ = state.time;
+    lastRealtime_ = state.lastRealtime;
+    startRealtime_ = state.startRealtime;
+    fixedAccumulator_ = state.fixedAccumulator;
+}
+
 void Engine::SetTimeScale(float scale) {
     time_.timeScale = scale < 0 ? 0 : scale;
 }

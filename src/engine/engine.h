@@ -17,6 +17,17 @@
 
 namespace engine {
 
+// The frame clock at one moment: the frame's timing as behaviours read it and what the next frame's
+// timing is computed from. Taken from one engine and given to another whose Clock reads clockNow,
+// it makes the second time its frames exactly as the first would have.
+struct FrameClockState {
+    Time time;
+    double clockNow = 0;
+    double lastRealtime = 0;
+    double startRealtime = 0;
+    double fixedAccumulator = 0;
+};
+
 // Owns every object and runs the frame, always in this order:
 //   1. input: the frame's FrameInput is read into Input and handed to the UI (keys, mouse, touches)
 //   2. physics: fixed steps of game time, then trigger reports
@@ -54,6 +65,10 @@ public:
     // first sound plays; sources keep the clips they have loaded.
     const std::string& audioFolder() const { return audioFolder_; }
     void SetAudioFolder(std::string folder) { audioFolder_ = std::move(folder); }
+
+    FrameClockState frameClockState() const;
+    // Sets the frame clock to `state`; the Clock the engine reads must already read state.clockNow.
+    void RestoreFrameClock(const FrameClockState& state);
 
     float timeScale() const { return time_.timeScale; }
     // Takes effect from the next frame's delta on; 0 freezes game time, physics and game-time waits.

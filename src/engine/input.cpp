@@ -91,3 +91,13 @@ void Input::ReleaseAll() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Input::Clear() {
+    held_ = pressed_ = released_ = keyboard_ = pad_ = {};
+    mouseHeld_ = mousePressed_ = mouseReleased_ = {};
+    touches_.clear();
+}
+
+}  // namespace engine

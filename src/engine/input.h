@@ -72,6 +72,8 @@ public:
     void TouchUp(int64_t id, Vec2 designPos);
     // Releases everything held (used when the window loses focus).
     void ReleaseAll();
+    // Forgets everything: nothing held, pressed or released, no touches (input that is not to count).
+    void Clear();
 
 private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }

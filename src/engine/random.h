@@ -17,6 +17,8 @@ public:
     float RangeFloatInclusive(float minInclusive, float maxInclusive);
     // A float in [0, 1].
     float Value();
+    // 64 random bits (to seed another source with).
+    uint64_t Bits() { return Next(); }
 
 private:
     uint64_t Next();

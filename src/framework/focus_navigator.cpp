@@ -37,6 +37,13 @@ bool FocusNavigator::isRingShown() const {
 
 FocusNavigator::Context FocusNavigator::CurrentContext() const {
     Context c;
+    for (const engine::Ref<engine::Canvas>& overlay : m_Overlays) {
+        engine::Canvas* canvas = overlay.Get();
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        c.canvas = canvas;
+        c.ready = true;
+        return c;
+    }
     if (m_PopupManager && m_PopupManager->openPopupCount() > 0) {
         const Popup* top =
             m_PopupManager->m_OpenPopup[static_cast<size_t>(m_PopupManager->openPopupCount() - 1)];
@@ -78,6 +85,11 @@ void FocusNavigator::LateUpdate() {
     engine::UiSystem& ui = engine().ui();
     seenPresses_ = ui.pointers().pressCount();
     wasTyping_ = ui.textInput().focused() != nullptr;
+}
+
+// The ring may ride on an element of a layer that outlives the scene: it goes with its navigator.
+void FocusNavigator::OnDestroy() {
+    if (engine::GameObject* ring = ring_.Get()) engine().Destroy(ring);
 }
 
 // What takes the focus changed (another dialog on top, or the one on top finished opening): the

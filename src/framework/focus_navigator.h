@@ -37,6 +37,9 @@ public:
     PopupManager* m_PopupManager = nullptr;
     engine::Canvas* m_HomeCanvas = nullptr;  // focused while no dialog is open; none in a run
     engine::Selectable* m_HomeDefault = nullptr;
+    // Full-screen layers over every dialog, topmost first: while one shows, the focus is on its
+    // buttons (its first in reading order as it comes up).
+    std::vector<engine::Ref<engine::Canvas>> m_Overlays;
 
     engine::Selectable* focused() const { return focus_.Get(); }
     bool isRingShown() const;
@@ -44,6 +47,7 @@ public:
 protected:
     void Update() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     struct Context {

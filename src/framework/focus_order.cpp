@@ -27,16 +27,21 @@ engine::Vec2 Direction(FocusMove move) {
 }  // namespace
 
 void SortReadingOrder(std::vector<FocusItem>& items) {
-    auto byTop = [](const FocusItem& a, const FocusItem& b) { return a.rect.center().y < b.rect.center().y; };
-    auto byLeft = [](const FocusItem& a, const FocusItem& b) {
-        return a.rect.center().x < b.rect.center().x;
+    // Plain sorts with both coordinates as keys: no scratch buffer, so a key press allocates nothing.
+    auto byTop = [](const FocusItem& a, const FocusItem& b) {
+        const engine::Vec2 p = a.rect.center(), q = b.rect.center();
+        return p.y != q.y ? p.y < q.y : p.x < q.x;
     };
-    std::stable_sort(items.begin(), items.end(), byTop);
+    auto byLeft = [](const FocusItem& a, const FocusItem& b) {
+        const engine::Vec2 p = a.rect.center(), q = b.rect.center();
+        return p.x != q.x ? p.x < q.x : p.y < q.y;
+    };
+    std::sort(items.begin(), items.end(), byTop);
     for (auto row = items.begin(); row != items.end();) {
         const float limit = row->rect.center().y + row->rect.height * 0.5f;
         auto end =
             std::find_if(row, items.end(), [limit](const FocusItem& i) { return i.rect.center().y > limit; });
-        std::stable_sort(row, end, byLeft);
+        std::sort(row, end, byLeft);
         row = end;
     }
 }

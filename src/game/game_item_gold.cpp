@@ -12,11 +12,15 @@ void GameItemGold::OnCreate() {
 }
 
 void GameItemGold::Init(engine::Vec2 pos) {
+    Init(pos, random());
+}
+
+void GameItemGold::Init(engine::Vec2 pos, engine::Random& random) {
     GameItem::Init(pos);
     for (engine::GameObject* look : {m_Gold, m_Silver, m_Bronze}) {
         if (look) look->SetActive(false);
     }
-    const float r = random().RangeFloatInclusive(0, 100);
+    const float r = random.RangeFloatInclusive(0, 100);
     engine::GameObject* shown = r < valGoldPersent                      ? m_Gold
                                 : r < valGoldPersent + valSilverPersent ? m_Silver
                                                                         : m_Bronze;

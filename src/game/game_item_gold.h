@@ -21,6 +21,8 @@ public:
     engine::GameObject* m_Bronze = nullptr;
 
     void Init(engine::Vec2 pos) override;
+    // The look (gold, silver or bronze) drawn from `random`.
+    void Init(engine::Vec2 pos, engine::Random& random);
     void OnGetItem(GamePlayer& player) override;
 
 protected:

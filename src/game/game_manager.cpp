@@ -9,6 +9,7 @@
 #include "game/game_player.h"
 #include "game/game_rope.h"
 #include "game/game_trap.h"
+#include "game/run_tape.h"
 #include "game_ui/game_base_ui.h"
 
 namespace vf {
@@ -25,12 +26,27 @@ void GameManager::Start() {
     SetUp();
 }
 
+void GameManager::OnDestroy() {
+    if (m_Tape) m_Tape->LeaveRun();
+}
+
+bool GameManager::isReplay() const {
+    return m_Tape && m_Tape->playing();
+}
+
+void GameManager::NoteAnswer(ReplayAnswer answer) {
+    if (m_Tape) m_Tape->Answer(answer);
+}
+
 // --- set-up on the first frame ------------------------------------------------------------------
 
 void GameManager::SetUp() {
-    if (DataManager* data = DataManager::instance()) {
-        LoadSkin(data->GetCharacterSkinData(data->m_SelectedCharacterSkinIndex).path);
-    }
+    // First: a replay puts the clock and the random source where its run had them.
+    DataManager* data = DataManager::instance();
+    const RunTape::RunSetUp live{data ? data->m_SelectedCharacterSkinIndex : 0, engine().random().Bits()};
+    const RunTape::RunSetUp run = m_Tape ? m_Tape->BeginRun(engine(), live) : live;
+    m_Random.Seed(run.seed);
+    if (data) LoadSkin(data->GetCharacterSkinData(run.character).path);
     SpawnSkin();
 
     m_Trap.clear();
@@ -38,7 +54,7 @@ void GameManager::SetUp() {
     for (size_t row = 0; row < m_Dificulty.size(); ++row)
         m_Trap[row].resize(m_Dificulty[row].trapPrefab.size());
 
-    m_Shaft.Begin(engine());
+    m_Shaft.Begin(engine(), &m_Random);
 
     if (m_Player) {
         m_Player->Init(valPlayerGravityScale, valPlayerMoveMaxXDistance, valPlayerMoveMaxYDistance,
@@ -50,8 +66,7 @@ void GameManager::SetUp() {
     m_Timer = valGameTime;
     m_IsControlEnable = true;
 
-    DataManager* data = DataManager::instance();
-    if (data && data->m_SettingTutorial) {
+    if (data && data->m_SettingTutorial && !isReplay()) {
         if (GameBaseUI* ui = GameBaseUI::instance()) ui->OpenTutorial();
         data->settingTutorial(false);
     }
@@ -131,6 +146,8 @@ float GameManager::CameraY() const {
 }
 
 void GameManager::Update() {
+    const bool pause = input().GetKeyDown(engine::Key::Escape) || input().GetKeyDown(engine::Key::Pause);
+    if (m_Tape && !m_IsEnded) m_Tape->Frame(pause);
     if (m_IsStopped) return;
     const int level = DifficultyLevel();
     GameBaseUI* ui = GameBaseUI::instance();
@@ -163,7 +180,6 @@ void GameManager::Update() {
         m_Player->VelocityLimit();
         m_Player->MoveLimit();
     }
-    const bool pause = input().GetKeyDown(engine::Key::Escape) || input().GetKeyDown(engine::Key::Pause);
     if (pause && !AnyPopupOpen()) OpenRetirePopup();
 }
 
@@ -184,8 +200,14 @@ void GameManager::ApplyControls() {
     if (!m_Player) return;
     GameBaseUI* ui = GameBaseUI::instance();
     const engine::Input& in = input();
-    const bool left = in.GetKey(engine::Key::Left) || (ui && ui->isLeftButton());
-    const bool right = in.GetKey(engine::Key::Right) || (ui && ui->isRightButton());
+    RunControls controls;
+    controls.left = in.GetKey(engine::Key::Left) || (ui && ui->isLeftButton());
+    controls.right = in.GetKey(engine::Key::Right) || (ui && ui->isRightButton());
+    const bool latched = ui && ui->isJumpButtonClick();
+    controls.jump = latched || (in.GetKeyDown(engine::Key::Space) && !(ui && ui->TutorialTakesKeys()));
+    if (m_Tape) controls = m_Tape->Controls(controls);
+    const bool left = controls.left;
+    const bool right = controls.right;
     const bool onRope = m_Player->isOnRope();
     if (!onRope && left)
         m_Player->SetVelocityX(-valPlayerMoveSpeed);
@@ -194,9 +216,7 @@ void GameManager::ApplyControls() {
     else
         m_Player->StopMove();
 
-    const bool latched = ui && ui->isJumpButtonClick();
-    const bool key = in.GetKeyDown(engine::Key::Space) && !(ui && ui->TutorialTakesKeys());
-    if (!latched && !key) return;
+    if (!controls.jump) return;
     m_IsStarted = true;
     if (m_Player->isOnRope()) {
         m_Player->Jump(valPlayerJumpPower);

@@ -6,6 +6,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "engine/random.h"
 #include "engine/ref.h"
 #include "engine/template_registry.h"
 #include "game/object_pool.h"
@@ -20,7 +21,9 @@ class ItemPop;
 class GamePlayer;
 class GameRope;
 class GameTrap;
+class RunTape;
 enum class VideoAdResult;
+enum class ReplayAnswer : uint8_t;
 
 // The run controller of the game scene: sets a run up on its first frame, then every frame moves
 // the camera, counts the timer and the meter, lays and recycles the shaft, applies the controls and
@@ -84,6 +87,10 @@ public:
     ItemPop* m_ItemPop = nullptr;  // the sparkle where an item is taken
     engine::GameObject* m_PlayerRoot = nullptr;
     std::vector<DificultyStruct> m_Dificulty;
+    RunTape* m_Tape = nullptr;  // records the run or plays a replay in its place; none: neither
+    // The run's own random source, seeded at its start, so that nothing outside the run (masked
+    // values re-masking, the menu) draws from it and a replay lays the same shaft.
+    engine::Random m_Random;
 
     // Run state.
     engine::Prefab m_PlayerPrefab;
@@ -103,6 +110,12 @@ public:
     bool isEnded() const { return m_IsEnded; }
     // Time items collected in this run (for the headless report).
     int32_t timeItemsTaken() const { return timeItemsTaken_; }
+    // A replay plays in this run: live input has no say, and nothing of it is kept.
+    bool isReplay() const;
+    // A press the run's dialogs or the HUD answered, for the run's replay.
+    void NoteAnswer(ReplayAnswer answer);
+    // A replay's recorded press, given where the live one would have come.
+    void ApplyAnswer(ReplayAnswer answer);
 
     // Placement
     GameRope* SpawnRope(int ropeIndex, float posY, float height);
@@ -148,6 +161,7 @@ protected:
     void OnCreate() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void SetUp();
@@ -155,6 +169,7 @@ private:
     void Recycle(float limit);
     void ApplyControls();
     void Grab();
+    void EndRunTape();
     float CameraY() const;
     bool AnyPopupOpen() const;
 

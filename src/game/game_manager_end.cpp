@@ -8,6 +8,8 @@
 #include "game/game_manager.h"
 #include "game/game_player.h"
 #include "game/game_scene.h"
+#include "game/run_tape.h"
+#include "game_ui/game_base_ui.h"
 #include "game_ui/game_resume_timer.h"
 #include "game_ui/game_retire_popup.h"
 #include "game_ui/game_retry_popup.h"
@@ -47,6 +49,8 @@ void GameManager::OpenRetirePopup() {
 }
 
 void GameManager::OnFocusLost() {
+    if (isReplay()) return;  // a replay's run is not the player's to pause
+    NoteAnswer(ReplayAnswer::FocusLost);
     const GameResumeTimer* countdown = GameResumeTimer::instance();
     const bool countingDown = countdown && countdown->gameObject().activeSelf();
     if (!m_IsStopped || countingDown) OpenRetirePopup();
@@ -68,7 +72,10 @@ void GameManager::OpenRetryPopup() {
     StopResumeCountdown();
     const VideoAdManager* ads = VideoAdManager::instance();
     GameRetryPopup* offer = GameRetryPopup::instance();
-    if (!isRetryed && m_Meter >= valMinRetryMeter && ads && ads->GetAdEnable() && offer) {
+    const bool videoReady = ads && ads->GetAdEnable();
+    const bool offered = !isRetryed && m_Meter >= valMinRetryMeter && offer &&
+                         (m_Tape ? m_Tape->ContinueOffer(videoReady) : videoReady);
+    if (offered) {
         PauseGame();
         offer->Open();
     } else {
@@ -78,6 +85,7 @@ void GameManager::OpenRetryPopup() {
 }
 
 void GameManager::RetryButtonClick() {
+    if (isReplay()) return;  // the recorded video's outcome follows as an answer
     VideoAdManager* ads = VideoAdManager::instance();
     engine::Ref<GameManager> self(this);
     const bool started = ads && ads->OpenRewardedVideoAd(
@@ -85,7 +93,10 @@ void GameManager::RetryButtonClick() {
                                         if (GameManager* gm = self.Get()) gm->OnRetryAdEnd(result);
                                     },
                                     "");
-    if (!started) OpenScorePopup();
+    if (!started) {
+        NoteAnswer(ReplayAnswer::VideoFailed);
+        OpenScorePopup();
+    }
 }
 
 void GameManager::RetryPopupTimeover() {
@@ -93,6 +104,7 @@ void GameManager::RetryPopupTimeover() {
 }
 
 void GameManager::OnRetryAdEnd(VideoAdResult result) {
+    NoteAnswer(IsVideoWatched(result) ? ReplayAnswer::VideoWatched : ReplayAnswer::VideoFailed);
     if (IsVideoWatched(result))
         RetryPopupRetry();
     else
@@ -117,10 +129,53 @@ void GameManager::OpenScorePopup() {
     if (m_IsEnded) return;
     m_IsEnded = true;
     PauseGame();
+    EndRunTape();
     if (GameScorePopup* results = GameScorePopup::instance()) results->Open(m_Meter, m_Gold);
     if (AnalyticsManager* analytics = AnalyticsManager::instance()) {
         analytics->CustomEvent("GameEnd", {{"meter", static_cast<double>(m_Meter)},
                                            {"gold", static_cast<std::int64_t>(m_Gold)}});
+    }
+}
+
+void GameManager::EndRunTape() {
+    if (!m_Tape) return;
+    const GameBaseUI* ui = GameBaseUI::instance();
+    m_Tape->EndRun({m_Meter, m_Gold, ui ? ui->damagedWarnings() : 0, 0});
+}
+
+void GameManager::ApplyAnswer(ReplayAnswer answer) {
+    GameRetirePopup* retire = GameRetirePopup::instance();
+    GameRetryPopup* offer = GameRetryPopup::instance();
+    switch (answer) {
+        case ReplayAnswer::PauseButton:
+            OpenRetirePopup();
+            break;
+        case ReplayAnswer::FocusLost:
+            if (const GameResumeTimer* countdown = GameResumeTimer::instance();
+                !m_IsStopped || (countdown && countdown->gameObject().activeSelf()))
+                OpenRetirePopup();
+            break;
+        case ReplayAnswer::RetireYes:
+            if (retire) retire->OnYesButtonClick();
+            break;
+        case ReplayAnswer::RetireNo:
+            if (retire) retire->OnNoButtonClick();
+            break;
+        case ReplayAnswer::OfferRetry:
+            if (offer) offer->OnRetryButtonClick();
+            break;
+        case ReplayAnswer::OfferDecline:
+            if (offer) offer->OnCloseButtonClick();
+            break;
+        case ReplayAnswer::VideoWatched:
+            OnRetryAdEnd(VideoAdResult::Finished);
+            break;
+        case ReplayAnswer::VideoFailed:
+            OnRetryAdEnd(VideoAdResult::Failed);
+            break;
+        case ReplayAnswer::None:
+        case ReplayAnswer::Count:
+            break;
     }
 }
 

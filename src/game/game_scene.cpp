@@ -19,6 +19,7 @@ void BuildGameScene(engine::Engine& engine, const GameSceneContent& content) {
     WireShaftSettings(engine, root, gm->m_Shaft.m_Settings);
     gm->m_PlayerRoot = engine.CreateObject("PlayerRoot", root);
     gm->m_Dificulty = content.difficulty;
+    gm->m_Tape = content.tape;
 
     // The rig starts where the camera aims at the start, so the first frame adds no depth.
     engine::GameObject* rig = engine.CreateObject("CameraRig", root);

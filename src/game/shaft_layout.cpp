@@ -16,21 +16,22 @@ int RandomInclusive(engine::Random& r, int lo, int hi) {
 }
 }  // namespace
 
-void ShaftLayout::Begin(engine::Engine& engine) {
+void ShaftLayout::Begin(engine::Engine& engine, engine::Random* random) {
     engine_ = &engine;
+    random_ = random ? random : &engine.random();
     m_Rope = {};
     m_ItemTime = {};
     m_ItemGold = {};
     m_TrapPiece = {};
     m_NextRopePointY.fill(valRopeFistSpawnY);
     if (GameRope* first = SpawnRope(3, m_NextRopePointY[2], valRopeFirstSpawnHeight)) {
-        m_NextRopePointY[2] = first->GetBotPositionY() -
-                              engine.random().RangeFloatInclusive(valRopeYSpaceMin, valRopeYSpaceMax);
+        m_NextRopePointY[2] =
+            first->GetBotPositionY() - random_->RangeFloatInclusive(valRopeYSpaceMin, valRopeYSpaceMax);
     }
     m_NextObjectLineY = valObjectFirstSpawnY;
     m_SpawnTrapLineCount = 0;
-    m_SpawnGoldLineCount = RandomInclusive(engine.random(), valItemGoldLineMinCount, valItemGoldLineMaxCount);
-    m_SpawnTimeLineCount = RandomInclusive(engine.random(), valItemTimeLineMinCount, valItemTimeLineMaxCount);
+    m_SpawnGoldLineCount = RandomInclusive(*random_, valItemGoldLineMinCount, valItemGoldLineMaxCount);
+    m_SpawnTimeLineCount = RandomInclusive(*random_, valItemTimeLineMinCount, valItemTimeLineMaxCount);
     m_LastedSpawnTrapIndex = -1;
 }
 
@@ -64,7 +65,7 @@ GameItemGold* ShaftLayout::SpawnItemGold(int itemIndex, float posY) {
         return o ? o->GetComponent<GameItemGold>() : nullptr;
     });
     if (!item) return nullptr;
-    item->Init({(2.5f - static_cast<float>(itemIndex)) * valItemXSpace, posY});
+    item->Init({(2.5f - static_cast<float>(itemIndex)) * valItemXSpace, posY}, *random_);
     return item;
 }
 
@@ -138,7 +139,7 @@ void ShaftLayout::RopeColumnsStep(float spawnLimit) {
 
 void ShaftLayout::RopeColumnStep(int column, float spawnLimit) {
     if (m_NextRopePointY[column] < spawnLimit) return;
-    engine::Random& random = engine_->random();
+    engine::Random& random = *random_;
     const float height = random.RangeFloatInclusive(valRopeHeightMin, valRopeHeightMax);
     GameRope* rope = SpawnRope(column + 1, m_NextRopePointY[column], height);
     if (!rope) return;  // pool full: the column stays due
@@ -147,7 +148,7 @@ void ShaftLayout::RopeColumnStep(int column, float spawnLimit) {
 }
 
 int ShaftLayout::ChooseTrapIndex(int templateCount, int poolCount) {
-    engine::Random& random = engine_->random();
+    engine::Random& random = *random_;
     int index;
     if (m_LastedSpawnTrapIndex < 0) {
         index = RandomInclusive(random, 0, templateCount - 1);
@@ -171,7 +172,7 @@ void ShaftLayout::TrapLineStep(TrapPatternPools& pools, const std::vector<engine
 }
 
 void ShaftLayout::ItemLineStep() {
-    engine::Random& random = engine_->random();
+    engine::Random& random = *random_;
     --m_SpawnGoldLineCount;
     --m_SpawnTimeLineCount;
     int goldColumn = -1;

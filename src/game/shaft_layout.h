@@ -80,7 +80,8 @@ public:
 
     // Empty pools, every column's next top at 500, the first rope in the middle column, the first
     // object line at -450 and fresh item counters.
-    void Begin(engine::Engine& engine);
+    // `random`: the source the layout draws from; none: the engine's.
+    void Begin(engine::Engine& engine, engine::Random* random = nullptr);
 
     GameRope* SpawnRope(int ropeIndex, float posY, float height);
     GameItemGold* SpawnItemGold(int itemIndex, float posY);
@@ -117,6 +118,7 @@ public:
 
 private:
     engine::Engine* engine_ = nullptr;
+    engine::Random* random_ = nullptr;
 };
 
 }  // namespace vf

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/replay.h"
 #include "engine/animator.h"
 #include "engine/clock.h"
 #include "engine/game_object.h"
@@ -122,7 +123,10 @@ void GameBaseUI::OnJumpGrabButtonUp() {
 }
 
 void GameBaseUI::OnPauseButtonClick() {
-    if (GameManager* gm = GameManager::instance()) gm->OpenRetirePopup();
+    GameManager* gm = GameManager::instance();
+    if (!gm || gm->isReplay()) return;  // a replay's run is not the player's to pause
+    gm->NoteAnswer(ReplayAnswer::PauseButton);
+    gm->OpenRetirePopup();
 }
 
 // --- tutorial -------------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "game_ui/game_retry_popup.h"
 #include "game_ui/game_score_popup.h"
 #include "game_ui/game_ui_scene.h"
+#include "services/focus_overlays.h"
 
 namespace vf {
 
@@ -224,8 +225,9 @@ PopupManager* BuildGamePopups(engine::Engine& e, engine::Camera* uiCamera) {
             popup->m_OpenSound = sound;
     }
     // The dialogs by keyboard and pad; the run itself keeps the arrows and Space.
-    e.CreateObject("FocusNavigator", &manager->gameObject())->AddComponent<FocusNavigator>()->m_PopupManager =
-        manager;
+    auto* focus = e.CreateObject("FocusNavigator", &manager->gameObject())->AddComponent<FocusNavigator>();
+    focus->m_PopupManager = manager;
+    focus->m_Overlays = FocusOverlays();
     return manager;
 }
 

@@ -1,5 +1,6 @@
 #include "game_ui/game_retire_popup.h"
 
+#include "data/replay.h"
 #include "engine/game_object.h"
 #include "framework/ui_build.h"
 #include "game/game_manager.h"
@@ -12,23 +13,29 @@ void GameRetirePopup::Init(engine::Camera* uiCamera) {
 }
 
 void GameRetirePopup::OnYesButtonClick() {
-    CloseAs(CloseTypeEnum::YesButton);
+    if (CloseAs(CloseTypeEnum::YesButton)) NoteAnswer(ReplayAnswer::RetireYes);
 }
 
 void GameRetirePopup::OnNoButtonClick() {
-    CloseAs(CloseTypeEnum::NoButton);
+    if (CloseAs(CloseTypeEnum::NoButton)) NoteAnswer(ReplayAnswer::RetireNo);
+}
+
+// A replay hears of the presses; the back key it replays as a key.
+void GameRetirePopup::NoteAnswer(ReplayAnswer answer) {
+    if (GameManager* gm = GameManager::instance()) gm->NoteAnswer(answer);
 }
 
 // The first answer while the dialog is fully open decides; later ones (a second finger, the back
 // key, a press while it closes) change nothing.
-void GameRetirePopup::CloseAs(CloseTypeEnum type) {
-    if (!TakeAnswer()) return;
+bool GameRetirePopup::CloseAs(CloseTypeEnum type) {
+    if (!TakeAnswer()) return false;
     m_CloseType = type;
     Close();
+    return true;
 }
 
 void GameRetirePopup::CloseByESC() {
-    OnNoButtonClick();
+    CloseAs(CloseTypeEnum::NoButton);
 }
 
 void GameRetirePopup::OnCloseEnd() {

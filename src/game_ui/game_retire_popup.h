@@ -8,6 +8,8 @@
 
 namespace vf {
 
+enum class ReplayAnswer : uint8_t;
+
 // The pause dialog: give up the run (Yes: the results) or keep playing (No or the back key: the
 // resume countdown). What follows is decided when the closing animation has ended.
 class GameRetirePopup : public Popup {
@@ -34,7 +36,9 @@ public:
     void UpdateLanguage() override;
 
 private:
-    void CloseAs(CloseTypeEnum type);
+    // False when the dialog takes no answer now.
+    bool CloseAs(CloseTypeEnum type);
+    static void NoteAnswer(ReplayAnswer answer);
     static inline engine::Ref<GameRetirePopup> s_instance;
 };
 

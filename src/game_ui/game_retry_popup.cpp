@@ -1,5 +1,6 @@
 #include "game_ui/game_retry_popup.h"
 
+#include "data/replay.h"
 #include "engine/clock.h"
 #include "engine/ui/image.h"
 #include "framework/ui_build.h"
@@ -31,15 +32,21 @@ void GameRetryPopup::UpdateLanguage() {
 void GameRetryPopup::OnRetryButtonClick() {
     if (!TakeAnswer()) return;
     isRetry = true;  // frozen first: the continue may be granted inside the call
-    if (GameManager* gm = GameManager::instance()) gm->RetryButtonClick();
+    GameManager* gm = GameManager::instance();
+    if (!gm) return;
+    gm->NoteAnswer(ReplayAnswer::OfferRetry);
+    gm->RetryButtonClick();
 }
 
 void GameRetryPopup::OnCloseButtonClick() {
-    if (TakeAnswer()) EndWithResults();
+    if (!TakeAnswer()) return;
+    if (GameManager* gm = GameManager::instance()) gm->NoteAnswer(ReplayAnswer::OfferDecline);
+    EndWithResults();
 }
 
+// The back key a replay replays as a key, so it is not noted as a press.
 void GameRetryPopup::CloseByESC() {
-    OnCloseButtonClick();
+    if (TakeAnswer()) EndWithResults();
 }
 
 void GameRetryPopup::OnTimeOver() {

@@ -20,6 +20,7 @@
 #include "framework/ui_sound.h"
 #include "game/game_camera.h"
 #include "game/game_manager.h"
+#include "game/run_tape.h"
 #include "services/platform_service_manager.h"
 #include "services/video_ad_manager.h"
 
@@ -65,6 +66,12 @@ void GameScorePopup::Open(float meter, int gold) {
     gameMeter = meter;
     gameGold = gold;
     if (m_Meter) m_Meter->SetNumber(meter);
+    // A replay's results are shown only: nothing is banked and the record stays.
+    const GameManager* gm = GameManager::instance();
+    if (gm && gm->isReplay()) {
+        ShowReplayResults(gold);
+        return;
+    }
     RecordHighScore(meter);
     if (DataManager* data = DataManager::instance()) data->AddGold(gold);
     // Only the shown number counts up: the gold is already banked.
@@ -98,13 +105,31 @@ void GameScorePopup::RecordHighScore(float meter) {
         SetShown(m_HighScore, false);
         if (data) data->SetHighScore(meter);
         if (PlatformServiceManager* services = PlatformServiceManager::instance()) {
-            services->SetLeaderBoardScore(m_LeaderBoardID, DataManager::GetLeaderBoardScore(meter));
+            services->SetLeaderBoardScore(m_LeaderBoardID, DataManager::GetLeaderBoardScore(meter),
+                                          RunReplay());
         }
         return;
     }
     SetShown(m_NewHighScore, false);
     SetShown(m_HighScore, true);
     if (m_HighscoreMeterText) m_HighscoreMeterText->SetText(FormatHighScore(stored));
+}
+
+void GameScorePopup::ShowReplayResults(int gold) {
+    const DataManager* data = DataManager::instance();
+    SetShown(m_NewHighScore, false);
+    SetShown(m_HighScore, true);
+    if (m_HighscoreMeterText) m_HighscoreMeterText->SetText(FormatHighScore(data ? data->GetHighScore() : 0));
+    if (m_Gold) m_Gold->SetNumber(static_cast<float>(gold));
+    if (m_DoubleButton) m_DoubleButton->gameObject().SetActive(false);
+    if (m_QuadButton) m_QuadButton->gameObject().SetActive(false);
+}
+
+// The replay of the run that just ended, which proves its score; empty when none was recorded.
+std::string GameScorePopup::RunReplay() {
+    const GameManager* gm = GameManager::instance();
+    if (!gm || !gm->m_Tape || !gm->m_Tape->lastRecording()) return {};
+    return EncodeReplay(*gm->m_Tape->lastRecording());
 }
 
 bool GameScorePopup::isQuadOffer() const {

@@ -89,6 +89,9 @@ private:
     engine::Task ShowShareNote();
     void ShowDieImage();
     void RecordHighScore(float meter);
+    // The results of a replay's run: its meter and gold, the stored best, no offers.
+    void ShowReplayResults(int gold);
+    static std::string RunReplay();
 
     engine::TaskHandle m_CountUp;
     engine::TaskHandle m_ShareNote;

@@ -26,6 +26,7 @@
 #include "menu/main_base_ui.h"
 #include "menu/main_dialogs.h"
 #include "menu/main_manager.h"
+#include "services/focus_overlays.h"
 
 namespace vf {
 
@@ -185,6 +186,7 @@ void BuildMainScene(engine::Engine& engine, const MainSceneContent& content) {
     focus->m_PopupManager = popups;
     focus->m_HomeCanvas = home->gameObject().GetComponent<engine::Canvas>();
     focus->m_HomeDefault = home->gameObject().FindChild("StartButton")->GetComponent<engine::Button>();
+    focus->m_Overlays = FocusOverlays();
     auto* manager = engine.CreateObject("MainManager")->AddComponent<MainManager>();
     manager->m_BackgroundManager = shaft;
 }

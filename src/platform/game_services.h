@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vf::platform {
@@ -66,6 +67,12 @@ public:
     virtual void SignOut() = 0;
 
     virtual void ReportScore(std::string_view leaderboardId, std::int64_t score, DoneCallback done) = 0;
+    // The same with the replay of the run that made the score, for a platform that checks it; one
+    // that does not reports the score alone.
+    virtual void ReportScoreWithReplay(std::string_view leaderboardId, std::int64_t score,
+                                       const std::string& /*replay*/, DoneCallback done) {
+        ReportScore(leaderboardId, score, std::move(done));
+    }
     // Opens the view of one leaderboard, or of the list of all when `leaderboardId` is empty.
     virtual void ShowLeaderboard(std::string_view leaderboardId) = 0;
     virtual void CloseLeaderboard() = 0;

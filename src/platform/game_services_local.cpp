@@ -1,10 +1,15 @@
 #include "platform/game_services_local.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <utility>
 
+#include "engine/atomic_file.h"
 #include "platform/json_file.h"
 
 namespace vf::platform {
@@ -138,9 +143,72 @@ bool LocalGameServices::WriteBestScore(std::string_view leaderboardId, std::int6
     return WriteJsonFile(path, {{"leaderboard", std::string(leaderboardId)}, {"scores", std::move(rows)}});
 }
 
+void LocalGameServices::Update() {
+    m_Calls.Tick();
+    if (m_Verifier) m_Verifier->Poll();
+}
+
+std::string LocalGameServices::ReplayPath(std::string_view leaderboardId) const {
+    return m_Settings.dataFolder + "/leaderboards/" + std::string(leaderboardId) + "." + m_Settings.playerId +
+           ".vfr";
+}
+
+std::int64_t LocalGameServices::KeptScore(std::string_view leaderboardId) const {
+    for (const LeaderboardEntry& e : LeaderboardEntries(leaderboardId)) {
+        if (e.playerId == m_Settings.playerId) return e.score;
+    }
+    return INT64_MIN;
+}
+
+void LocalGameServices::Refuse(std::string_view leaderboardId, std::int64_t score, const std::string& why) {
+    std::string line =
+        std::string(leaderboardId) + " " + m_Settings.playerId + " " + std::to_string(score) + ": ";
+    for (const char c : why) line.push_back(c == '\n' || c == '\r' ? ' ' : c);
+    std::fprintf(stderr, "leaderboard: score refused: %s\n", line.c_str());
+    std::error_code ec;
+    std::filesystem::create_directories(m_Settings.dataFolder + "/leaderboards", ec);
+    std::ofstream(m_Settings.dataFolder + "/leaderboards/refused.log", std::ios::app) << line << '\n';
+    m_Refused.push_back(std::move(line));
+}
+
 void LocalGameServices::ReportScore(std::string_view leaderboardId, std::int64_t score, DoneCallback done) {
-    const bool success =
-        m_SignedIn && IsSafeStorageName(leaderboardId) && WriteBestScore(leaderboardId, score);
+    bool success = m_SignedIn && IsSafeStorageName(leaderboardId);
+    // Without proof a score may only repeat what is kept (a zero is no score at all).
+    if (success && m_Verifier && score > std::max<std::int64_t>(KeptScore(leaderboardId), 0)) {
+        Refuse(leaderboardId, score, "no replay comes with it");
+        success = false;
+    }
+    success = success && WriteBestScore(leaderboardId, score);
+    Deliver(std::move(done), success);
+}
+
+void LocalGameServices::ReportScoreWithReplay(std::string_view leaderboardId, std::int64_t score,
+                                              const std::string& replay, DoneCallback done) {
+    if (!m_Verifier || !m_SignedIn || !IsSafeStorageName(leaderboardId)) {
+        ReportScore(leaderboardId, score, std::move(done));
+        return;
+    }
+    m_Verifier->Verify(replay, [this, id = std::string(leaderboardId), score, replay, done = std::move(done)](
+                                   std::optional<double> meter, const std::string& detail) {
+        OnReplayChecked(id, score, replay, meter, detail, done);
+    });
+}
+
+void LocalGameServices::OnReplayChecked(const std::string& leaderboardId, std::int64_t score,
+                                        const std::string& replay, std::optional<double> meter,
+                                        const std::string& detail, DoneCallback done) {
+    // The score counts centimetres, cut to a whole one; the meter is a float of one frame's sums.
+    constexpr double kCentimetreTolerance = 1.05;
+    const bool proven = meter && std::abs(*meter * 100.0 - static_cast<double>(score)) < kCentimetreTolerance;
+    if (!proven) {
+        Refuse(leaderboardId, score,
+               meter ? "its replay reaches " + std::to_string(*meter) + " m" : "its replay: " + detail);
+        Deliver(std::move(done), false);
+        return;
+    }
+    const bool raises = score > KeptScore(leaderboardId);
+    bool success = m_SignedIn && WriteBestScore(leaderboardId, score);
+    if (success && raises) success = engine::WriteFileAtomically(ReplayPath(leaderboardId), replay);
     Deliver(std::move(done), success);
 }
 

@@ -74,24 +74,38 @@ void PlatformServiceManager::OpenLeaderBoard(const std::string& leaderBoardID) {
 }
 
 void PlatformServiceManager::SetLeaderBoardScore(const std::string& leaderBoardID, int data) {
+    SetLeaderBoardScore(leaderBoardID, data, std::string());
+}
+
+void PlatformServiceManager::SetLeaderBoardScore(const std::string& leaderBoardID, int data,
+                                                 std::string replay) {
     if (!m_Active) return;
     if (isLogin()) {
-        m_Active->ReportScore(leaderBoardID, static_cast<std::int64_t>(data), nullptr);
+        Report(leaderBoardID, data, replay);
         return;
     }
-    for (auto& [board, best] : m_PendingScores) {
-        if (board != leaderBoardID) continue;
-        best = std::max(best, data);
+    for (PendingScore& pending : m_PendingScores) {
+        if (pending.board != leaderBoardID) continue;
+        if (data > pending.score || (data == pending.score && pending.replay.empty())) {
+            pending.score = data;
+            pending.replay = std::move(replay);
+        }
         return;
     }
-    m_PendingScores.emplace_back(leaderBoardID, data);
+    m_PendingScores.push_back({leaderBoardID, data, std::move(replay)});
+}
+
+void PlatformServiceManager::Report(const std::string& board, int score, const std::string& replay) {
+    if (replay.empty())
+        m_Active->ReportScore(board, static_cast<std::int64_t>(score), nullptr);
+    else
+        m_Active->ReportScoreWithReplay(board, static_cast<std::int64_t>(score), replay, nullptr);
 }
 
 void PlatformServiceManager::SendPendingScores() {
     const auto pending = std::move(m_PendingScores);
     m_PendingScores.clear();
-    for (const auto& [board, score] : pending)
-        m_Active->ReportScore(board, static_cast<std::int64_t>(score), nullptr);
+    for (const PendingScore& score : pending) Report(score.board, score.score, score.replay);
 }
 
 void PlatformServiceManager::OpenAchievement() {

@@ -63,6 +63,8 @@ public:
     // Signed out (sign-in still under way at start-up), the best score per board waits and is sent
     // when the player is signed in.
     void SetLeaderBoardScore(const std::string& leaderBoardID, int data) override;
+    // The same with the replay of the run that made the score, which a checking platform re-plays.
+    void SetLeaderBoardScore(const std::string& leaderBoardID, int data, std::string replay);
     void OpenAchievement();
     void SetAchievement(const std::string& achieveID);
     void AddProgressAchievement(const std::string& achieveID, float progress);
@@ -83,7 +85,13 @@ private:
     static inline engine::Ref<PlatformServiceManager> s_instance;
     Services m_Services;
     platform::IGameServices* m_Active = nullptr;
-    std::vector<std::pair<std::string, int>> m_PendingScores;
+    struct PendingScore {
+        std::string board;
+        int score = 0;
+        std::string replay;  // of the run that made it; empty: none came with it
+    };
+    std::vector<PendingScore> m_PendingScores;
+    void Report(const std::string& board, int score, const std::string& replay);
     void SendPendingScores();
 };
 

@@ -193,5 +193,18 @@ TEST_F(LeaderboardOverlayTest, EscapeClosesTheBoardWithoutTheExitDialog) {
     EXPECT_TRUE(MainExitPopup::instance()->gameObject().activeSelf());
 }
 
+TEST_F(LeaderboardOverlayTest, TheKeysOpenTheViewFromTheHomeScreenAndCloseIt) {
+    Build();
+    StepFrames(20);
+    for (engine::Key key : {engine::Key::Down, engine::Key::Down, engine::Key::Enter}) PressKey(key);
+    Step();
+    ASSERT_TRUE(Shown()) << "Ranking was pressed";
+    StepFrames(20);
+    PressKey(engine::Key::Enter);  // its close button has the focus
+    Step();
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(MainExitPopup::instance()->gameObject().activeSelf());
+}
+
 }  // namespace
 }  // namespace vf

@@ -7,12 +7,15 @@
 #include <string>
 
 #include "data/data_store_fixture.h"
+#include "engine/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "framework/focus_navigator.h"
 #include "platform/video_ad_service_fake.h"
 #include "platform/video_ad_service_local.h"
+#include "services/focus_overlays.h"
 #include "services/video_ad_manager.h"
 
 namespace vf {
@@ -133,6 +136,35 @@ TEST_F(VideoAdOverlayTest, EndCardOffersCloseWhichFinishesTheAd) {
     Step();
     EXPECT_EQ(result, VideoAdResult::Finished);
     EXPECT_FALSE(Shown());
+}
+
+TEST_F(VideoAdOverlayTest, EnterSkipsOnceSkippingIsAllowedAndClosesTheEndCard) {
+    platform::LocalVideoAdService service(QuickAds());
+    Build(service);
+    auto* focus = engine.CreateObject("FocusNavigator")->AddComponent<FocusNavigator>();
+    focus->m_Overlays = FocusOverlays();
+    auto press = [&] {
+        engine.input().KeyDown(engine::Key::Enter);
+        Step();
+        engine.input().KeyUp(engine::Key::Enter);
+    };
+    for (const bool skip : {true, false}) {
+        SCOPED_TRACE(skip ? "skip" : "end card");
+        result.reset();
+        Step();
+        ASSERT_TRUE(Open());
+        Step();
+        press();  // nothing to press yet
+        EXPECT_TRUE(service.IsShowing());
+        Step(skip ? 2.0 : 5.0);
+        ASSERT_TRUE(skip ? SkipShown() : CloseShown());
+        press();
+        EXPECT_EQ(focus->focused(), skip ? static_cast<engine::Selectable*>(overlay->m_SkipButton)
+                                         : static_cast<engine::Selectable*>(overlay->m_CloseButton));
+        Step();
+        EXPECT_EQ(result, skip ? VideoAdResult::Skipped : VideoAdResult::Finished);
+        EXPECT_FALSE(Shown());
+    }
 }
 
 TEST(FormatPlaceholder, ReplacesEveryPlaceholder) {

@@ -1,0 +1,74 @@
+#include "app/play_content_hash.h"
+
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "data/replay.h"
+#include "game/game_manager.h"
+
+namespace vf {
+namespace {
+
+class Fnv64 {
+public:
+    void Add(std::string_view bytes) {
+        for (const char c : bytes) {
+            hash_ ^= static_cast<uint8_t>(c);
+            hash_ *= 0x100000001b3ULL;
+        }
+    }
+    template <class T>
+    void AddValue(T value) {
+        Add(std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+constexpr const char* kPlayFiles[] = {"data/trap_patterns.json", "data/difficulty.json", "data/shaft.json",
+                                      "data/player_skins.json"};
+
+}  // namespace
+
+uint64_t PlayContentHash(const std::string& assetsDir) {
+    Fnv64 hash;
+    hash.AddValue(kReplayFormat);
+    for (const char* name : kPlayFiles) {
+        std::ifstream in(assetsDir + "/" + name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        hash.Add(name);
+        hash.AddValue(static_cast<uint64_t>(bytes.size()));
+        hash.Add(bytes);
+    }
+    // The run's tuning that lives in the code.
+    using G = GameManager;
+    for (const float v : {G::valGameTime,
+                          G::valGameTimeDamage,
+                          G::valPlayerMoveSpeed,
+                          G::valPlayerJumpPower,
+                          G::valPlayerDamagedJumpPower,
+                          G::valPlayerDamagedGodTime,
+                          G::valPlayerMoveMaxXDistance,
+                          G::valPlayerMoveMaxYDistance,
+                          G::valPlayerRopeMaxDistance,
+                          G::valPlayerGravityScale,
+                          G::valPlayerMinVelocityY,
+                          G::valPlayerMeterMul,
+                          G::valRetryTime,
+                          G::valMinRetryMeter,
+                          G::valCameraDownPos,
+                          G::valSpawnDistance,
+                          G::valDestroyDistance,
+                          G::valRopeXSpace,
+                          G::valRopeYSpaceMin,
+                          G::valRopeYSpaceMax,
+                          G::valItemYSpace,
+                          G::valItemXSpace})
+        hash.AddValue(v);
+    return hash.value();
+}
+
+}  // namespace vf
