@@ -1,5 +1,6 @@
 #include "app/content.h"
 
+#include "app/scene_atlases.h"
 #include "app/start_scenes.h"
 #include "engine/engine.h"
 #include "framework/scene_music.h"
@@ -52,6 +53,7 @@ std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& 
     menu.leaderBoardID = kLeaderBoardID;
     for (std::string& p : LoadMainSceneContent(data + "menu.json", menu)) problems.push_back(std::move(p));
     menu.device = services.device;
+    menu.tape = services.tape;
     menu.http = services.http;
     for (std::string& p : LoadCouponSettings(data + "coupon.json", menu.coupon))
         problems.push_back(std::move(p));
@@ -89,6 +91,8 @@ std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& 
         BuildGameScene(e, game);
         SpawnGameMusic(e);
     });
+    for (std::string& p : LoadSceneAtlases(data + "scene_atlases.json", assetsDir + "/art", engine.scenes()))
+        problems.push_back(std::move(p));
     return problems;
 }
 

@@ -53,6 +53,8 @@
 namespace vf {
 
 namespace {
+
+constexpr std::size_t kWindowVariantBudget = std::size_t{16} << 20;
 // The shortest frame of the window loop. The software renderer has no vsync to wait for, so it
 // would spin; an accelerated one waits for vsync, and the cap only guards against it being off.
 #ifndef __EMSCRIPTEN__  // in a page the browser's animation frames pace the loop
@@ -147,6 +149,7 @@ bool GameApp::Init(std::string& error) {
     tape_.SetContentHash(PlayContentHash(AssetsDir()));
     // The timer of an endless run is topped up from outside the run: it would not replay.
     if (!options_.endless) tape_.SetRunEnded([this](const Replay& replay) { KeepReplay(replay); });
+    tape_.SetBestReplay([this] { return ReplayStore(device_->DataFolder()).Best(tape_.contentHash()); });
     if (!options_.replayFile.empty() && !LoadReplay(error)) return false;
 
     engine_ = std::make_unique<engine::Engine>(fakeClock_, options_.seed);
@@ -198,6 +201,7 @@ void GameApp::InitServices() {
     platform::LocalGameServicesSettings services;
     services.dataFolder = dataFolder;
     services.signInFails = options_.servicesSignInFails;
+    services.provingReplayFile = ReplayStore(dataFolder).bestPath();
     gameServices_ = std::make_unique<platform::LocalGameServices>(services);
 #ifndef __EMSCRIPTEN__
     // A score goes on the leaderboard only with a replay that reaches it, checked by the game's own
@@ -235,6 +239,10 @@ bool GameApp::InitRendering(std::string& error) {
     config.mode = window ? engine::RenderMode::Window : engine::RenderMode::Headless;
     config.title = "vinefall";
     if (window) config.storedWindow = StoredWindowPlace(*preferences_);
+    // A window's fractional scale would make nearly every picture a prepared copy of its own; past
+    // this much they are drawn from the art (measured in the menu: a peak of 78 MB instead of 96,
+    // for 0.3 to 0.7 ms more CPU a frame). Headless, at the design size, few pictures need one.
+    if (window) config.variantBudget = kWindowVariantBudget;
     renderer_ = std::make_unique<engine::Renderer>();
     if (!renderer_->Init(config)) {
         error =
@@ -289,7 +297,8 @@ void GameApp::LoadAtlases() {
     std::vector<std::string> paths;
     paths.reserve(atlases.size());
     for (const std::filesystem::path& atlas : atlases) paths.push_back(atlas.string());
-    const std::vector<engine::AtlasId> ids = renderer_->LoadAtlases(paths);
+    // Only described here: each scene has the pictures it draws from loaded as it starts.
+    const std::vector<engine::AtlasId> ids = renderer_->RegisterAtlases(paths);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         if (!ids[i].IsValid()) std::fprintf(stderr, "content: %s: cannot be loaded\n", paths[i].c_str());
     }

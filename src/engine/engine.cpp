@@ -326,6 +326,7 @@ void Engine::CompleteSceneLoads() {
         }
         const SceneId id = scenes_.nextId_++;
         scenes_.loaded_.push_back({id, load.op->sceneName});
+        KeepSceneAtlases();
         const SceneId previous = scenes_.active_;
         scenes_.active_ = id;
         {
@@ -336,6 +337,14 @@ void Engine::CompleteSceneLoads() {
         load.op->isDone = true;
     }
     FlushDestroyed();
+}
+
+// Before a scene is built, so that its frames are there when it looks them up, and after the
+// scene it replaces is gone, so that the two never hold their pictures side by side.
+void Engine::KeepSceneAtlases() {
+    if (!render_) return;
+    const bool listed = scenes_.WantedAtlases(wantedAtlases_);
+    render_->KeepAtlases(wantedAtlases_, !listed);
 }
 
 void Engine::Shutdown() {

@@ -124,6 +124,7 @@ private:
     void RunUpdates(bool late);
     void FlushDestroyed();
     void CompleteSceneLoads();
+    void KeepSceneAtlases();
     void CompactBehaviours();
 
     void RegisterBehaviour(Behaviour* b);
@@ -149,6 +150,7 @@ private:
     Preferences* preferences_ = nullptr;
     AudioSystem* audio_ = nullptr;
     RenderSystem* render_ = nullptr;
+    std::vector<std::string> wantedAtlases_;
     std::string audioFolder_;
 
     ObjectRegistry registry_;  // outlives the objects, which leave it as they go

@@ -33,6 +33,7 @@ class RectTransform;
 class RenderSystem;
 class Renderer;
 class Rigidbody2D;
+class SceneManager;
 class SdlEventPump;
 class SdlTextInput;
 class Selectable;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/bitmap.h"
@@ -36,6 +38,9 @@ public:
     // Names a frame of a made texture so that sprites and images show it by name; a later call
     // with the same name replaces the frame in place. False for a name an atlas already uses.
     virtual bool SetSprite(std::string_view /*name*/, const SpriteFrame& /*frame*/) { return false; }
+
+    // Keeps the pictures of the named atlases loaded and frees the others; `all` keeps every one.
+    virtual void KeepAtlases(std::span<const std::string> /*names*/, bool /*all*/) {}
 
     virtual void AddSprite(SpriteRenderer& /*sprite*/) {}
     virtual void RemoveSprite(SpriteRenderer& /*sprite*/) {}

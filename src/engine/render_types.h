@@ -92,6 +92,9 @@ struct RendererConfig {
     bool vsync = true;
     bool forceSoftware = false;          // skip the accelerated renderer even where there is one
     std::size_t commandCapacity = 4096;  // draw commands reserved up front per list
+    // Bytes the software renderer may hold in pictures prepared at the size and tint they are drawn;
+    // what does not fit is drawn from the art in every frame instead.
+    std::size_t variantBudget = std::size_t{40} << 20;
 };
 
 }  // namespace engine

@@ -88,7 +88,7 @@ void Renderer::Shutdown() {
     detail::DestroyBackend(*m_state);
     m_state->textures.clear();
     m_state->texturesByPath.clear();
-    m_state->atlasPaths.clear();
+    m_state->atlases.clear();
     m_state->sprites.clear();
     m_state->frame.Clear();
     m_state->pass.Clear();
@@ -127,7 +127,10 @@ void Renderer::DrawQuad(const SpriteFrame& frame, std::span<const Vec2, 4> corne
                         bool flipY, int32_t sortKey) {
     int width = 0;
     int height = 0;
-    if (!TextureSize(frame.texture, width, height)) return;
+    if (!TextureSize(frame.texture, width, height)) {
+        detail::ReportUnloadedAtlas(*m_state, frame.texture.index);
+        return;
+    }
     DrawCommand command;
     std::copy(corners.begin(), corners.end(), command.corners);
     command.u0 = static_cast<float>(frame.source.x) / static_cast<float>(width);

@@ -49,8 +49,21 @@ public:
     // naming it. Loading the same path twice gives the same id.
     TextureId LoadTexture(const std::string& path);
     AtlasId LoadAtlas(const std::string& jsonPath);
-    // Several atlases, their pictures decoded side by side; one id per path, in order.
+    // Several atlases with their pictures; one id per path, in order.
     std::vector<AtlasId> LoadAtlases(std::span<const std::string> jsonPaths);
+    // Atlases whose frames are known at once and whose pictures are read only when KeepOnlyAtlases
+    // asks for them; one id per path, in order. A description that cannot be read, or whose
+    // picture is nowhere to be found, gives an invalid id and a logged message naming it.
+    std::vector<AtlasId> RegisterAtlases(std::span<const std::string> jsonPaths);
+    // Reads the pictures of `atlases` that are not loaded and frees those of every other atlas (the
+    // others first). The frames of a freed atlas stay known, and FindSprite's pointers stay valid;
+    // drawing one skips it, with a logged error naming the atlas. False when a picture could not
+    // be read (logged).
+    bool KeepOnlyAtlases(std::span<const AtlasId> atlases);
+    std::vector<AtlasId> Atlases() const;  // every atlas known
+    // An atlas by its description's file name without ".json"; invalid when there is none.
+    AtlasId FindAtlas(std::string_view name) const;
+    bool IsAtlasLoaded(AtlasId atlas) const;
     // Looks through every loaded atlas; nullptr if no atlas has the name. The pointer
     // stays valid while the renderer lives.
     const SpriteFrame* FindSprite(std::string_view name) const;

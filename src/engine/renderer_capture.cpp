@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/render_quad.h"
 #include "engine/renderer.h"
@@ -30,6 +31,34 @@ Bitmap ReadCurrentTarget(detail::RendererState& s, int width, int height) {
         return {};
     }
     return image;
+}
+
+// ARGB and RGBA words differ in the places of red and blue only; swapping them in place turns the one
+// layout into the other and back.
+void SwapRedAndBlue(SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (std::ptrdiff_t x = 0; x < surface->w; ++x) std::swap(row[4 * x], row[4 * x + 2]);
+    }
+}
+
+// The headless frame written from the offscreen surface itself, which holds it at design size: put
+// for a moment into the file's byte order instead of being copied, so a screenshot costs no second
+// frame of memory.
+bool SaveHeadlessSurface(detail::RendererState& s, const std::string& pngPath) {
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    SDL_RenderFlush(s.renderer);
+    SDL_Surface* frame = s.surface;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(frame->pixels, frame->w, frame->h, 32,
+                                                           frame->pitch, SDL_PIXELFORMAT_RGBA32);
+    if (view == nullptr) return false;
+    SwapRedAndBlue(frame);
+    const bool saved = IMG_SavePNG(view, pngPath.c_str()) == 0;
+    SwapRedAndBlue(frame);
+    SDL_FreeSurface(view);
+    if (!saved)
+        SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "renderer: cannot save %s: %s", pngPath.c_str(), IMG_GetError());
+    return saved;
 }
 
 }  // namespace
@@ -69,11 +98,6 @@ Bitmap Renderer::CaptureFrame() {
 }
 
 bool Renderer::SaveScreenshot(const std::string& pngPath) {
-    const Bitmap image = CaptureFrame();
-    if (!image.IsValid()) {
-        m_state->lastError = "no picture of the frame could be read back";
-        return false;
-    }
     // The folder is checked first: SDL's message for a file it cannot open names no reason.
     const std::filesystem::path folder = std::filesystem::path(pngPath).parent_path();
     std::error_code ec;
@@ -84,7 +108,16 @@ bool Renderer::SaveScreenshot(const std::string& pngPath) {
         return false;
     }
     errno = 0;
-    if (SavePng(image, pngPath)) return true;
+    if (m_state->window == nullptr && m_state->surface != nullptr) {
+        if (SaveHeadlessSurface(*m_state, pngPath)) return true;
+    } else {
+        const Bitmap image = CaptureFrame();
+        if (!image.IsValid()) {
+            m_state->lastError = "no picture of the frame could be read back";
+            return false;
+        }
+        if (SavePng(image, pngPath)) return true;
+    }
     const int err = errno;
     m_state->lastError = std::string(IMG_GetError());
     if (err != 0)

@@ -15,11 +15,11 @@
 #include "engine/renderer_state.h"
 
 namespace engine {
-namespace {
+namespace detail {
 
-int32_t AddSlot(detail::RendererState& state, SDL_Texture* texture, int width, int height, bool isTarget,
+int32_t AddSlot(RendererState& state, SDL_Texture* texture, int width, int height, bool isTarget,
                 std::string path) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     state.textures.push_back({texture, width, height, isTarget, std::move(path)});
     return static_cast<int32_t>(state.textures.size() - 1);
 }
@@ -27,7 +27,7 @@ int32_t AddSlot(detail::RendererState& state, SDL_Texture* texture, int width, i
 // A texture of the surface's pixels. On the software renderer it is kept in the output's pixel
 // layout (ARGB) and streaming, so that copies need no conversion and the renderer can reach its
 // pixels to bake variants; on an accelerated renderer it is a plain static texture.
-SDL_Texture* TextureFromSurface(detail::RendererState& state, SDL_Surface* surface) {
+SDL_Texture* TextureFromSurface(RendererState& state, SDL_Surface* surface) {
     if (state.kind != RendererKind::Software) return SDL_CreateTextureFromSurface(state.renderer, surface);
     SDL_Texture* texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
@@ -45,14 +45,9 @@ SDL_Texture* TextureFromSurface(detail::RendererState& state, SDL_Surface* surfa
     return texture;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return !in.bad();
-}
+}  // namespace detail
+
+namespace {
 
 // A texture of a decoded picture, registered under its path; takes the surface.
 TextureId AddLoadedTexture(detail::RendererState& s, const std::string& path, SDL_Surface* surface) {
@@ -60,89 +55,16 @@ TextureId AddLoadedTexture(detail::RendererState& s, const std::string& path, SD
         detail::ReportError(s, "renderer: cannot load texture %s: %s", path.c_str(), IMG_GetError());
         return {};
     }
-    SDL_Texture* texture = TextureFromSurface(s, surface);
+    SDL_Texture* texture = detail::TextureFromSurface(s, surface);
     if (texture == nullptr) {
         detail::ReportError(s, "renderer: cannot create texture from %s: %s", path.c_str(), SDL_GetError());
         SDL_FreeSurface(surface);
         return {};
     }
-    const int32_t index = AddSlot(s, texture, surface->w, surface->h, false, path);
+    const int32_t index = detail::AddSlot(s, texture, surface->w, surface->h, false, path);
     SDL_FreeSurface(surface);
     s.texturesByPath.emplace(path, index);
     return {index};
-}
-
-// The picture of `imagePath` from the pixel file beside it, read straight into a new texture;
-// -1 when there is no such file (the image is then decoded instead).
-int32_t LoadPixelFile(detail::RendererState& s, const std::string& imagePath) {
-    const std::string path =
-        std::filesystem::path(imagePath).replace_extension(pixel_file::kExtension).string();
-    int width = 0;
-    int height = 0;
-    if (!pixel_file::ReadSize(path, width, height)) return -1;
-    const bool software = s.kind == RendererKind::Software;
-    SDL_Texture* texture =
-        SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
-                          software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
-    if (texture == nullptr) return -1;
-    bool read = false;
-    if (software) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-            read = pixel_file::ReadPixels(path, width, height, pixels, pitch);
-            SDL_UnlockTexture(texture);
-        }
-    } else {
-        std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-        read = pixel_file::ReadPixels(path, width, height, pixels.data(), width * 4) &&
-               SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4) == 0;
-    }
-    if (!read) {
-        SDL_DestroyTexture(texture);
-        return -1;
-    }
-    const int32_t index = AddSlot(s, texture, width, height, false, imagePath);
-    s.texturesByPath.emplace(imagePath, index);
-    return index;
-}
-
-// An atlas's frames over its picture: the one loaded from its pixel file, else its image loaded now.
-AtlasId RegisterAtlas(Renderer& renderer, detail::RendererState& s, const std::string& jsonPath, bool known,
-                      bool readable, const AtlasParseResult& parsed, const std::string& imagePath,
-                      int32_t image) {
-    if (known) {
-        const auto at = std::find(s.atlasPaths.begin(), s.atlasPaths.end(), jsonPath);
-        return {static_cast<int32_t>(at - s.atlasPaths.begin())};
-    }
-    if (!readable) {
-        detail::ReportError(s, "renderer: cannot read atlas %s", jsonPath.c_str());
-        return {};
-    }
-    for (const std::string& error : parsed.errors) detail::ReportError(s, "atlas %s", error.c_str());
-    if (!parsed.ok) return {};
-    const TextureId texture = image >= 0 ? TextureId{image} : renderer.LoadTexture(imagePath);
-    if (!texture.IsValid()) {
-        detail::ReportError(s, "atlas %s: image %s cannot be loaded", jsonPath.c_str(), imagePath.c_str());
-        return {};
-    }
-    int width = 0;
-    int height = 0;
-    renderer.TextureSize(texture, width, height);
-    if (width != parsed.atlas.width || height != parsed.atlas.height) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "atlas %s: says %dx%d but %s is %dx%d", jsonPath.c_str(),
-                    parsed.atlas.width, parsed.atlas.height, imagePath.c_str(), width, height);
-    }
-    for (const AtlasFrameDesc& desc : parsed.atlas.frames) {
-        const SpriteFrame frame{texture, desc.source, desc.pivot, desc.drawSize};
-        if (!s.sprites.emplace(desc.name, frame).second) {
-            SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO,
-                        "atlas %s: frame \"%s\" is already defined by an earlier atlas; kept that one",
-                        jsonPath.c_str(), desc.name.c_str());
-        }
-    }
-    s.atlasPaths.push_back(jsonPath);
-    return {static_cast<int32_t>(s.atlasPaths.size() - 1)};
 }
 
 }  // namespace
@@ -153,42 +75,6 @@ TextureId Renderer::LoadTexture(const std::string& path) {
         return {known->second};
     if (s.renderer == nullptr) return {};
     return AddLoadedTexture(s, path, IMG_Load(path.c_str()));
-}
-
-AtlasId Renderer::LoadAtlas(const std::string& jsonPath) {
-    return LoadAtlases({&jsonPath, 1}).front();
-}
-
-std::vector<AtlasId> Renderer::LoadAtlases(std::span<const std::string> jsonPaths) {
-    detail::RendererState& s = *m_state;
-    struct Pending {
-        AtlasParseResult parsed;
-        std::string imagePath;
-        int32_t image = -1;  // the texture slot of a picture loaded from its pixel file
-        bool known = false;
-        bool readable = false;
-    };
-    std::vector<Pending> pending(jsonPaths.size());
-    for (std::size_t i = 0; i < jsonPaths.size(); ++i) {
-        const std::string& jsonPath = jsonPaths[i];
-        Pending& p = pending[i];
-        p.known = std::find(s.atlasPaths.begin(), s.atlasPaths.end(), jsonPath) != s.atlasPaths.end();
-        std::string text;
-        if (p.known || !ReadWholeFile(jsonPath, text)) continue;
-        p.readable = true;
-        p.parsed = ParseAtlas(text, jsonPath);
-        p.imagePath = (std::filesystem::path(jsonPath).parent_path() / p.parsed.atlas.image).string();
-    }
-    for (Pending& p : pending) {
-        if (p.readable && p.parsed.ok && s.renderer != nullptr && !s.texturesByPath.contains(p.imagePath))
-            p.image = LoadPixelFile(s, p.imagePath);
-    }
-    std::vector<AtlasId> ids;
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        ids.push_back(RegisterAtlas(*this, s, jsonPaths[i], pending[i].known, pending[i].readable,
-                                    pending[i].parsed, pending[i].imagePath, pending[i].image));
-    }
-    return ids;
 }
 
 const SpriteFrame* Renderer::FindSprite(std::string_view name) const {
@@ -205,8 +91,8 @@ bool Renderer::SetSprite(std::string_view name, const SpriteFrame& frame) {
         return true;
     }
     // Atlas frames belong to textures loaded from a file; only made ones may be replaced.
-    const int32_t owner = it->second.texture.index;
-    if (s.TextureAt(owner) != nullptr && !s.textures[static_cast<std::size_t>(owner)].path.empty()) {
+    const detail::TextureSlot* owner = s.SlotAt(it->second.texture.index);
+    if (owner != nullptr && (owner->atlas >= 0 || (owner->texture != nullptr && !owner->path.empty()))) {
         detail::ReportError(s, "renderer: sprite \"%.*s\" belongs to an atlas; not replaced",
                             static_cast<int>(name.size()), name.data());
         return false;
@@ -222,20 +108,24 @@ TextureId Renderer::CreateTexture(const Bitmap& image) {
     SDL_Surface* view =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
                                            32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* texture = view != nullptr ? TextureFromSurface(s, view) : nullptr;
+    SDL_Texture* texture = view != nullptr ? detail::TextureFromSurface(s, view) : nullptr;
     SDL_FreeSurface(view);
     if (texture == nullptr) {
         detail::ReportError(s, "renderer: cannot create a %dx%d texture: %s", image.width, image.height,
                             SDL_GetError());
         return {};
     }
-    return {AddSlot(s, texture, image.width, image.height, false, {})};
+    return {detail::AddSlot(s, texture, image.width, image.height, false, {})};
 }
 
 void Renderer::DestroyTexture(TextureId texture) {
     detail::RendererState& s = *m_state;
     if (s.TextureAt(texture.index) == nullptr) return;
     detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(texture.index)];
+    if (slot.atlas >= 0) {
+        detail::FreeAtlasPicture(s, s.atlases[static_cast<std::size_t>(slot.atlas)]);
+        return;
+    }
     detail::DestroyVariantsOf(s, texture.index);
     SDL_DestroyTexture(slot.texture);
     if (!slot.path.empty()) s.texturesByPath.erase(slot.path);
@@ -269,7 +159,7 @@ RenderTargetId Renderer::CreateRenderTarget(int width, int height) {
                             SDL_GetError());
         return {};
     }
-    return {AddSlot(s, texture, width, height, true, {})};
+    return {detail::AddSlot(s, texture, width, height, true, {})};
 }
 
 void Renderer::DestroyRenderTarget(RenderTargetId target) {

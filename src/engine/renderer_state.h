@@ -25,7 +25,17 @@ struct TextureSlot {
     int width = 0;
     int height = 0;
     bool isTarget = false;
-    std::string path;  // empty for created textures and targets
+    std::string path;    // empty for created textures and targets
+    int32_t atlas = -1;  // the atlas whose picture this is; its slot stays while the picture is freed
+};
+
+// An atlas known by its description. Its frames point at its picture's texture slot, which holds no
+// texture while the picture is not loaded.
+struct AtlasSlot {
+    std::string jsonPath;
+    std::string name;  // the description's file name without its extension
+    int32_t texture = -1;
+    bool reportedUnloaded = false;  // a draw of a frame while unloaded has been logged
 };
 
 // A picture made once from a region of a texture as it is drawn (size, mirroring, tint), so that the
@@ -86,7 +96,7 @@ struct RendererState {
 
     std::vector<TextureSlot> textures;
     std::unordered_map<std::string, int32_t, StringHash, std::equal_to<>> texturesByPath;
-    std::vector<std::string> atlasPaths;
+    std::vector<AtlasSlot> atlases;
     std::unordered_map<std::string, SpriteFrame, StringHash, std::equal_to<>> sprites;
 
     DrawList frame;
@@ -117,7 +127,22 @@ struct RendererState {
         if (index < 0 || static_cast<std::size_t>(index) >= textures.size()) return nullptr;
         return textures[static_cast<std::size_t>(index)].texture;
     }
+    TextureSlot* SlotAt(int32_t index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= textures.size()) return nullptr;
+        return &textures[static_cast<std::size_t>(index)];
+    }
 };
+
+// A new texture slot (the texture may be null: an atlas picture not loaded yet).
+int32_t AddSlot(RendererState& state, SDL_Texture* texture, int width, int height, bool isTarget,
+                std::string path);
+// A texture of the surface's pixels in the layout the renderer draws fastest.
+SDL_Texture* TextureFromSurface(RendererState& state, SDL_Surface* surface);
+// Frees an atlas's picture; its frames stay known and are skipped where drawn until it is loaded.
+void FreeAtlasPicture(RendererState& state, AtlasSlot& atlas);
+// Logs, once until the atlas is loaded again, that a frame of an atlas whose picture is not loaded
+// was drawn (and skipped). Nothing for other textures.
+void ReportUnloadedAtlas(RendererState& state, int32_t texture);
 
 // Logs a problem and keeps it as the renderer's last error.
 #if defined(__GNUC__)

@@ -12,9 +12,8 @@ namespace engine::detail {
 namespace {
 
 // A variant nobody drew for this many frames goes; so do the oldest while all of them together
-// hold more than the budget.
+// hold more than the budget (RendererConfig::variantBudget).
 constexpr uint64_t kVariantMaxAge = 90;
-constexpr std::size_t kVariantBudget = std::size_t{40} << 20;
 constexpr std::size_t kBakePixelsPerFrame = std::size_t{1} << 20;
 
 BakeParams ParamsOf(const VariantKey& key) {
@@ -34,6 +33,23 @@ void Free(RendererState& state, Variant& variant) {
     if (variant.texture != nullptr) SDL_DestroyTexture(variant.texture);
     state.variantBytes -= variant.bytes;
     variant = {};
+}
+
+// Frees the oldest variants drawn neither in this frame nor in the last one until `bytes` more fit
+// in the budget; false when they do not fit even so.
+bool MakeRoom(RendererState& state, std::size_t bytes) {
+    const std::size_t budget = state.config.variantBudget;
+    while (state.variantBytes + bytes > budget) {
+        auto oldest = state.variants.end();
+        for (auto it = state.variants.begin(); it != state.variants.end(); ++it) {
+            if (it->second.lastUsed + 1 >= state.frameNumber || it->second.bytes == 0) continue;
+            if (oldest == state.variants.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        }
+        if (oldest == state.variants.end()) return false;
+        Free(state, oldest->second);
+        state.variants.erase(oldest);
+    }
+    return true;
 }
 
 // Bakes into a new streaming texture; nullptr if SDL refuses.
@@ -84,6 +100,9 @@ const Variant* FindOrBakeVariant(RendererState& state, const VariantKey& key) {
     // where it is asked for again (the first bake of a frame always goes ahead).
     const std::size_t area = static_cast<std::size_t>(key.width) * key.height;
     if (state.bakedThisFrame > 0 && state.bakedThisFrame + area > kBakePixelsPerFrame) return nullptr;
+    // Past the budget a picture is drawn from the art instead: baking it would only push out a
+    // variant that is still being drawn, to be baked again.
+    if (!MakeRoom(state, area * 4)) return nullptr;
     state.bakedThisFrame += area;
     if (key.texture < 0 || static_cast<std::size_t>(key.texture) >= state.textures.size()) return nullptr;
     const TextureSlot& slot = state.textures[static_cast<std::size_t>(key.texture)];
@@ -113,7 +132,7 @@ void TrimVariants(RendererState& state) {
             ++it;
         }
     }
-    while (state.variantBytes > kVariantBudget) {
+    while (state.variantBytes > state.config.variantBudget) {
         auto oldest = state.variants.end();
         for (auto it = state.variants.begin(); it != state.variants.end(); ++it) {
             // This frame's own variants stay: they are about to be drawn.

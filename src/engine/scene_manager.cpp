@@ -1,5 +1,7 @@
 #include "engine/scene_manager.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void SceneManager::Register(std::string name, SceneBuilder builder) {
@@ -29,6 +31,33 @@ const SceneInfo* SceneManager::FindScene(std::string_view name) const {
         if (s.name == name) return &s;
     }
     return nullptr;
+}
+
+void SceneManager::SetSceneAtlases(std::string_view scene, std::vector<std::string> atlases) {
+    sceneAtlases_[std::string(scene)] = std::move(atlases);
+    atlasesListed_ = true;
+}
+
+void SceneManager::SetPersistentAtlases(std::vector<std::string> atlases) {
+    persistentAtlases_ = std::move(atlases);
+    atlasesListed_ = true;
+}
+
+bool SceneManager::WantedAtlases(std::vector<std::string>& out) const {
+    out.clear();
+    if (!atlasesListed_) return false;
+    const auto add = [&out](const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+        }
+    };
+    add(persistentAtlases_);
+    for (const SceneInfo& scene : loaded_) {
+        const auto it = sceneAtlases_.find(scene.name);
+        if (it == sceneAtlases_.end()) return false;
+        add(it->second);
+    }
+    return true;
 }
 
 }  // namespace engine

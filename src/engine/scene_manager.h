@@ -43,6 +43,15 @@ public:
     // Queues a load; it completes at the end of the frame. Unknown scene names fail at once.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode);
 
+    // The atlases a scene draws from, by name: their pictures are loaded while it is loaded. The
+    // persistent objects' atlases stay loaded throughout. Once any list is given, atlases no loaded
+    // scene names are freed; a loaded scene without a list keeps every atlas loaded.
+    void SetSceneAtlases(std::string_view scene, std::vector<std::string> atlases);
+    void SetPersistentAtlases(std::vector<std::string> atlases);
+    // What the loaded scenes draw from, without repeats; false while every atlas is wanted (no lists
+    // were given, or a loaded scene has none).
+    bool WantedAtlases(std::vector<std::string>& out) const;
+
     SceneId activeScene() const { return active_; }
     const SceneInfo* FindScene(std::string_view name) const;
     const std::vector<SceneInfo>& loadedScenes() const { return loaded_; }
@@ -58,6 +67,9 @@ private:
     std::unordered_map<std::string, SceneBuilder> builders_;
     std::vector<Pending> pending_;
     std::vector<SceneInfo> loaded_;
+    std::unordered_map<std::string, std::vector<std::string>> sceneAtlases_;
+    std::vector<std::string> persistentAtlases_;
+    bool atlasesListed_ = false;
     SceneId active_ = 0;
     SceneId nextId_ = kPersistentScene + 1;
 };

@@ -81,6 +81,18 @@ const SpriteFrame* SpriteRenderSystem::FindSprite(std::string_view name) const {
     return renderer_.FindSprite(name);
 }
 
+void SpriteRenderSystem::KeepAtlases(std::span<const std::string> names, bool all) {
+    std::vector<AtlasId> kept = renderer_.Atlases();
+    if (!all) {
+        kept.clear();
+        for (const std::string& name : names) {
+            const AtlasId atlas = renderer_.FindAtlas(name);
+            if (atlas.IsValid()) kept.push_back(atlas);
+        }
+    }
+    renderer_.KeepOnlyAtlases(kept);
+}
+
 Vec2 SpriteRenderSystem::DrawSize(const SpriteFrame& frame) const {
     return frame.drawSize;
 }

@@ -51,6 +51,7 @@ public:
     void Render() override;
     const SpriteFrame* FindSprite(std::string_view name) const override;
     Vec2 DrawSize(const SpriteFrame& frame) const override;
+    void KeepAtlases(std::span<const std::string> names, bool all) override;
     void AddSprite(SpriteRenderer& sprite) override;
     void RemoveSprite(SpriteRenderer& sprite) override;
     void AddCamera(Camera& camera) override;

@@ -4,6 +4,7 @@
 #include "engine/frame_input.h"
 #include "engine/input.h"
 #include "engine/ref.h"
+#include "engine/render_system.h"
 #include "engine_fixture.h"
 
 using engine::Behaviour;
@@ -57,6 +58,19 @@ public:
     }
     Task Forever() {
         for (;;) co_await engine::NextFrame{};
+    }
+};
+
+// Keeps the names of the atlases it was last asked to keep ("*" for all of them).
+class AtlasKeeper : public engine::RenderSystem {
+public:
+    std::vector<std::string> kept;
+    void Render() override {}
+    const engine::SpriteFrame* FindSprite(std::string_view) const override { return nullptr; }
+    engine::Vec2 DrawSize(const engine::SpriteFrame&) const override { return {}; }
+    void KeepAtlases(std::span<const std::string> names, bool all) override {
+        kept.assign(names.begin(), names.end());
+        if (all) kept = {"*"};
     }
 };
 
@@ -161,6 +175,51 @@ TEST_F(EngineFrame, AdditiveLoadKeepsTheActiveScene) {
     Step();
     EXPECT_EQ(engine.scenes().activeScene(), mainId);
     EXPECT_EQ(engine.scenes().loadedScenes().size(), 2u);
+}
+
+// Each scene finds its atlases kept as it is built, and those of a scene that has gone are let go.
+TEST_F(EngineFrame, ScenesKeepTheAtlasesTheyDrawFromWhileTheyAreLoaded) {
+    AtlasKeeper keeper;
+    engine.SetRender(&keeper);
+    std::vector<std::string> seenByBuilder;
+    for (const char* name : {"Logo", "Static", "Menu", "Run", "Unlisted"}) {
+        engine.scenes().Register(name, [&](engine::Engine&) { seenByBuilder = keeper.kept; });
+    }
+    engine.scenes().SetPersistentAtlases({"ui"});
+    engine.scenes().SetSceneAtlases("Logo", {"logo"});
+    engine.scenes().SetSceneAtlases("Static", {});
+    engine.scenes().SetSceneAtlases("Menu", {"menu", "background"});
+    engine.scenes().SetSceneAtlases("Run", {"background", "game", "ui"});
+    const struct {
+        const char* scene;
+        engine::LoadSceneMode mode;
+        std::vector<std::string> kept;
+    } steps[] = {
+        {"Logo", engine::LoadSceneMode::Single, {"ui", "logo"}},
+        {"Static", engine::LoadSceneMode::Additive, {"ui", "logo"}},
+        {"Menu", engine::LoadSceneMode::Single, {"ui", "menu", "background"}},
+        {"Run", engine::LoadSceneMode::Single, {"ui", "background", "game"}},
+        {"Unlisted", engine::LoadSceneMode::Additive, {"*"}},
+        {"Menu", engine::LoadSceneMode::Single, {"ui", "menu", "background"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.scene);
+        engine.scenes().LoadSceneAsync(step.scene, step.mode);
+        Step();
+        EXPECT_EQ(seenByBuilder, step.kept);
+        EXPECT_EQ(keeper.kept, step.kept);
+    }
+    engine.SetRender(nullptr);
+}
+
+TEST_F(EngineFrame, WithoutAtlasListsEveryAtlasIsKept) {
+    AtlasKeeper keeper;
+    engine.SetRender(&keeper);
+    engine.scenes().Register("Main", [](engine::Engine&) {});
+    engine.scenes().LoadSceneAsync("Main", engine::LoadSceneMode::Single);
+    Step();
+    EXPECT_EQ(keeper.kept, std::vector<std::string>{"*"});
+    engine.SetRender(nullptr);
 }
 
 TEST_F(EngineFrame, GameTimeWaitsStandStillAtTimeScaleZeroWhileRealTimeGoesOn) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -251,6 +252,21 @@ TEST_F(RendererTest, ColourTintsAndAlphaBlendsOverWhatIsBelow) {
     EXPECT_TRUE(PixelIs(image, 650, 50, kBlue));
 }
 
+// The headless screenshot is written from the frame itself: the file holds the frame, and the frame
+// is left as it was for whatever reads it next.
+TEST_F(RendererTest, AHeadlessScreenshotHoldsTheFrameAndLeavesItAsItWas) {
+    renderer.BeginFrame(kClear);
+    renderer.DrawQuad(Sprite("white"), Box(0, 0, 100, 100), {1, 0.5f, 0, 0.5f}, false, false, 0);
+    renderer.DrawRect(Box(200, 0, 300, 100), {0, 0, 1, 1}, 0);
+    renderer.EndFrame();
+    const Bitmap before = renderer.CaptureFrame();
+    const Bitmap saved = SavedFrame();
+    ASSERT_TRUE(saved.IsValid());
+    EXPECT_EQ(saved.rgba, before.rgba);
+    EXPECT_TRUE(PixelIs(saved, 250, 50, kBlue));
+    EXPECT_EQ(renderer.CaptureFrame().rgba, before.rgba);
+}
+
 // The software renderer prepares pictures it draws scaled, tinted or mirrored in frames running;
 // a prepared picture must look like the one drawn before it was prepared, faded or not.
 TEST_F(RendererTest, ScaledTintedAndMirroredQuadsLookTheSameOnceTheyArePrepared) {
@@ -399,6 +415,86 @@ TEST_F(RendererTest, MissingAndDamagedFilesAreReportedByName) {
     // Nothing of a rejected atlas is found, and what was loaded before stays.
     EXPECT_EQ(renderer.FindSprite("a"), nullptr);
     EXPECT_NE(renderer.FindSprite("halves"), nullptr);
+}
+
+// Past its budget for prepared pictures the renderer draws from the art: every frame shows the same,
+// whichever pictures fitted.
+TEST(RendererBudget, PicturesBeyondTheBudgetForPreparedOnesLookTheSame) {
+    Renderer renderer;
+    RendererConfig config;
+    config.mode = RenderMode::Headless;
+    config.variantBudget = 700 * 1024;  // one of the three pictures below
+    ASSERT_TRUE(renderer.Init(config)) << renderer.LastError();
+    ASSERT_TRUE(renderer.LoadAtlas(kFixtures + "tiny_atlas.json").IsValid()) << renderer.LastError();
+    const SpriteFrame* halves = renderer.FindSprite("halves");
+    const SpriteFrame* rows = renderer.FindSprite("rows");
+    ASSERT_NE(halves, nullptr);
+    ASSERT_NE(rows, nullptr);
+    const auto drawFrame = [&] {
+        renderer.BeginFrame(kClear);
+        renderer.DrawQuad(*halves, Box(0, 0, 300, 300), {1, 0.5f, 1, 1}, true, false, 0);
+        renderer.DrawQuad(*rows, Box(400, 0, 700, 500), {0.5f, 1, 1, 1}, false, true, 0);
+        renderer.DrawQuad(*rows, Box(0, 600, 500, 1000), {1, 1, 0.5f, 1}, false, false, 0);
+        renderer.EndFrame();
+        return renderer.CaptureFrame();
+    };
+    const Bitmap first = drawFrame();
+    ASSERT_TRUE(first.IsValid());
+    for (int frame = 1; frame < 4; ++frame) EXPECT_EQ(drawFrame().rgba, first.rgba) << "frame " << frame;
+}
+
+// Registered atlases are known by their frames at once; their pictures come and go on request. A
+// frame of a freed picture is skipped where it is drawn, with an error naming its atlas.
+TEST_F(RendererTest, RegisteredAtlasesLoadAndFreeTheirPicturesOnRequest) {
+    const std::string slicePath = kFixtures + "slice_atlas.json";
+    const std::vector<AtlasId> ids = renderer.RegisterAtlases(std::vector<std::string>{slicePath});
+    ASSERT_EQ(ids.size(), 1u);
+    const AtlasId slice = ids[0];
+    const AtlasId tiny = renderer.FindAtlas("tiny_atlas");
+    ASSERT_TRUE(slice.IsValid()) << renderer.LastError();
+    EXPECT_EQ(renderer.FindAtlas("slice_atlas"), slice);
+    EXPECT_FALSE(renderer.FindAtlas("no_such_atlas").IsValid());
+    const SpriteFrame* framed = renderer.FindSprite("framed");
+    const SpriteFrame* white = renderer.FindSprite("white");
+    ASSERT_NE(framed, nullptr);
+    ASSERT_NE(white, nullptr);
+    EXPECT_FALSE(renderer.IsAtlasLoaded(slice));
+    EXPECT_TRUE(renderer.IsAtlasLoaded(tiny));
+
+    const auto draw = [&] {
+        renderer.BeginFrame(kClear);
+        renderer.DrawQuad(*framed, Box(0, 0, 120, 120), kWhite, false, false, 0);
+        renderer.DrawQuad(*white, Box(200, 0, 300, 100), {1, 0, 0, 1}, false, false, 0);
+        renderer.EndFrame();
+        return renderer.CaptureFrame();
+    };
+    Bitmap image = draw();
+    EXPECT_TRUE(PixelIs(image, 60, 60, kGrey));
+    EXPECT_TRUE(PixelIs(image, 250, 50, kRed));
+    EXPECT_NE(renderer.LastError().find("slice_atlas.json"), std::string::npos) << renderer.LastError();
+
+    // The other atlas goes as this one comes; what was found before stays where it was.
+    ASSERT_TRUE(renderer.KeepOnlyAtlases(std::vector<AtlasId>{slice})) << renderer.LastError();
+    EXPECT_TRUE(renderer.IsAtlasLoaded(slice));
+    EXPECT_FALSE(renderer.IsAtlasLoaded(tiny));
+    EXPECT_EQ(renderer.FindSprite("white"), white);
+    image = draw();
+    EXPECT_FALSE(PixelIs(image, 60, 60, kGrey));
+    EXPECT_TRUE(PixelIs(image, 250, 50, kGrey));
+    EXPECT_NE(renderer.LastError().find("tiny_atlas.json"), std::string::npos) << renderer.LastError();
+
+    // A freed atlas keeps its names: a made frame cannot take one over.
+    EXPECT_FALSE(renderer.SetSprite("white", renderer.WholeTextureFrame(renderer.CreateTexture(image))));
+    ASSERT_TRUE(renderer.KeepOnlyAtlases(renderer.Atlases()));
+    image = draw();
+    EXPECT_FALSE(PixelIs(image, 60, 60, kGrey));
+    EXPECT_TRUE(PixelIs(image, 250, 50, kRed));
+
+    // A picture that is nowhere is refused as the atlas is registered, by the name of the file.
+    const std::vector<AtlasId> missing =
+        renderer.RegisterAtlases(std::vector<std::string>{kFixtures + "missing_image_atlas.json"});
+    EXPECT_FALSE(missing[0].IsValid());
+    EXPECT_NE(renderer.LastError().find("missing_image_atlas.json"), std::string::npos);
 }
 
 TEST_F(RendererTest, DrawsWithDestroyedOrInvalidTexturesAreSkipped) {

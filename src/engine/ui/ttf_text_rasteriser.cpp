@@ -14,10 +14,12 @@ namespace engine {
 
 namespace {
 
+// One face of a font file, kept open once and set to the size of each text it draws: a CJK face
+// holds about a megabyte of tables, so a face per size would multiply that by every size in use.
 struct OpenFont {
     FontFace face;
-    int size;
     bool bold;
+    int size;
     TTF_Font* font;
 };
 
@@ -39,8 +41,16 @@ struct TtfTextRasteriser::State {
     TextRasteriser* fallback = nullptr;
 
     TTF_Font* Font(FontFace face, int size, bool bold) {
-        for (const OpenFont& f : fonts) {
-            if (f.face == face && f.size == size && f.bold == bold) return f.font;
+        for (OpenFont& f : fonts) {
+            if (f.face != face || f.bold != bold) continue;
+            if (f.size != size) {
+                if (TTF_SetFontSize(f.font, size) != 0) {
+                    std::fprintf(stderr, "text: cannot set the size %d: %s\n", size, TTF_GetError());
+                    return nullptr;
+                }
+                f.size = size;
+            }
+            return f.font;
         }
         const auto slot = static_cast<size_t>(face);
         const bool useBold = bold && boldIndex[slot] >= 0;
@@ -54,7 +64,7 @@ struct TtfTextRasteriser::State {
             return nullptr;
         }
         if (bold && !useBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-        fonts.push_back({face, size, bold, font});
+        fonts.push_back({face, bold, size, font});
         return font;
     }
 };

@@ -10,7 +10,8 @@ namespace engine {
 
 // Renders texts with SDL_ttf from a font collection (the Noto CJK .ttc files): the Korean face
 // ("Noto Sans CJK KR") or the Japanese one ("Noto Sans CJK JP"), found by family name. Renders to
-// memory only, so it needs no window or renderer. Opened fonts are kept per face and size.
+// memory only, so it needs no window or renderer. One font is kept open per face and
+// weight and set to the size of each text it draws.
 // A text with a character the face has no glyph for goes to the fallback rasteriser when one is set
 // (the page's fonts are cut to the translated texts; names typed by players may hold anything).
 class TtfTextRasteriser : public TextRasteriser {

@@ -150,3 +150,29 @@ TEST_F(TtfTextRasteriserTest, DrawsMissingGlyphsItselfWithoutAWorkingFallback) {
     EXPECT_EQ(afterRefusal.rgba, alone.rgba);
     EXPECT_GT(CoveredPixels(afterRefusal), 20);
 }
+
+// One open face serves every size: a text drawn after other sizes looks as it does from a fresh start.
+TEST_F(TtfTextRasteriserTest, ATextLooksTheSameWhicheverSizesCameBefore) {
+    const engine::TextRasterKey small{"한국어 English", 24, 0, engine::FontFace::Korean};
+    engine::TextRasterKey large = small;
+    large.fontSize = 60;
+    engine::TextRasterKey boldSmall = small;
+    boldSmall.bold = true;
+
+    engine::RasterisedText first, bigger, boldFirst, again, boldAgain;
+    ASSERT_TRUE(rasteriser.Rasterise(small, first));
+    ASSERT_TRUE(rasteriser.Rasterise(boldSmall, boldFirst));
+    ASSERT_TRUE(rasteriser.Rasterise(large, bigger));
+    ASSERT_TRUE(rasteriser.Rasterise(small, again));
+    ASSERT_TRUE(rasteriser.Rasterise(boldSmall, boldAgain));
+    EXPECT_GT(bigger.height, first.height * 2);
+    EXPECT_EQ(again.width, first.width);
+    EXPECT_EQ(again.rgba, first.rgba);
+    EXPECT_EQ(boldAgain.rgba, boldFirst.rgba);
+    EXPECT_NE(boldFirst.rgba, first.rgba);
+
+    engine::TtfTextRasteriser fresh;
+    engine::RasterisedText freshLarge;
+    ASSERT_TRUE(fresh.Rasterise(large, freshLarge));
+    EXPECT_EQ(freshLarge.rgba, bigger.rgba);
+}
