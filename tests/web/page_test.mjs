@@ -89,12 +89,12 @@ test('a tap on Play starts a run and taps on jump move the character', async (t)
   await touch(session, 'touchStart', [right, jump]);
   await frames(3);
   await touch(session, 'touchMove', [right]);
-  await frames(15);
+  // A jump first rises, then falls: wait for it to come down past the rope, Right still held.
+  const falling = await waitForReport(
+    page, `(r) => r.started && r.player && !r.player.onRope && r.player.y < ${hanging.player.y}`, 10000,
+    'the character falling below its rope');
   await touch(session, 'touchEnd', []);
   await session.detach();
-  const falling = await report(page);
-  assert.ok(falling.started, 'the jump started the run');
-  assert.ok(falling.player.y < hanging.player.y, `the character left the rope: ${JSON.stringify(falling.player)}`);
   assert.ok(falling.player.x > hanging.player.x, `the character steered right: ${JSON.stringify(falling.player)}`);
   // A plain tap on the same button now grabs a rope in reach or waits for one; either way the
   // character goes on moving down the shaft.
