@@ -332,4 +332,30 @@ TEST(WatchBestRun, TheHomeScreenOffersItOnlyWhenABestRunIsKept) {
     }));
 }
 
+// A session as a player has it: the logo, the menu with its attract mode (its own bodies in the one
+// physics world, its own draws from the engine's random source), the start button, then the run.
+TEST(Replay, ARunStartedFromTheMenuPlaysBackToTheSameResult) {
+    vf::test::TempFolder folder;
+    vf::Options options = HeadlessRun(folder, "data");
+    options.scene.clear();
+    options.seed = 3;
+    options.autoplay = vf::AutoplayPolicy::Play;
+    vf::Replay replay;
+    {
+        vf::GameApp app(options);
+        std::string error;
+        ASSERT_TRUE(app.Init(error)) << error;
+        ASSERT_TRUE(StepUntil(app, [] { return vf::MainBaseUI::instance() != nullptr; }));
+        for (int frame = 0; frame < 300; ++frame) app.StepFrame();  // the attract mode runs a while
+        vf::MainBaseUI::instance()->OnStartButtonClick();
+        ASSERT_TRUE(StepUntil(app, [] { return vf::GameManager::instance() != nullptr; }));
+        for (int frame = 0; frame < kRunFrames; ++frame) app.StepFrame();
+        vf::GameManager::instance()->OpenScorePopup();
+        ASSERT_TRUE(app.tape().lastRecording());
+        replay = *app.tape().lastRecording();
+    }
+    ASSERT_GT(replay.claim.meter, 10);
+    EXPECT_EQ(Play(replay), Claimed(replay));
+}
+
 }  // namespace
