@@ -77,15 +77,25 @@ test('a tap on Play starts a run and taps on jump move the character', async (t)
     await tap(BUTTONS.play);
     await frames(10);
   }
-  const hanging = await waitForReport(page, '(r) => r.scene === "GameScene" && r.player && r.player.onRope',
-                                      30000, 'the run with the character on its rope');
+  await waitForReport(page, '(r) => r.scene === "GameScene" && r.player && r.player.onRope', 30000,
+                      'the run with the character on its rope');
+  // A first run shows the tutorial, whose pages a press anywhere turns: they are turned with taps
+  // away from the buttons first, so that the presses below only steer and jump.
+  for (let i = 0; i < 20 && (await report(page)).tutorial; ++i) {
+    await tap({ x: 540, y: 800 });
+    await frames(5);
+  }
+  const hanging = await report(page);
+  assert.equal(hanging.tutorial, false, 'the tutorial ended');
   assert.equal(hanging.started, false);
+  assert.ok(hanging.player.onRope);
   // Right held with one finger while another taps jump: the character leaves the rope steering right,
   // so both fingers were seen in the same frames.
   const session = await page.createCDPSession();
   const right = { ...BUTTONS.right, id: 1 };
   const jump = { ...BUTTONS.jump, id: 2 };
   await touch(session, 'touchStart', [right]);
+  await frames(3);  // Right is held before Jump comes down, not pressed in the same frame
   await touch(session, 'touchStart', [right, jump]);
   await frames(3);
   await touch(session, 'touchMove', [right]);
