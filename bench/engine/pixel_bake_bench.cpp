@@ -1,5 +1,6 @@
 // The engine's own pixel loops on a full 1080x1920 output: the background's doubled copy (opaque
-// and with soft edges), a blended fill and a faded copy.
+// and with soft edges), a blended fill, a faded copy and a fading full-screen flash at four times
+// its size.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -70,9 +71,33 @@ void BM_BlendCopyFaded(benchmark::State& state) {
     }
 }
 
+// A 270x480 flash, half-see-through round a clear middle, drawn fading at four times its size.
+void BM_BlendMagnifiedFlash(benchmark::State& state) {
+    Pictures pictures(false);
+    constexpr int kFlashW = kW / 4;
+    constexpr int kFlashH = kH / 4;
+    std::vector<uint32_t> flash(static_cast<size_t>(kFlashW) * kFlashH);
+    for (int y = 0; y < kFlashH; ++y) {
+        for (int x = 0; x < kFlashW; ++x) {
+            const bool middle = x > 60 && x < kFlashW - 60 && y > 100 && y < kFlashH - 100;
+            flash[static_cast<size_t>(y) * kFlashW + x] = middle ? 0u : 0xa0ff2020u;
+        }
+    }
+    engine::BakeParams p;
+    p.source = {0, 0, kFlashW, kFlashH};
+    p.width = kW;
+    p.height = kH;
+    for (auto _ : state) {
+        engine::BlendMagnified({flash.data(), kFlashW, kFlashH, kFlashW * 4}, p, 4, 0, 0, 150, pictures.Out(),
+                               {0, 0, kW, kH});
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_BlendDoubledOpaque)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlendDoubledSoft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlendFillDim)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlendCopyFaded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlendMagnifiedFlash)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Steady-state frames of the game's scenes in the headless runner, with heap allocations per frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/frame_input.h"
 #include "engine/game_object.h"
+#include "engine/physics_system.h"
 #include "engine/renderer.h"
 #include "engine/ui/text_cache.h"
 #include "engine/ui/ui_system.h"
@@ -99,8 +101,9 @@ vf::Options BenchOptions(const RunSetup& setup) {
     o.endless = true;
     o.seed = 7;
     o.assetsDir = VF_BUILD_ASSETS;
-    o.dataDir = "/tmp/vinefall-bench/" + std::string(setup.scene ? setup.scene : "start") +
-                (setup.rendered ? "-drawn" : "");
+    // Its own folder per process, so that benchmarks may run side by side.
+    o.dataDir = "/tmp/vinefall-bench/" + std::to_string(getpid()) + "/" +
+                std::string(setup.scene ? setup.scene : "start") + (setup.rendered ? "-drawn" : "");
     if (setup.scene) o.scene = setup.scene;
     if (setup.rendered) o.screenshot = "/tmp/vinefall-bench/unused.png";
     // Every run starts from a new player, so runs do not depend on what earlier ones saved.
@@ -156,10 +159,10 @@ void ReportReference(benchmark::State& state, vf::GameApp& app, const bench::Fra
 }
 
 // Runs a warm-up, then measures frames (the bot plays, outside the measured time); reports the CPU
-// time of single frames (median and 99th
-// percentile), allocations per measured frame (SDL's included), the objects made while measuring
-// (pools fill on the first use of each slot), the texts rendered again and, for a drawn frame, its
-// ratio to the raw-SDL reference of the same frame.
+// time of single frames (median and 99th percentile), allocations per measured frame (SDL's
+// included) and the frames that allocated at all, the objects made while measuring (pools fill on
+// the first use of each slot), the texts rendered again and, for a drawn frame, its ratio to the
+// raw-SDL reference of the same frame.
 void RunFrames(benchmark::State& state, const RunSetup& setup) {
     vf::GameApp app(BenchOptions(setup));
     std::string error;
@@ -179,13 +182,20 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
     const uint64_t allocationsBefore = bench::AllocationCount();
     const size_t objectsBefore = app.engine().objectCount();
     const uint64_t textsBefore = app.engine().ui().texts().renderCount();
+    int64_t allocatingFrames = 0;
     for (auto _ : state) {
+        const uint64_t before = bench::AllocationCount();
         TimedFrame(app, input, times);
+        allocatingFrames += bench::AllocationCount() != before ? 1 : 0;
         ++frames;
     }
     const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    // What a deeper frame has more of: objects (pools filled so far) and colliders in play.
+    state.counters["objects"] = static_cast<double>(app.engine().objectCount());
+    state.counters["colliders"] = static_cast<double>(app.engine().physics().colliderCount());
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["objects_made"] = static_cast<double>(app.engine().objectCount() - objectsBefore);
     state.counters["texts_rendered"] =
         static_cast<double>(app.engine().ui().texts().renderCount() - textsBefore);

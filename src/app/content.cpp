@@ -53,6 +53,7 @@ std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& 
     menu.leaderBoardID = kLeaderBoardID;
     for (std::string& p : LoadMainSceneContent(data + "menu.json", menu)) problems.push_back(std::move(p));
     menu.device = services.device;
+    menu.tape = services.tape;
     menu.http = services.http;
     for (std::string& p : LoadCouponSettings(data + "coupon.json", menu.coupon))
         problems.push_back(std::move(p));

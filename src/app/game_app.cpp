@@ -149,6 +149,7 @@ bool GameApp::Init(std::string& error) {
     tape_.SetContentHash(PlayContentHash(AssetsDir()));
     // The timer of an endless run is topped up from outside the run: it would not replay.
     if (!options_.endless) tape_.SetRunEnded([this](const Replay& replay) { KeepReplay(replay); });
+    tape_.SetBestReplay([this] { return ReplayStore(device_->DataFolder()).Best(tape_.contentHash()); });
     if (!options_.replayFile.empty() && !LoadReplay(error)) return false;
 
     engine_ = std::make_unique<engine::Engine>(fakeClock_, options_.seed);
@@ -200,6 +201,7 @@ void GameApp::InitServices() {
     platform::LocalGameServicesSettings services;
     services.dataFolder = dataFolder;
     services.signInFails = options_.servicesSignInFails;
+    services.provingReplayFile = ReplayStore(dataFolder).bestPath();
     gameServices_ = std::make_unique<platform::LocalGameServices>(services);
 #ifndef __EMSCRIPTEN__
     // A score goes on the leaderboard only with a replay that reaches it, checked by the game's own

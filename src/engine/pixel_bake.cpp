@@ -366,6 +366,17 @@ void BlendMagnified(const PixelView& source, const BakeParams& p, int factor, in
             const int runEnd = std::min(end, x + (column + 1) * factor);
             const uint32_t pixel = from[column];
             const uint32_t a = ((pixel >> 24) * alpha) / 255;
+#if defined(__SSE2__)
+            // A whole run of four (a picture at four times its size, the full-screen flashes) is
+            // one register of the same pixel, blended four at a time.
+            if (runEnd - ox == 4 && a != 0 && a != 255) {
+                auto* at = reinterpret_cast<__m128i*>(to + ox);
+                const __m128i s = _mm_set1_epi32(static_cast<int>(Tint(pixel, p)));
+                _mm_storeu_si128(at, BlendFour(_mm_loadu_si128(at), s, alpha));
+                ox = runEnd;
+                continue;
+            }
+#endif
             if (a == 255) {
                 const uint32_t tinted = Tint(pixel, p);
                 for (; ox < runEnd; ++ox) to[ox] = tinted;

@@ -183,7 +183,8 @@ void DrawUpright(const Output& out, const TextureSlot& slot, const Quad& q, Pack
         // more to draw here in every frame than to copy, and those come in ever new lengths that
         // would be baked without end.
         const bool small = dst.w * dst.h < kBakeMinPixels;
-        const bool scaledBothWays = dst.w != p.source.w && dst.h != p.source.h;
+        // A side a pixel longer or shorter than its art is the rounding of a fractional place.
+        const bool scaledBothWays = std::abs(dst.w - p.source.w) > 1 && std::abs(dst.h - p.source.h) > 1;
         const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
         const bool worthBaking = !small && (scaledBothWays || tinted);
         const Variant* variant = slot.isTarget || !worthBaking ? nullptr : FindOrBakeVariant(s, key);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/bitmap.h"
 #include "engine/math.h"
@@ -27,6 +30,9 @@ public:
     virtual const SpriteFrame* FindSprite(std::string_view name) const = 0;
     // The size a frame is drawn at, in design pixels.
     virtual Vec2 DrawSize(const SpriteFrame& frame) const = 0;
+    // The turned frames <name>@0, <name>@1, ... up to the first missing one, looked up once per
+    // name and shared by every sprite that shows them; empty when there is no <name>@0.
+    const std::vector<const SpriteFrame*>& TurnedFrames(std::string_view name);
 
     // Pictures on request, for render systems that draw (the others give nothing):
     // what `camera` sees drawn into a width x height picture; the last frame drawn, at design size.
@@ -46,6 +52,13 @@ public:
     virtual void RemoveSprite(SpriteRenderer& /*sprite*/) {}
     virtual void AddCamera(Camera& /*camera*/) {}
     virtual void RemoveCamera(Camera& /*camera*/) {}
+
+private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<const SpriteFrame*>, NameHash, std::equal_to<>> turned_;
 };
 
 }  // namespace engine

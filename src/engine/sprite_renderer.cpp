@@ -27,27 +27,26 @@ const SpriteFrame* SpriteRenderer::frame() const {
         RenderSystem* r = gameObject().engine().render();
         if (!r) return nullptr;
         looked_ = true;
-        turnedFrames_.clear();
+        turnedFrames_ = nullptr;
         if (spriteName_.empty()) {
             frame_ = nullptr;
         } else if (!turned_) {
             frame_ = r->FindSprite(spriteName_);
         } else {
-            while (const SpriteFrame* turned =
-                       r->FindSprite(spriteName_ + "@" + std::to_string(turnedFrames_.size())))
-                turnedFrames_.push_back(turned);
-            frame_ = turnedFrames_.empty() ? nullptr : turnedFrames_.front();
+            turnedFrames_ = &r->TurnedFrames(spriteName_);
+            frame_ = turnedFrames_->empty() ? nullptr : turnedFrames_->front();
         }
     }
     return frame_;
 }
 
 const SpriteFrame* SpriteRenderer::TurnedFrame(float degrees) const {
-    if (frame() == nullptr || turnedFrames_.empty()) return frame_;
-    const float step = 360.0f / static_cast<float>(turnedFrames_.size());
-    const auto count = static_cast<long>(turnedFrames_.size());
+    if (frame() == nullptr || turnedFrames_ == nullptr) return frame_;
+    const std::vector<const SpriteFrame*>& frames = *turnedFrames_;
+    const auto count = static_cast<long>(frames.size());
+    const float step = 360.0f / static_cast<float>(count);
     const long nearest = std::lround(degrees / step) % count;
-    return turnedFrames_[static_cast<std::size_t>(nearest < 0 ? nearest + count : nearest)];
+    return frames[static_cast<std::size_t>(nearest < 0 ? nearest + count : nearest)];
 }
 
 void SpriteRenderer::OnEnable() {

@@ -72,7 +72,7 @@ private:
     mutable const SpriteFrame* frame_ = nullptr;
     mutable bool looked_ = false;
     bool turned_ = false;
-    mutable std::vector<const SpriteFrame*> turnedFrames_;  // looked up with frame()
+    mutable const std::vector<const SpriteFrame*>* turnedFrames_ = nullptr;  // looked up with frame()
     Color color_;
     Color fadeFrom_;
     Color fadeTo_;

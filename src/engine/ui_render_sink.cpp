@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/renderer.h"
+#include "engine/ui/text_cache.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_system.h"
 
@@ -87,11 +88,14 @@ void DrawSliced(Renderer& renderer, const SpriteFrame& frame, const UiSpriteDraw
 
 UiRenderSink::UiRenderSink(Renderer& renderer) : renderer_(renderer) {
     texts_.reserve(64);
+    aside_.reserve(TextCache::kKeptRenderings);
 }
 
 UiRenderSink::~UiRenderSink() {
-    for (const TextSlot& slot : texts_) {
-        if (slot.texture.IsValid()) renderer_.DestroyTexture(slot.texture);
+    for (const std::vector<TextSlot>* list : {&texts_, &aside_}) {
+        for (const TextSlot& slot : *list) {
+            if (slot.texture.IsValid()) renderer_.DestroyTexture(slot.texture);
+        }
     }
 }
 
@@ -139,15 +143,41 @@ const TextureId* UiRenderSink::Upload(const TextTexture& texture) {
     // Versions start at 1, so a slot never uploaded never matches. A failed upload is not tried
     // again until the text changes.
     if (slot.version == texture.version) return slot.texture.IsValid() ? &slot.texture : nullptr;
-    if (slot.texture.IsValid()) renderer_.DestroyTexture(slot.texture);
+    const auto back = std::find_if(aside_.begin(), aside_.end(),
+                                   [&](const TextSlot& kept) { return kept.version == texture.version; });
+    if (back != aside_.end()) {
+        const TextSlot found = *back;
+        aside_.erase(back);
+        PutAside(slot);
+        slot = found;
+        return &slot.texture;
+    }
+    PutAside(slot);
     scratch_.width = texture.width;
     scratch_.height = texture.height;
     const size_t bytes = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
     scratch_.rgba.assign(texture.rgba, texture.rgba + bytes);
     slot.texture = renderer_.CreateTexture(scratch_);
     slot.version = texture.version;
+    slot.width = texture.width;
+    slot.height = texture.height;
     ++textUploads_;
     return slot.texture.IsValid() ? &slot.texture : nullptr;
+}
+
+void UiRenderSink::PutAside(TextSlot& slot) {
+    const bool small = static_cast<std::size_t>(slot.width) * static_cast<std::size_t>(slot.height) * 4 <=
+                       TextCache::kKeptMaxBytes;
+    if (slot.texture.IsValid() && small) {
+        if (aside_.size() >= TextCache::kKeptRenderings) {
+            renderer_.DestroyTexture(aside_.front().texture);
+            aside_.erase(aside_.begin());
+        }
+        aside_.push_back(slot);
+    } else if (slot.texture.IsValid()) {
+        renderer_.DestroyTexture(slot.texture);
+    }
+    slot = {};
 }
 
 void UiRenderSink::ReleaseText(uint32_t textId) {

@@ -35,7 +35,8 @@ public:
                   bool flipY) override;
     void ReleaseText(uint32_t textId) override;
 
-    // Texture uploads of text renderings so far, and the text textures alive now.
+    // Texture uploads of text renderings so far, and the text textures the texts show now (those
+    // put aside for a text's return to an earlier rendering not counted).
     uint64_t textUploads() const { return textUploads_; }
     size_t liveTextTextures() const;
     // The texture kept for a text id (invalid when none).
@@ -45,12 +46,19 @@ private:
     struct TextSlot {
         TextureId texture;
         uint32_t version = 0;
+        int width = 0;
+        int height = 0;
     };
     const TextureId* Upload(const TextTexture& texture);
+    // The slot's texture is put aside, for a text that comes back to its rendering; the one put
+    // aside longest ago goes when there is no room.
+    void PutAside(TextSlot& slot);
 
     Renderer& renderer_;
     std::vector<TextSlot> texts_;  // by text id - 1
-    Bitmap scratch_;               // reused for each upload
+    // Textures of renderings a text moved away from, as many as the text cache keeps; oldest first.
+    std::vector<TextSlot> aside_;
+    Bitmap scratch_;  // reused for each upload
     uint64_t textUploads_ = 0;
     int32_t sortLast_ = 0;
     int32_t key_ = 0;

@@ -30,10 +30,6 @@ void GameManager::OnDestroy() {
     if (m_Tape) m_Tape->LeaveRun();
 }
 
-bool GameManager::isReplay() const {
-    return m_Tape && m_Tape->playing();
-}
-
 void GameManager::NoteAnswer(ReplayAnswer answer) {
     if (m_Tape) m_Tape->Answer(answer);
 }
@@ -45,6 +41,7 @@ void GameManager::SetUp() {
     DataManager* data = DataManager::instance();
     const RunTape::RunSetUp live{data ? data->m_SelectedCharacterSkinIndex : 0, engine().random().Bits()};
     const RunTape::RunSetUp run = m_Tape ? m_Tape->BeginRun(engine(), live) : live;
+    m_IsReplay = m_Tape && m_Tape->playing();
     m_Random.Seed(run.seed);
     if (data) LoadSkin(data->GetCharacterSkinData(run.character).path);
     SpawnSkin();

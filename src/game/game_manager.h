@@ -111,7 +111,7 @@ public:
     // Time items collected in this run (for the headless report).
     int32_t timeItemsTaken() const { return timeItemsTaken_; }
     // A replay plays in this run: live input has no say, and nothing of it is kept.
-    bool isReplay() const;
+    bool isReplay() const { return m_IsReplay; }
     // A press the run's dialogs or the HUD answered, for the run's replay.
     void NoteAnswer(ReplayAnswer answer);
     // A replay's recorded press, given where the live one would have come.
@@ -174,6 +174,7 @@ private:
     bool AnyPopupOpen() const;
 
     bool m_IsEnded = false;
+    bool m_IsReplay = false;
     int32_t timeItemsTaken_ = 0;
 
     static inline engine::Ref<GameManager> s_instance;

@@ -61,6 +61,14 @@ void RunTape::Play(Replay replay) {
     reached_ = {};
 }
 
+bool RunTape::PlayBestReplay() {
+    if (!bestReplay_) return false;
+    ReplayRead best = bestReplay_();
+    if (!best.replay) return false;
+    Play(std::move(*best.replay));
+    return true;
+}
+
 void RunTape::StopPlayback() {
     replay_.reset();
     reader_.reset();

@@ -30,12 +30,15 @@ struct RunControls {
 class RunTape {
 public:
     using RunEnded = std::function<void(const Replay&)>;
+    using BestReplay = std::function<ReplayRead()>;
 
     // --- the application's side
     void SetContentHash(uint64_t hash) { contentHash_ = hash; }
     uint64_t contentHash() const { return contentHash_; }
     void SetClock(engine::FakeClock* clock) { clock_ = clock; }
     void SetRunEnded(RunEnded listener) { runEnded_ = std::move(listener); }
+    // Where the best run's replay is read from (the data folder); none: there is none.
+    void SetBestReplay(BestReplay source) { bestReplay_ = std::move(source); }
 
     // The frame about to run takes `ticks` of `tickRate` per second: the clock moves on by that
     // much. While a replay's run plays, the recorded frame time is taken instead, and the frame's
@@ -53,6 +56,10 @@ public:
     const Replay* replay() const { return replay_ ? &*replay_ : nullptr; }
     // Back to recording (the replay's scene was left).
     void StopPlayback();
+    // A best run's replay of this content is kept.
+    bool HasBestReplay() const { return bestReplay_ && bestReplay_().replay.has_value(); }
+    // Loads the best run's replay to play in the next run; false when there is none to play.
+    bool PlayBestReplay();
     // The replay of the last run that ended while recording.
     const std::optional<Replay>& lastRecording() const { return lastRecording_; }
 
@@ -87,6 +94,7 @@ private:
     uint64_t contentHash_ = 0;
     engine::FakeClock* clock_ = nullptr;
     RunEnded runEnded_;
+    BestReplay bestReplay_;
 
     ReplayWriter writer_;
     std::optional<Replay> lastRecording_;

@@ -17,6 +17,7 @@
 #include "framework/ui_sound.h"
 #include "game_ui/game_base_ui.h"
 #include "game_ui/game_best_line.h"
+#include "game_ui/game_replay_badge.h"
 #include "game_ui/game_ui_scene.h"
 #include "game_ui/time_change_float.h"
 
@@ -186,6 +187,19 @@ void BuildTutorial(engine::Engine& e, engine::GameObject* hud, GameBaseUI* ui) {
 
 // The best-depth line across the whole width, its label above it at the left; under everything else
 // of the HUD so the pad and the dialogs stay clear.
+// The "replay" badge at the top, under the timer: a dark pill with the word in gold.
+void BuildReplayBadge(engine::Engine& e, engine::GameObject* hud) {
+    engine::GameObject* holder = ui::MakeStretched(e, hud, "ReplayBadge");
+    auto* badge = holder->AddComponent<GameReplayBadge>();
+    engine::GameObject* pill = ui::MakeRect(e, holder, "Badge", {0.5f, 1}, {0, -300}, {360, 84});
+    ui::AddImage(*pill, "", ui::Pointers::Pass)->SetColor({0.1f, 0.07f, 0.04f, 0.75f});
+    badge->m_Text = ui::AddText(*ui::MakeStretched(e, pill, "Label"), 52, engine::HorizontalAlign::Center,
+                                {1, 0.84f, 0.3f, 1});
+    badge->m_Text->SetBold(true);
+    badge->m_Badge = pill;
+    pill->SetActive(false);
+}
+
 void BuildBestLine(engine::Engine& e, engine::GameObject* hud, engine::Camera* worldCamera) {
     engine::GameObject* holder = ui::MakeStretched(e, hud, "BestDepth");
     auto* best = holder->AddComponent<GameBestLine>();
@@ -218,6 +232,7 @@ GameBaseUI* BuildGameHud(engine::Engine& e, engine::Camera* uiCamera, engine::Ca
     BuildTopBar(e, hud, ui);
     BuildPad(e, hud, ui);
     BuildTutorial(e, hud, ui);
+    BuildReplayBadge(e, hud);
     return ui;
 }
 

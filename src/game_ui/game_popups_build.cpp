@@ -177,6 +177,13 @@ void BuildScoreButtons(engine::Engine& e, engine::GameObject* frame, GameScorePo
     engine::Button* back = ui::MakeWideButton(e, frame, "BackButton", {180, kScoreLeaveY}, {340, 140},
                                               &score->m_BackText, kQuiet);
     score->m_ButtonClicks += back->onClick.AddListener([score] { score->OnBackButtonClick(); });
+    // A small round button at the frame's top right corner, its label under it.
+    engine::GameObject* watch = ui::MakeRect(e, frame, "WatchBestButton", {1, 1}, {-110, -110}, {130, 130});
+    score->m_ButtonClicks +=
+        ui::AddButton(*watch, "icon_replay")->onClick.AddListener([score] { score->OnWatchButtonClick(); });
+    score->m_WatchText = MakeInk(e, watch, "Label", {0, -88}, {220, 48}, 28, engine::HorizontalAlign::Center);
+    score->m_WatchButton = watch;
+    watch->SetActive(false);
 }
 
 GameScorePopup* BuildScorePopup(engine::Engine& e) {

@@ -73,6 +73,7 @@ void GameScorePopup::Open(float meter, int gold) {
         return;
     }
     RecordHighScore(meter);
+    SetShown(m_WatchButton, gm && gm->m_Tape && gm->m_Tape->HasBestReplay());
     if (DataManager* data = DataManager::instance()) data->AddGold(gold);
     // Only the shown number counts up: the gold is already banked.
     if (m_Gold) m_Gold->SetNumber(0);
@@ -123,6 +124,7 @@ void GameScorePopup::ShowReplayResults(int gold) {
     if (m_Gold) m_Gold->SetNumber(static_cast<float>(gold));
     if (m_DoubleButton) m_DoubleButton->gameObject().SetActive(false);
     if (m_QuadButton) m_QuadButton->gameObject().SetActive(false);
+    SetShown(m_WatchButton, false);
 }
 
 // The replay of the run that just ended, which proves its score; empty when none was recorded.
@@ -250,6 +252,18 @@ void GameScorePopup::OnBackButtonClick() {
     if (GameManager* gm = GameManager::instance()) gm->ScorePopupBackButtonClick();
 }
 
+// An answer like retry: the scene is played again, by the best run's replay.
+void GameScorePopup::OnWatchButtonClick() {
+    GameManager* gm = GameManager::instance();
+    if (!gm || !gm->m_Tape || isOpening() || isClosing() || isAnswered()) return;
+    if (!gm->m_Tape->PlayBestReplay()) return;
+    if (!TakeAnswer()) {
+        gm->m_Tape->StopPlayback();
+        return;
+    }
+    gm->ScorePopupRetryButtonClick();
+}
+
 void GameScorePopup::CloseByESC() {
     if (!m_IsVideoAsked) OnBackButtonClick();
 }
@@ -263,6 +277,7 @@ void GameScorePopup::UpdateLanguage() {
     ui::SetTranslated(m_ShareButtonText, "GameScorePopup_ShareButtonText");
     ui::SetTranslated(m_RetryText, "GameScorePopup_RetryText");
     ui::SetTranslated(m_BackText, "GameScorePopup_BackText");
+    ui::SetTranslated(m_WatchText, "GameScorePopup_WatchBestText");
     m_ShareTitle.assign(valShareTitleCount, {});
     for (int i = 0; i < valShareTitleCount; ++i) {
         m_ShareTitle[static_cast<size_t>(i)] =

@@ -53,6 +53,8 @@ public:
     engine::Text* m_ShareButtonText = nullptr;
     engine::Text* m_RetryText = nullptr;
     engine::Text* m_BackText = nullptr;
+    engine::GameObject* m_WatchButton = nullptr;  // shown when a best run's replay is kept
+    engine::Text* m_WatchText = nullptr;
     // Where a shared picture went, on a strip across the foot of the picture (hidden till a share).
     engine::Text* m_ShareNoteText = nullptr;
     std::string m_LeaderBoardID;
@@ -68,6 +70,8 @@ public:
     void OnShareButtonClick();
     void OnRetryButtonClick();
     void OnBackButtonClick();
+    // Plays the best run's replay in the game scene.
+    void OnWatchButtonClick();
     // Escape leads back to the menu as the back button does, but not while a reward video plays.
     void CloseByESC() override;
     void UpdateLanguage() override;

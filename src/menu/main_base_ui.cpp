@@ -9,6 +9,7 @@
 #include "framework/sprite_number.h"
 #include "framework/ui_build.h"
 #include "game/game_scene.h"
+#include "game/run_tape.h"
 #include "menu/main_character_popup.h"
 #include "menu/main_setting_popup.h"
 #include "menu/main_shop_popup.h"
@@ -29,6 +30,7 @@ void MainBaseUI::Start() {
     UpdateHighScore();
     UpdateCharacter();
     UpdateFreeGold();
+    if (m_WatchButton) m_WatchButton->SetActive(m_Tape && m_Tape->HasBestReplay());
 }
 
 void MainBaseUI::UpdateGold() {
@@ -60,6 +62,7 @@ void MainBaseUI::UpdateLanguage() {
     ui::SetTranslated(m_SettingText, "MainBaseUI_SettingText");
     ui::SetTranslated(m_FreeGoldText, "MainBaseUI_FreeGoldText");
     ui::SetTranslated(m_BestText, "MainBaseUI_BestText");
+    ui::SetTranslated(m_WatchText, "MainBaseUI_WatchBestText");
 }
 
 // A change already in progress turns the request into nothing there.
@@ -95,6 +98,15 @@ void MainBaseUI::OnRankButtonClick() {
         platform->SetLeaderBoardScore(m_LeaderBoardID,
                                       DataManager::GetLeaderBoardScore(data->GetHighScore()));
     platform->OpenLeaderBoard(m_LeaderBoardID);
+}
+
+// Like the start button, from the bare home screen only: the run that follows plays the best replay.
+void MainBaseUI::OnWatchBestRunButtonClick() {
+    const PopupManager* popups = PopupManager::instance();
+    if (popups && popups->isAnyPopupOpened()) return;
+    SceneChanger* changer = SceneChanger::instance();
+    if (!m_Tape || !changer || !m_Tape->PlayBestReplay()) return;
+    changer->SceneChange(kGameSceneName);
 }
 
 void MainBaseUI::OnFacebookButtonClick() {

@@ -14,6 +14,8 @@ class IDevice;
 
 namespace vf {
 
+class RunTape;
+
 class SpriteNumber;
 
 // The menu's home screen: gold, high score, the selected character's picture, the free-gold
@@ -38,6 +40,9 @@ public:
     std::string m_LeaderBoardID;
     std::string m_SocialPageUrl;
     platform::IDevice* m_Device = nullptr;
+    RunTape* m_Tape = nullptr;                    // plays the best run's replay
+    engine::GameObject* m_WatchButton = nullptr;  // shown when a best run's replay is kept
+    engine::Text* m_WatchText = nullptr;
     // The menu buttons' listeners; they end with the screen.
     engine::Connections m_ButtonClicks;
 
@@ -51,6 +56,8 @@ public:
     void OnStartButtonClick();
     void OnShopButtonClick();
     void OnRankButtonClick();
+    // Plays the best run's replay in the game scene.
+    void OnWatchBestRunButtonClick();
     void OnFacebookButtonClick();
     void OnSettingButtonClick();
 

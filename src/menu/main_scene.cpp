@@ -115,6 +115,7 @@ MainBaseUI* BuildHome(engine::Engine& engine, engine::GameObject* camera, const 
     home->m_LeaderBoardID = content.leaderBoardID;
     home->m_SocialPageUrl = content.socialPageUrl;
     home->m_Device = content.device;
+    home->m_Tape = content.tape;
     home->m_GoldText = MakeGoldDigits(engine, camera);
     home->m_HighMeterText = MakeMeterDigits(engine, camera);
     // The label under the best depth's digits, right-aligned with their unit.
@@ -147,6 +148,17 @@ MainBaseUI* BuildHome(engine::Engine& engine, engine::GameObject* camera, const 
                                       [home] { home->OnFacebookButtonClick(); });
     home->m_SettingText = MakeMenuButton(engine, &root, home->m_ButtonClicks, "SettingButton", 420,
                                          "icon_settings", [home] { home->OnSettingButtonClick(); });
+
+    // Watching the best run: a small round button under the best depth, its label under it.
+    engine::GameObject* watch =
+        ui::MakeRect(engine, &root, "WatchBestButton", {1, 1}, {-140, -400}, {130, 130});
+    home->m_ButtonClicks += ui::AddButton(*watch, "icon_replay")->onClick.AddListener([home] {
+        home->OnWatchBestRunButtonClick();
+    });
+    home->m_WatchText = ui::AddText(*ui::MakeRect(engine, watch, "Label", {0.5f, 0}, {0, -30}, {260, 48}), 32,
+                                    engine::HorizontalAlign::Center, {0.24f, 0.16f, 0.1f, 1});
+    home->m_WatchButton = watch;
+    watch->SetActive(false);
 
     // Every button of the home screen clicks as it is pressed.
     ui::AddClickSounds(root, root.AddComponent<engine::AudioSource>(), home->m_ButtonClicks);

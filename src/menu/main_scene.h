@@ -13,6 +13,8 @@ class IHttpClient;
 
 namespace vf {
 
+class RunTape;
+
 // What the menu scene is made of, read from data/menu.json.
 struct MainSceneContent {
     // The attract mode's pattern templates, one flat list of resource paths.
@@ -24,6 +26,7 @@ struct MainSceneContent {
     platform::IDevice* device = nullptr;    // opens the social page, quits; gives the player's id
     platform::IHttpClient* http = nullptr;  // redeems coupons; none: every redemption fails
     CouponSettings coupon;
+    RunTape* tape = nullptr;  // plays the best run's replay; none: the home screen offers none
 };
 
 // Reads the menu's data file into content; a missing or damaged file keeps the defaults. Gives the

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -173,8 +174,15 @@ void LocalGameServices::Refuse(std::string_view leaderboardId, std::int64_t scor
 
 void LocalGameServices::ReportScore(std::string_view leaderboardId, std::int64_t score, DoneCallback done) {
     bool success = m_SignedIn && IsSafeStorageName(leaderboardId);
-    // Without proof a score may only repeat what is kept (a zero is no score at all).
+    // Without proof a score may only repeat what is kept (a zero is no score at all), unless the
+    // kept best run's replay proves it.
     if (success && m_Verifier && score > std::max<std::int64_t>(KeptScore(leaderboardId), 0)) {
+        std::ifstream file(m_Settings.provingReplayFile, std::ios::binary);
+        std::string replay((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!m_Settings.provingReplayFile.empty() && !replay.empty()) {
+            ReportScoreWithReplay(leaderboardId, score, replay, std::move(done));
+            return;
+        }
         Refuse(leaderboardId, score, "no replay comes with it");
         success = false;
     }

@@ -20,6 +20,8 @@ struct LocalGameServicesSettings {
     int deliveryFrames = 2;    // results reach their callbacks this many Update()s later
     std::string playerId = "local";
     std::string playerName = {};  // none on the desktop: the game names the local player in its language
+    // A replay file that may prove a score sent without one (the best run's); empty: none.
+    std::string provingReplayFile = {};
 };
 
 // The desktop's game-services platform, kept in files of the data folder:

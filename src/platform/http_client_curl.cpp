@@ -141,7 +141,9 @@ void CurlHttpClient::Worker::Finish(Transfer& t, CURL* easy, CURLcode result) {
     if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         reply.error = "the reply is larger than " + std::to_string(t.cap) + " bytes";
     } else if (result != CURLE_OK) {
-        reply.error = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
+        const std::string detail = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
+        // A timeout reads the same whichever step it hit (connect, TLS handshake, reply).
+        reply.error = result == CURLE_OPERATION_TIMEDOUT ? "timed out (" + detail + ")" : detail;
     } else if (reply.status < 200 || reply.status > 299) {
         reply.error = "the server answered with status " + std::to_string(reply.status);
     } else {

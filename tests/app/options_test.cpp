@@ -38,10 +38,28 @@ TEST(Options, AutoplayNamesWhoPlays) {
     EXPECT_EQ(vf::ParseOptions({}, error)->autoplay, vf::AutoplayPolicy::None);
 }
 
+// A replay plays in a window unless told otherwise, to its end unless --frames says; checking one is
+// always headless.
+TEST(Options, ReplayFlagsPlayOrCheckAFile) {
+    std::string error;
+    const auto play = vf::ParseOptions({"--replay", "best.vfr"}, error);
+    ASSERT_TRUE(play) << error;
+    EXPECT_EQ(play->replayFile, "best.vfr");
+    EXPECT_FALSE(play->headless);
+    EXPECT_FALSE(play->verifyReplay);
+    EXPECT_FALSE(play->framesGiven);
+    const auto check = vf::ParseOptions({"--verify-replay", "run.vfr", "--frames", "30"}, error);
+    ASSERT_TRUE(check) << error;
+    EXPECT_EQ(check->replayFile, "run.vfr");
+    EXPECT_TRUE(check->headless);
+    EXPECT_TRUE(check->verifyReplay);
+    EXPECT_TRUE(check->framesGiven);
+}
+
 TEST(Options, BadArgumentsAreRefusedWithAMessageNamingThem) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames", "0"},    {"--frames", "ten"}, {"--seed", "-1"},   {"--seed"},
-        {"--language", "fr"}, {"--fly"},           {"--data-dir", ""},
+        {"--frames", "0"}, {"--frames", "ten"}, {"--seed", "-1"}, {"--seed"},          {"--language", "fr"},
+        {"--fly"},         {"--data-dir", ""},  {"--replay"},     {"--verify-replay"},
     };
     for (const auto& args : cases) {
         std::string error;

@@ -10,11 +10,20 @@
 #include "app/autoplayer.h"
 #include "app/game_app.h"
 #include "app/run_report.h"
+#include "data/data_manager.h"
 #include "data/replay.h"
+#include "data/replay_store.h"
 #include "engine/engine.h"
 #include "engine/frame_input.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/ui/text.h"
 #include "game/game_manager.h"
 #include "game_ui/game_base_ui.h"
+#include "game_ui/game_replay_badge.h"
+#include "game_ui/game_score_popup.h"
+#include "menu/main_base_ui.h"
+#include "menu/main_manager.h"
 #include "platform/game_services_local.h"
 #include "platform/replay_verifier_process.h"
 #include "support/game_process.h"
@@ -210,6 +219,143 @@ TEST(Replay, VerifyReplayPrintsTheMeterReachedAndFailsOnAMismatch) {
         "--verify-replay " + folder.File("changed.vfr") + " --data-dir " + folder.File("b"));
     EXPECT_EQ(changed.status, 1) << changed.output;
     EXPECT_NE(changed.output.find("MISMATCH"), std::string::npos) << changed.output;
+}
+
+// --- watching the best run ------------------------------------------------------------------------
+
+struct Record {
+    int gold = 0;
+    float highScore = 0;
+    size_t keptRuns = 0;
+};
+
+Record StoredRecord(const vf::test::TempFolder& folder) {
+    Record r;
+    if (const vf::DataManager* data = vf::DataManager::instance()) {
+        r.gold = data->GetGold();
+        r.highScore = data->GetHighScore();
+    }
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder.File("data/replays"), ec), end; !ec && it != end;
+         it.increment(ec))
+        ++r.keptRuns;
+    return r;
+}
+
+// Steps until `done` holds; false when it never does within `frames`.
+template <class Done>
+bool StepUntil(vf::GameApp& app, Done done, int frames = 2000) {
+    for (int i = 0; i < frames && !done(); ++i) app.StepFrame();
+    return done();
+}
+
+const vf::GameReplayBadge* Badge() {
+    const vf::GameBaseUI* ui = vf::GameBaseUI::instance();
+    engine::GameObject* holder = ui ? ui->gameObject().FindChild("ReplayBadge") : nullptr;
+    return holder ? holder->GetComponent<vf::GameReplayBadge>() : nullptr;
+}
+
+// The player's keys, pressed every frame of a replay, have no say in it.
+void PressEverything(vf::GameApp& app) {
+    for (const engine::Key key : {engine::Key::Space, engine::Key::Left, engine::Key::Right})
+        app.engine().input().KeyDown(key);
+}
+
+// From the results of a run: the first tap while the dialog scales in does nothing, a tap once it is
+// open plays the best run (a second finger in the same frame changes nothing) under the badge; the
+// player's keys have no say, nothing is banked or kept, and the game is back in the menu at its end.
+TEST(WatchBestRun, FromTheResultsItPlaysUnderTheBadgeChangesNothingAndEndsInTheMenu) {
+    vf::test::TempFolder folder;
+    vf::Options options = HeadlessRun(folder, "data");
+    options.seed = 6;
+    options.autoplay = vf::AutoplayPolicy::Play;
+    vf::GameApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Init(error)) << error;
+    for (int frame = 0; frame < kRunFrames; ++frame) app.StepFrame();
+    vf::GameManager::instance()->OpenScorePopup();
+    const float claimed = app.tape().lastRecording()->claim.meter;
+    vf::GameScorePopup* results = vf::GameScorePopup::instance();
+    ASSERT_TRUE(results && results->m_WatchButton->activeSelf());
+    app.StepFrame();
+    ASSERT_TRUE(results->isOpening());
+    results->OnWatchButtonClick();
+    EXPECT_FALSE(app.tape().playing());
+    ASSERT_TRUE(StepUntil(app, [&] { return !results->isOpening(); }));
+    const Record before = StoredRecord(folder);
+    results->OnWatchButtonClick();
+    results->OnWatchButtonClick();
+    EXPECT_TRUE(app.tape().playing());
+
+    ASSERT_TRUE(StepUntil(app, [] {
+        const vf::GameManager* gm = vf::GameManager::instance();
+        return gm && gm->isReplay() && Badge() && Badge()->m_Badge->activeSelf();
+    }));
+    EXPECT_TRUE(Badge()->m_Badge->activeSelf());
+    EXPECT_EQ(Badge()->m_Text->text(), "Replay");
+    ASSERT_TRUE(StepUntil(app, [&] {
+        PressEverything(app);
+        return app.tape().playbackOver();
+    }));
+    EXPECT_EQ(vf::GameManager::instance()->m_Meter, claimed);
+    ASSERT_TRUE(StepUntil(app, [] { return vf::MainManager::instance() != nullptr; }));
+    EXPECT_FALSE(app.tape().playing());
+    const Record after = StoredRecord(folder);
+    EXPECT_EQ(after.gold, before.gold);
+    EXPECT_EQ(after.highScore, before.highScore);
+    EXPECT_EQ(after.keptRuns, before.keptRuns);
+}
+
+TEST(WatchBestRun, TheHomeScreenOffersItOnlyWhenABestRunIsKept) {
+    vf::test::TempFolder folder;
+    vf::Options options = HeadlessRun(folder, "data");
+    options.scene = "MainScene";
+    {
+        vf::GameApp app(options);
+        std::string error;
+        ASSERT_TRUE(app.Init(error)) << error;
+        app.StepFrame();
+        ASSERT_NE(vf::MainBaseUI::instance(), nullptr);
+        EXPECT_FALSE(vf::MainBaseUI::instance()->m_WatchButton->activeSelf());
+    }
+    vf::ReplayStore(folder.File("data")).Save(RecordRun(7, false));
+    vf::GameApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Init(error)) << error;
+    app.StepFrame();
+    vf::MainBaseUI* home = vf::MainBaseUI::instance();
+    ASSERT_TRUE(home && home->m_WatchButton->activeSelf());
+    home->OnWatchBestRunButtonClick();
+    ASSERT_TRUE(StepUntil(app, [] {
+        const vf::GameManager* gm = vf::GameManager::instance();
+        return gm && gm->isReplay() && Badge() && Badge()->m_Badge->activeSelf();
+    }));
+}
+
+// A session as a player has it: the logo, the menu with its attract mode (its own bodies in the one
+// physics world, its own draws from the engine's random source), the start button, then the run.
+TEST(Replay, ARunStartedFromTheMenuPlaysBackToTheSameResult) {
+    vf::test::TempFolder folder;
+    vf::Options options = HeadlessRun(folder, "data");
+    options.scene.clear();
+    options.seed = 3;
+    options.autoplay = vf::AutoplayPolicy::Play;
+    vf::Replay replay;
+    {
+        vf::GameApp app(options);
+        std::string error;
+        ASSERT_TRUE(app.Init(error)) << error;
+        ASSERT_TRUE(StepUntil(app, [] { return vf::MainBaseUI::instance() != nullptr; }));
+        for (int frame = 0; frame < 300; ++frame) app.StepFrame();  // the attract mode runs a while
+        vf::MainBaseUI::instance()->OnStartButtonClick();
+        ASSERT_TRUE(StepUntil(app, [] { return vf::GameManager::instance() != nullptr; }));
+        for (int frame = 0; frame < kRunFrames; ++frame) app.StepFrame();
+        vf::GameManager::instance()->OpenScorePopup();
+        ASSERT_TRUE(app.tape().lastRecording());
+        replay = *app.tape().lastRecording();
+    }
+    ASSERT_GT(replay.claim.meter, 10);
+    EXPECT_EQ(Play(replay), Claimed(replay));
 }
 
 }  // namespace

@@ -166,25 +166,27 @@ TEST(BlendScaled, DrawsWhatBakePixelsWouldOverAClearCanvas) {
 
 // The whole-factor paths must give what the general bake gives, on either side of clipping.
 TEST(BlendMagnified, DoubledAndTripledDrawWhatBakePixelsWould) {
-    for (const int factor : {2, 3, 4}) {
-        Picture picture;
-        picture.pixels[1] = 0x00ffffffu;  // a clear pixel
-        picture.pixels[2] = 0x80ff0000u;  // a half one
-        BakeParams p = Params(2 * factor, 2 * factor);
-        p.tintB = 64;
-        Canvas baked(2 * factor, 2 * factor, 0);
-        BakePixels(picture.View(), p, baked.Target());
-        Canvas expected(2 * factor + 2, 2 * factor + 2, 0xff000000u);
-        BlendCopy({baked.pixels.data(), 2 * factor, 2 * factor, 8 * factor}, 1, 1, 255, expected.Target(),
-                  {0, 0, 2 * factor + 2, 2 * factor + 1});
-        Canvas drawn(2 * factor + 2, 2 * factor + 2, 0xff000000u);
-        const RectI clip{0, 0, 2 * factor + 2, 2 * factor + 1};
-        if (factor == 2) {
-            BlendDoubled(picture.View(), p, 1, 1, 255, drawn.Target(), clip);
-        } else {
-            BlendMagnified(picture.View(), p, factor, 1, 1, 255, drawn.Target(), clip);
+    for (const uint8_t alpha : {uint8_t{255}, uint8_t{100}}) {
+        for (const int factor : {2, 3, 4}) {
+            Picture picture;
+            picture.pixels[1] = 0x00ffffffu;  // a clear pixel
+            picture.pixels[2] = 0x80ff0000u;  // a half one
+            BakeParams p = Params(2 * factor, 2 * factor);
+            p.tintB = 64;
+            Canvas baked(2 * factor, 2 * factor, 0);
+            BakePixels(picture.View(), p, baked.Target());
+            Canvas expected(2 * factor + 2, 2 * factor + 2, 0xff204060u);
+            BlendCopy({baked.pixels.data(), 2 * factor, 2 * factor, 8 * factor}, 1, 1, alpha,
+                      expected.Target(), {0, 0, 2 * factor + 2, 2 * factor + 1});
+            Canvas drawn(2 * factor + 2, 2 * factor + 2, 0xff204060u);
+            const RectI clip{0, 0, 2 * factor + 2, 2 * factor + 1};
+            if (factor == 2) {
+                BlendDoubled(picture.View(), p, 1, 1, alpha, drawn.Target(), clip);
+            } else {
+                BlendMagnified(picture.View(), p, factor, 1, 1, alpha, drawn.Target(), clip);
+            }
+            EXPECT_EQ(drawn.pixels, expected.pixels) << "times " << factor << ", alpha " << int(alpha);
         }
-        EXPECT_EQ(drawn.pixels, expected.pixels) << "times " << factor;
     }
 }
 

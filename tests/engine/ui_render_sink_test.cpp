@@ -211,8 +211,15 @@ TEST_F(UiRenderSinkTest, ATextIsUploadedOncePerRenderingAndTinted) {
     image = Frame();
     Frame();
     EXPECT_EQ(sink.textUploads(), 2u);
-    EXPECT_EQ(sink.liveTextTextures(), 1u) << "the old texture is replaced, not kept";
+    EXPECT_EQ(sink.liveTextTextures(), 1u) << "the old texture is replaced in the text's slot";
     EXPECT_TRUE(PixelIs(image, 420, 875, kRed));
+
+    text->SetText("abcd");  // back to the first rendering: its texture was put aside
+    image = Frame();
+    EXPECT_EQ(sink.textUploads(), 2u);
+    EXPECT_EQ(sink.liveTextTextures(), 1u);
+    EXPECT_TRUE(PixelIs(image, 370, 875, kRed));
+    EXPECT_TRUE(PixelIs(image, 420, 875, kGrey)) << "64 wide again";
 }
 
 TEST_F(UiRenderSinkTest, AReleasedTextLosesItsTexture) {

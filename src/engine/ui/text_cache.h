@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +10,8 @@
 namespace engine {
 
 // A rendered text as the draw sink sees it. The id names a slot for the text's life; the version
-// moves on each re-rendering, so the render side uploads a texture only when it changed.
+// names the rendering (unique among all slots), so the render side uploads a texture only when
+// it changed, and may keep the textures of recent versions for a text that comes back to one.
 struct TextTexture {
     uint32_t id = 0;  // 0 is none
     uint32_t version = 0;
@@ -18,10 +20,15 @@ struct TextTexture {
     const uint8_t* rgba = nullptr;  // width * height * 4 bytes, valid until the next re-rendering
 };
 
-// Keeps each text's last rendering and renders again only when the text's key changes. Counts the
-// renderings so tests and benchmarks can tell that an unchanged text is never rendered twice.
+// Keeps each text's last rendering and renders again only when the text's key changes. The last
+// few small renderings a text moved away from are kept too, for any slot: a text that goes back
+// to one of them (a counter's values, a float's few messages) takes it without rendering. Counts
+// the renderings so tests and benchmarks can tell that an unchanged text is never rendered twice.
 class TextCache {
 public:
+    static constexpr std::size_t kKeptRenderings = 16;
+    static constexpr std::size_t kKeptMaxBytes = std::size_t{64} << 10;  // each
+
     void SetRasteriser(TextRasteriser* rasteriser) { rasteriser_ = rasteriser; }
     TextRasteriser* rasteriser() const { return rasteriser_; }
 
@@ -39,21 +46,38 @@ public:
     void ClearReleased() { released_.clear(); }
 
 private:
-    struct Slot {
+    // A rendering of a key: what a slot shows, or one kept aside.
+    struct Rendering {
         TextRasterKey key;
         RasterisedText pixels;
+        uint32_t version = 0;
+        bool ok = false;
+    };
+    struct Slot {
+        Rendering shown;
         TextTexture texture;
         bool used = false;
         bool rendered = false;
-        bool ok = false;
+    };
+    struct Kept {
+        Rendering rendering;
+        uint64_t lastUsed = 0;
+        bool holds = false;
     };
     Slot* Find(uint32_t id);
+    // Gives the slot a rendering of `key`: a kept one, else a new one.
+    void Change(Slot& slot, const TextRasterKey& key);
+    Kept* FindKept(const TextRasterKey& key);
+    Kept& KeepingPlace();
 
     TextRasteriser* rasteriser_ = nullptr;
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> released_;
     uint64_t renderCount_ = 0;
+    uint32_t lastVersion_ = 0;
+    uint64_t changes_ = 0;
+    std::vector<Kept> kept_ = std::vector<Kept>(kKeptRenderings);
 };
 
 }  // namespace engine
