@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "app/game_app.h"
 #include "engine/engine.h"
@@ -10,6 +11,22 @@
 #include "support/temp_folder.h"
 
 namespace {
+
+// Slots of every trap pattern and trap piece pool that hold an object (made, in play or not).
+template <class Manager>
+std::vector<size_t> TrapSlotsFilled(const Manager& gm) {
+    std::vector<size_t> filled;
+    auto count = [&filled](const auto& pool) {
+        size_t n = 0;
+        for (size_t i = 0; i < pool.size(); ++i) n += pool[i] != nullptr;
+        filled.push_back(n);
+    };
+    for (const auto& pool : gm.m_Shaft.m_TrapPiece) count(pool);
+    for (const auto& row : gm.m_Trap) {
+        for (const auto& pool : row) count(pool);
+    }
+    return filled;
+}
 
 // An autoplayed endless run of 20 000 frames, as the headless runner plays it.
 TEST(LongRun, AnEndlessAutoplayedRunKeepsDescendingWithinItsPools) {
@@ -28,10 +45,12 @@ TEST(LongRun, AnEndlessAutoplayedRunKeepsDescendingWithinItsPools) {
 
     std::set<size_t> rowsSeen;
     float lastMeter = 0;
+    std::vector<size_t> filledAtStart;
     for (int frame = 1; frame <= 20000; ++frame) {
         app.StepFrame();
         vf::GameManager* gm = vf::GameManager::instance();
         ASSERT_NE(gm, nullptr);
+        if (frame == 1) filledAtStart = TrapSlotsFilled(*gm);
         ASSERT_FALSE(gm->m_IsStopped) << "the loop stopped at frame " << frame;
         ASSERT_GE(gm->m_Meter, lastMeter);
         lastMeter = gm->m_Meter;
@@ -55,6 +74,8 @@ TEST(LongRun, AnEndlessAutoplayedRunKeepsDescendingWithinItsPools) {
     }
     EXPECT_GT(lastMeter, 150.0f);
     EXPECT_GT(rowsSeen.size(), 1u);
+    // The run's set-up made every trap pattern and piece the descent used: none was made later.
+    EXPECT_EQ(TrapSlotsFilled(*vf::GameManager::instance()), filledAtStart);
 }
 
 }  // namespace
