@@ -11,6 +11,7 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/frame_input.h"
 #include "engine/game_object.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/text_cache.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "game/run_tape.h"
 #include "game_ui/game_base_ui.h"
 #include "menu/main_manager.h"
 #include "menu/main_setting_popup.h"
@@ -54,9 +56,23 @@ private:
 };
 
 // A window's frames here read no events: nobody touches the window.
-class NoInput : public engine::FrameInput {
+// Nobody touches the window; the run's clock moves by the real time between frames, as the
+// window's own input moves it.
+class ClockOnlyInput : public engine::FrameInput {
 public:
-    bool Read(engine::Engine&) override { return true; }
+    explicit ClockOnlyInput(vf::RunTape& tape) : tape_(tape) {}
+    bool Read(engine::Engine& engine) override {
+        constexpr uint32_t kTicksPerSecond = 10000;
+        const double now = engine::SystemClock().Now();
+        const double seconds = last_ < 0 ? 1.0 / 60.0 : std::min(now - last_, 1.0);
+        last_ = now;
+        tape_.StepFrame(engine, static_cast<uint32_t>(seconds * kTicksPerSecond), kTicksPerSecond);
+        return true;
+    }
+
+private:
+    vf::RunTape& tape_;
+    double last_ = -1;
 };
 
 // One frame of the app, timed without its input.
@@ -311,7 +327,7 @@ void BM_ColdStartToMenuWindow(benchmark::State& state) {
         }
         const double initMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        NoInput input;  // nobody touches the window
+        ClockOnlyInput input(app.tape());
         app.SetDrawing(false);
         const double cpuBefore = bench::ThreadCpuMs();
         while (!vf::MainManager::instance()) {

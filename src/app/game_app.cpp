@@ -54,7 +54,7 @@ namespace vf {
 
 namespace {
 
-constexpr std::size_t kWindowVariantBudget = std::size_t{16} << 20;
+constexpr std::size_t kWindowVariantBudget = std::size_t{12} << 20;
 // The shortest frame of the window loop. The software renderer has no vsync to wait for, so it
 // would spin; an accelerated one waits for vsync, and the cap only guards against it being off.
 #ifndef __EMSCRIPTEN__  // in a page the browser's animation frames pace the loop
@@ -240,8 +240,9 @@ bool GameApp::InitRendering(std::string& error) {
     config.title = "vinefall";
     if (window) config.storedWindow = StoredWindowPlace(*preferences_);
     // A window's fractional scale would make nearly every picture a prepared copy of its own; past
-    // this much they are drawn from the art (measured in the menu: a peak of 78 MB instead of 96,
-    // for 0.3 to 0.7 ms more CPU a frame). Headless, at the design size, few pictures need one.
+    // this much they are drawn from the art. Measured in the menu in a 1062 x 1888 window: a peak of
+    // 75 MB with 12 MB, 81 with 16 and 96 with 40, with no CPU difference above the noise.
+    // Headless, at the design size, few pictures need one.
     if (window) config.variantBudget = kWindowVariantBudget;
     renderer_ = std::make_unique<engine::Renderer>();
     if (!renderer_->Init(config)) {

@@ -104,6 +104,7 @@ void Engine::Refresh(Behaviour* b) {
     const bool active = b->created_ && b->enabled_ && o.activeInHierarchy();
     if (active && !b->notifiedActive_) {
         b->notifiedActive_ = true;
+        runningDirty_ = true;
         if (!b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
             startQueue_.push_back(b);
@@ -111,6 +112,7 @@ void Engine::Refresh(Behaviour* b) {
         b->OnEnable();
     } else if (!active && b->notifiedActive_) {
         b->notifiedActive_ = false;
+        runningDirty_ = true;
         tasks_.StopOwnedBy(b);
         b->OnDisable();
     }
@@ -158,21 +160,41 @@ void Engine::RunStarts() {
         if (b->started_ || b->gameObject().isDestroying()) continue;
         if (b->notifiedActive_) {
             b->started_ = true;
+            runningDirty_ = true;
             b->Start();
         }
     }
     startScratch_.clear();
 }
 
+void Engine::GatherRunning() {
+    running_.clear();
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        const Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->notifiedActive_) running_.push_back(i);
+    }
+    runningDirty_ = false;
+}
+
 void Engine::RunUpdates(bool late) {
+    // Most behaviours are pooled and idle; the walk goes over the list of running ones gathered
+    // when that last changed. A change made by a call (a behaviour enabled, disabled or started)
+    // ends that list: from there on every behaviour up to the walk's end is looked at, as
+    // if the list had not been gathered.
     const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
+    if (runningDirty_) GatherRunning();
+    size_t resume = 0;
+    for (const size_t i : running_) {
+        if (runningDirty_) break;
+        Behaviour* b = behaviours_[i];
+        late ? b->LateUpdate() : b->Update();
+        resume = i + 1;
+    }
+    if (!runningDirty_) return;
+    for (size_t i = resume; i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (!b || !b->started_ || !b->notifiedActive_) continue;
-        if (late)
-            b->LateUpdate();
-        else
-            b->Update();
+        late ? b->LateUpdate() : b->Update();
     }
 }
 
@@ -249,6 +271,7 @@ void Engine::NotifyDestroySubtree(GameObject& o) {
     for (auto& b : o.behaviours_) {
         if (b->notifiedActive_) {
             b->notifiedActive_ = false;
+            runningDirty_ = true;
             tasks_.StopOwnedBy(b.get());
             b->OnDisable();
         }
@@ -281,6 +304,7 @@ void Engine::DeleteSubtree(GameObject* o) {
         if (b->startQueued_) std::erase(startQueue_, b.get());
         behaviours_[b->engineIndex_] = nullptr;
         ++behaviourHoles_;
+        runningDirty_ = true;
     }
     physics_->OnObjectDeleted(*o);
     const size_t index = o->ownerIndex_;
@@ -304,6 +328,7 @@ void Engine::CompactBehaviours() {
     }
     behaviours_.resize(w);
     behaviourHoles_ = 0;
+    runningDirty_ = true;
 }
 
 // --- scenes ---------------------------------------------------------------------------------------

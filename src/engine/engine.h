@@ -122,6 +122,7 @@ private:
     void RunFixedSteps();
     void RunStarts();
     void RunUpdates(bool late);
+    void GatherRunning();
     void FlushDestroyed();
     void CompleteSceneLoads();
     void KeepSceneAtlases();
@@ -156,6 +157,8 @@ private:
     ObjectRegistry registry_;  // outlives the objects, which leave it as they go
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<size_t> running_;  // indexes of the behaviours started and active, when not dirty
+    bool runningDirty_ = true;
     size_t behaviourHoles_ = 0;
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> startScratch_;

@@ -52,6 +52,7 @@ void GameManager::SetUp() {
         m_Trap[row].resize(m_Dificulty[row].trapPrefab.size());
 
     m_Shaft.Begin(engine(), &m_Random);
+    FillTrapPools();
 
     if (m_Player) {
         m_Player->Init(valPlayerGravityScale, valPlayerMoveMaxXDistance, valPlayerMoveMaxYDistance,
@@ -69,6 +70,15 @@ void GameManager::SetUp() {
     }
     engine().SetTimeScale(1);
     m_IsStopped = false;
+}
+
+void GameManager::FillTrapPools() {
+    // Every pattern and piece the run can have in play is made now, so that no frame of the run
+    // makes one. All are placed at once (which fills the piece pools too) and put away.
+    std::vector<GameTrap*> placed;
+    for (size_t row = 0; row < m_Dificulty.size(); ++row)
+        m_Shaft.FillTrapPools(m_Trap[row], m_Dificulty[row].trapPrefab, m_Dificulty[row].lineCount, placed);
+    for (GameTrap* trap : placed) trap->Destroy();
 }
 
 void GameManager::LoadSkin(const std::string& playerSkinPath) {

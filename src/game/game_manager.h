@@ -122,6 +122,7 @@ public:
     GameItemGold* SpawnItemGold(int itemIndex, float posY);
     GameItemTime* SpawnItemTime(int itemIndex, float posY);
     GameTrap* SpawnTrap(int trapIndex, int difficulty, float posY, int difficultyLv);
+    void FillTrapPools();
     engine::GameObject* SpawnTrapPiece(engine::GameObject* parent, TrapPieceEnum type) override;
     void DestroyTrapPiece(const std::vector<engine::GameObject*>* piece) override;
     bool PlaysTrapSounds() const override { return true; }

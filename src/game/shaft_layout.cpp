@@ -1,5 +1,8 @@
 #include "game/shaft_layout.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "game/game_item_gold.h"
@@ -111,6 +114,34 @@ GameTrap* ShaftLayout::SpawnTrap(TrapPatternPools& pools, const std::vector<engi
     });
     if (trap) trap->Spawn(posY);
     return trap;
+}
+
+int ShaftLayout::PatternsInPlay(float height, float shortest, int itemLineCount) {
+    const float lines = 2 * static_cast<float>(std::max(itemLineCount, 0)) * valItemYSpace;
+    const float spacing = std::max(height + shortest + lines, valItemYSpace);
+    const float span = height + valSpawnDistance + valDestroyDistance;
+    return std::min(static_cast<int>(span / spacing) + 1, ObjectPool<GameTrap>::kSize);
+}
+
+void ShaftLayout::FillTrapPools(TrapPatternPools& pools, const std::vector<engine::Prefab>& templates,
+                                int itemLineCount, std::vector<GameTrap*>& placed) {
+    const int count = static_cast<int>(std::min(pools.size(), templates.size()));
+    std::vector<float> heights(static_cast<size_t>(count), -1);
+    float shortest = std::numeric_limits<float>::max();
+    for (int i = 0; i < count; ++i) {
+        GameTrap* trap = SpawnTrap(pools, templates, i, 0);
+        if (!trap) continue;
+        placed.push_back(trap);
+        heights[static_cast<size_t>(i)] = trap->trapPatternHeight();
+        shortest = std::min(shortest, trap->trapPatternHeight());
+    }
+    for (int i = 0; i < count; ++i) {
+        const float height = heights[static_cast<size_t>(i)];
+        if (height < 0) continue;
+        for (int n = PatternsInPlay(height, shortest, itemLineCount); n > 1; --n) {
+            if (GameTrap* trap = SpawnTrap(pools, templates, i, 0)) placed.push_back(trap);
+        }
+    }
 }
 
 void ShaftLayout::RecycleRopesAndItems(float limit) {

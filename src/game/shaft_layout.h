@@ -93,6 +93,16 @@ public:
     GameTrap* SpawnTrap(TrapPatternPools& pools, const std::vector<engine::Prefab>& templates, int index,
                         float posY);
 
+    // Fills pools with the patterns of templates that can be in play at once, each placed once so
+    // that its pieces are made too, and adds them to `placed`, still in play. Every pattern in play
+    // starts at most 1280 below the camera and goes 1280 above it; the next pattern of the same
+    // template is at least two pattern lines further down, each followed by itemLineCount item lines.
+    void FillTrapPools(TrapPatternPools& pools, const std::vector<engine::Prefab>& templates,
+                       int itemLineCount, std::vector<GameTrap*>& placed);
+    // How many patterns of one template, height tall, can be in play at once when the shortest
+    // pattern of its list is shortest tall.
+    static int PatternsInPlay(float height, float shortest, int itemLineCount);
+
     // Returns ropes whose bottom, and items whose y, is at or above limit.
     void RecycleRopesAndItems(float limit);
     // Returns patterns whose bottom is at or above limit.

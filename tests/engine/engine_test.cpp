@@ -61,6 +61,24 @@ public:
     }
 };
 
+// Turns other objects on and off from its own update, on the frame it is told to.
+class Switcher : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    GameObject* turnOn = nullptr;
+    GameObject* turnOff = nullptr;
+    bool due = false;
+
+protected:
+    void Update() override {
+        log->push_back("switcher:update");
+        if (!due) return;
+        due = false;
+        if (turnOn) turnOn->SetActive(true);
+        if (turnOff) turnOff->SetActive(false);
+    }
+};
+
 // Keeps the names of the atlases it was last asked to keep ("*" for all of them).
 class AtlasKeeper : public engine::RenderSystem {
 public:
@@ -90,6 +108,38 @@ TEST_F(EngineFrame, CallsLifecycleInFrameOrder) {
     log.clear();
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"a:update", "a:task", "a:late", "a:endOfFrame"}));
+}
+
+TEST_F(EngineFrame, AnUpdateThatTurnsLaterObjectsOnOrOffTakesEffectInTheSameFrame) {
+    // Most objects are idle most of the time; the frame still calls exactly those that are on
+    // when their turn comes, however many idle ones there are and whoever switched them.
+    auto* switcher = engine.CreateObject("switcher")->AddComponent<Switcher>();
+    switcher->log = &log;
+    std::vector<GameObject*> idle;
+    for (int i = 0; i < 50; ++i) {
+        idle.push_back(engine.CreateObject("idle"));
+        idle.back()->AddComponent<Recorder>(&log, "idle");
+    }
+    GameObject* later = engine.CreateObject("later");
+    later->AddComponent<Recorder>(&log, "later");
+    GameObject* gone = engine.CreateObject("gone");
+    gone->AddComponent<Recorder>(&log, "gone");
+    Step();  // every one starts
+    for (GameObject* o : idle) o->SetActive(false);
+    later->SetActive(false);
+    Step();
+    Step();
+    log.clear();
+
+    switcher->turnOn = later;
+    switcher->turnOff = gone;
+    switcher->due = true;
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"switcher:update", "later:enable", "gone:disable",
+                                             "later:update", "later:late"}));
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"switcher:update", "later:update", "later:late"}));
 }
 
 TEST_F(EngineFrame, ConstructionDefersCreateUntilTheTreeIsBuilt) {

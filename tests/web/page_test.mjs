@@ -1,12 +1,14 @@
 // The web build played in Debian's Chromium, headless, in a 1080 x 1920 portrait viewport with
 // touch: the menu appears, a tap on Play starts a run, taps on the jump button move the character,
-// and the record made in the run survives a reload and a restart of the browser on the same profile.
+// and the record made in the run survives a reload and a restart of the browser on the same profile;
+// the whole page stays within a phone's download budget.
 // Screenshots of the menu and of the run go to VF_WEB_SCREENSHOTS (default: <page>/screenshots).
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import {
   BUTTONS, MENU_READY, freshProfile, launch, openPage, report, servePage, waitForReport,
 } from './page.mjs';
@@ -75,24 +77,34 @@ test('a tap on Play starts a run and taps on jump move the character', async (t)
     await tap(BUTTONS.play);
     await frames(10);
   }
-  const hanging = await waitForReport(page, '(r) => r.scene === "GameScene" && r.player && r.player.onRope',
-                                      30000, 'the run with the character on its rope');
+  await waitForReport(page, '(r) => r.scene === "GameScene" && r.player && r.player.onRope', 30000,
+                      'the run with the character on its rope');
+  // A first run shows the tutorial, whose pages a press anywhere turns: they are turned with taps
+  // away from the buttons first, so that the presses below only steer and jump.
+  for (let i = 0; i < 20 && (await report(page)).tutorial; ++i) {
+    await tap({ x: 540, y: 800 });
+    await frames(5);
+  }
+  const hanging = await report(page);
+  assert.equal(hanging.tutorial, false, 'the tutorial ended');
   assert.equal(hanging.started, false);
+  assert.ok(hanging.player.onRope);
   // Right held with one finger while another taps jump: the character leaves the rope steering right,
   // so both fingers were seen in the same frames.
   const session = await page.createCDPSession();
   const right = { ...BUTTONS.right, id: 1 };
   const jump = { ...BUTTONS.jump, id: 2 };
   await touch(session, 'touchStart', [right]);
+  await frames(3);  // Right is held before Jump comes down, not pressed in the same frame
   await touch(session, 'touchStart', [right, jump]);
   await frames(3);
   await touch(session, 'touchMove', [right]);
-  await frames(15);
+  // A jump first rises, then falls: wait for it to come down past the rope, Right still held.
+  const falling = await waitForReport(
+    page, `(r) => r.started && r.player && !r.player.onRope && r.player.y < ${hanging.player.y}`, 10000,
+    'the character falling below its rope');
   await touch(session, 'touchEnd', []);
   await session.detach();
-  const falling = await report(page);
-  assert.ok(falling.started, 'the jump started the run');
-  assert.ok(falling.player.y < hanging.player.y, `the character left the rope: ${JSON.stringify(falling.player)}`);
   assert.ok(falling.player.x > hanging.player.x, `the character steered right: ${JSON.stringify(falling.player)}`);
   // A plain tap on the same button now grabs a rope in reach or waits for one; either way the
   // character goes on moving down the shaft.
@@ -123,4 +135,12 @@ test('the record of the run survives a reload and a browser restart', async (t) 
   page = await openPage(browser, server.url, log);
   const restarted = await waitForReport(page, MENU_READY, 60000, 'the menu after a restart');
   assert.equal(restarted.record, ended.record, 'the record after a browser restart');
+});
+
+test('the page downloads in at most 6 MB compressed', () => {
+  const files = ['index.html', 'vinefall.js', 'vinefall.wasm', 'vinefall.data'];
+  const sizes = Object.fromEntries(files.map((f) => [f, zlib.gzipSync(fs.readFileSync(path.join(pageFolder, f)),
+                                                                      { level: 9 }).length]));
+  const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+  assert.ok(total <= 6 * 1000 * 1000, `gzip -9: ${JSON.stringify(sizes)}, ${total} bytes in all`);
 });
