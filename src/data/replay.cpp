@@ -175,7 +175,7 @@ std::string CheckFrames(std::string_view frames, size_t offset, uint32_t claimed
             ((flags & kReplayAnswerFollows) ? 1 : 0) + ((flags & kReplaySecondAnswer) ? 1 : 0);
         for (int a = 0; a < answers && !in.failed(); ++a) {
             const size_t answerAt = in.at();
-            const auto answer = in.Get<uint8_t>("answer");
+            const auto answer = static_cast<uint8_t>(in.Get<uint8_t>("answer") & ~kReplayAnswerByKeys);
             if (!in.failed() && (answer == 0 || answer >= static_cast<uint8_t>(ReplayAnswer::Count)))
                 in.Fail(answerAt, "an unknown answer " + std::to_string(answer));
             if (!in.failed() && n != 1) in.Fail(runAt, "an answer repeated over several frames");
@@ -304,6 +304,12 @@ void ReplayWriter::Frame(const ReplayFrame& frame) {
     runCount_ = 1;
 }
 
+namespace {
+uint8_t AnswerByte(ReplayAnswer answer, bool byKeys) {
+    return static_cast<uint8_t>(static_cast<uint8_t>(answer) | (byKeys ? kReplayAnswerByKeys : 0));
+}
+}  // namespace
+
 void ReplayWriter::FlushRun() {
     if (runCount_ == 0) return;
     Out out(replay_.frames);
@@ -316,8 +322,8 @@ void ReplayWriter::FlushRun() {
         static_cast<uint8_t>((run_.flags & ~(kReplayAnswerFollows | kReplaySecondAnswer)) |
                              (answer ? kReplayAnswerFollows : 0) | (second ? kReplaySecondAnswer : 0));
     out.Put(flags);
-    if (answer) out.Put(static_cast<uint8_t>(run_.answer));
-    if (second) out.Put(static_cast<uint8_t>(run_.answer2));
+    if (answer) out.Put(AnswerByte(run_.answer, run_.answerByKeys));
+    if (second) out.Put(AnswerByte(run_.answer2, run_.answer2ByKeys));
     runCount_ = 0;
 }
 
@@ -338,8 +344,10 @@ bool ReplayReader::Next(ReplayFrame& out) {
         const uint64_t n = in.Varint("frame count");
         const int64_t ticks = static_cast<int64_t>(run_.ticks) + UnZigZag(in.Varint("frame time"));
         const auto flags = in.Get<uint8_t>("frame flags");
-        const auto answer = (flags & kReplayAnswerFollows) ? in.Get<uint8_t>("answer") : uint8_t{0};
-        const auto answer2 = (flags & kReplaySecondAnswer) ? in.Get<uint8_t>("answer") : uint8_t{0};
+        const auto byte1 = (flags & kReplayAnswerFollows) ? in.Get<uint8_t>("answer") : uint8_t{0};
+        const auto byte2 = (flags & kReplaySecondAnswer) ? in.Get<uint8_t>("answer") : uint8_t{0};
+        const auto answer = static_cast<uint8_t>(byte1 & ~kReplayAnswerByKeys);
+        const auto answer2 = static_cast<uint8_t>(byte2 & ~kReplayAnswerByKeys);
         if (in.failed() || n == 0 || ticks <= 0 || answer >= static_cast<uint8_t>(ReplayAnswer::Count) ||
             answer2 >= static_cast<uint8_t>(ReplayAnswer::Count)) {
             at_ = frames_.size();  // checked when read; only a replay built by hand gets here
@@ -348,7 +356,10 @@ bool ReplayReader::Next(ReplayFrame& out) {
         at_ += in.at();
         run_ = {static_cast<uint32_t>(ticks),
                 static_cast<uint8_t>(flags & ~(kReplayAnswerFollows | kReplaySecondAnswer)),
-                static_cast<ReplayAnswer>(answer), static_cast<ReplayAnswer>(answer2)};
+                static_cast<ReplayAnswer>(answer),
+                static_cast<ReplayAnswer>(answer2),
+                (byte1 & kReplayAnswerByKeys) != 0,
+                (byte2 & kReplayAnswerByKeys) != 0};
         left_ = static_cast<uint32_t>(n);
     }
     --left_;

@@ -17,8 +17,9 @@ namespace vf {
 //   i32 gold, i32 hits, u32 frames)  u32 length of the frames  the frames  u32 checksum
 // The frames are runs of equal frames: a varint count, the frame's ticks as a zigzag varint
 // difference to the run before, a flag byte (ReplayFlag) and, with kReplayAnswerFollows and
-// kReplaySecondAnswer, one or two answer bytes (ReplayAnswer).
-inline constexpr uint16_t kReplayFormat = 1;
+// kReplaySecondAnswer, one or two answer bytes (ReplayAnswer, with kReplayAnswerByKeys set when the
+// answer came from the keys' press of the focused button).
+inline constexpr uint16_t kReplayFormat = 2;
 inline constexpr std::string_view kReplayMagic = "VFRP";
 // A replayed run reaches the meter its replay claims when within this many meters: the same build
 // makes the same numbers, and this only forgives the float rounding of printing and reading one.
@@ -50,12 +51,17 @@ enum class ReplayAnswer : uint8_t {
     VideoFailed,   // the continue video failed or was skipped: the results
     Count
 };
+// Set in an answer byte: the keys (Enter, Space, the pad) pressed the focused button, at the focus's
+// turn within the frame rather than before the frame as a pointer press is.
+inline constexpr uint8_t kReplayAnswerByKeys = 0x80;
 
 struct ReplayFrame {
     uint32_t ticks = 0;  // the frame's time in ticks of the replay's tick rate
     uint8_t flags = 0;
     ReplayAnswer answer = ReplayAnswer::None;  // a second answer of the same frame is answer2
     ReplayAnswer answer2 = ReplayAnswer::None;
+    bool answerByKeys = false;  // the answer is given at the focus's turn in the frame
+    bool answer2ByKeys = false;
     bool operator==(const ReplayFrame&) const = default;
 };
 

@@ -76,6 +76,7 @@ void FocusNavigator::Update() {
         focus_ = DefaultOf(context);
     }
     const bool typing = wasTyping_ || ui.textInput().focused();
+    if (m_Witness) m_Witness->AtKeyTurn();
     if (context.ready && !pointed && !typing) HandleKeys(context);
     if (context.isHome) homeFocus_ = focus_;
     PlaceRing(context.ready);
@@ -173,8 +174,10 @@ engine::Selectable* FocusNavigator::DefaultOf(const Context& context) const {
 void FocusNavigator::Press(const FocusItem& item) {
     engine::PointerRouter& pointers = engine().ui().pointers();
     const engine::Vec2 centre = item.rect.center();
+    if (m_Witness) m_Witness->KeyPressBegins();
     pointers.Feed(engine::PointerEvent::Down(valKeyPointerId, centre));
     pointers.Feed(engine::PointerEvent::Up(valKeyPointerId, centre));
+    if (m_Witness) m_Witness->KeyPressEnds();
 }
 
 // The ring rides on the focused element as its last child, so it draws over it, moves and scales

@@ -16,6 +16,18 @@ namespace vf {
 class Popup;
 class PopupManager;
 
+// Hears of the presses the keys make, and may give presses of its own at the point of the frame
+// where the keys press (a recorder notes which answers the keys gave; a replay gives them again there).
+class FocusPressWitness {
+public:
+    virtual ~FocusPressWitness() = default;
+    // Around a press of the focused element by the keys.
+    virtual void KeyPressBegins() = 0;
+    virtual void KeyPressEnds() = 0;
+    // Every frame at the keys' turn, before they are read.
+    virtual void AtKeyTurn() = 0;
+};
+
 // Menus and dialogs by keyboard and pad. The arrow keys (and the pad's d-pad) and Tab / Shift+Tab
 // move a focus over the buttons of the topmost open dialog, or of the home screen while no dialog
 // is open; Enter and Space (which the pad's south button holds too) press the focused button as a
@@ -40,6 +52,7 @@ public:
     // Full-screen layers over every dialog, topmost first: while one shows, the focus is on its
     // buttons (its first in reading order as it comes up).
     std::vector<engine::Ref<engine::Canvas>> m_Overlays;
+    FocusPressWitness* m_Witness = nullptr;  // none: the presses are nobody else's business
 
     engine::Selectable* focused() const { return focus_.Get(); }
     bool isRingShown() const;

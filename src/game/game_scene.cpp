@@ -6,6 +6,7 @@
 #include "engine/physics_system.h"
 #include "game/game_camera.h"
 #include "game/item_pop.h"
+#include "game/run_tape.h"
 #include "game/shaft_templates.h"
 #include "game_ui/game_ui_scene.h"
 
@@ -42,7 +43,7 @@ void BuildGameScene(engine::Engine& engine, const GameSceneContent& content) {
     uiCamera->SetDepth(1);
     uiCamera->SetOffscreenOnly(true);  // canvases are drawn after the world; this camera draws no sprites
     BuildGameHud(engine, uiCamera, gameCamera->m_Camera);
-    BuildGamePopups(engine, uiCamera);
+    BuildGamePopups(engine, uiCamera, content.tape);
 }
 
 }  // namespace vf

@@ -18,6 +18,7 @@ double Seconds(uint32_t ticks, uint32_t tickRate) {
 void RunTape::StepFrame(engine::Engine& engine, uint32_t ticks, uint32_t tickRate) {
     if (ticks == 0) ticks = 1;
     if (tickRate == 0) tickRate = 60;
+    ++step_;
     stepTicks_ = ticks;
     stepRate_ = tickRate;
     if (releaseEscape_) {
@@ -39,16 +40,27 @@ bool RunTape::NextPlayedFrame(engine::Engine& engine) {
     return true;
 }
 
-// The recorded player's presses, where the live ones would have come: before the frame runs.
+// The recorded player's presses, where the live ones would have come: before the frame runs (the
+// keys' answers come at the focus's turn).
 void RunTape::Give(engine::Engine& engine, const ReplayFrame& frame) {
     if (frame.flags & kReplayEscape) {
         engine.input().KeyDown(engine::Key::Escape);
         releaseEscape_ = true;
     }
+    GiveAnswers(frame, false);
+}
+
+void RunTape::GiveAnswers(const ReplayFrame& frame, bool byKeys) {
     GameManager* gm = GameManager::instance();
     if (!gm) return;
-    if (frame.answer != ReplayAnswer::None) gm->ApplyAnswer(frame.answer);
-    if (frame.answer2 != ReplayAnswer::None) gm->ApplyAnswer(frame.answer2);
+    if (frame.answer != ReplayAnswer::None && frame.answerByKeys == byKeys) gm->ApplyAnswer(frame.answer);
+    if (frame.answer2 != ReplayAnswer::None && frame.answer2ByKeys == byKeys) gm->ApplyAnswer(frame.answer2);
+}
+
+void RunTape::AtKeyTurn() {
+    if (!playing() || !begun_ || over_ || keyTurnStep_ == step_) return;
+    keyTurnStep_ = step_;
+    GiveAnswers(current_, true);
 }
 
 // --- playing ---------------------------------------------------------------------------------------
@@ -81,6 +93,8 @@ void RunTape::StopPlayback() {
 RunTape::RunSetUp RunTape::BeginRun(engine::Engine& engine, RunSetUp live) {
     frameOpen_ = false;
     pendingAnswers_[0] = pendingAnswers_[1] = ReplayAnswer::None;
+    pendingByKeys_[0] = pendingByKeys_[1] = false;
+    keyTurnStep_ = step_;  // the frame the run begins in has given its answers
     if (playing()) {
         const ReplayStart& start = replay_->start;
         if (clock_) clock_->Set(start.clock.clockNow);
@@ -117,8 +131,12 @@ void RunTape::Frame(bool escape) {
     current_.flags = escape ? kReplayEscape : 0;
     current_.answer = pendingAnswers_[0];
     current_.answer2 = pendingAnswers_[1];
+    current_.answerByKeys = pendingByKeys_[0];
+    current_.answer2ByKeys = pendingByKeys_[1];
     pendingAnswers_[0] = pendingAnswers_[1] = ReplayAnswer::None;
+    pendingByKeys_[0] = pendingByKeys_[1] = false;
     frameOpen_ = true;
+    frameStep_ = step_;
 }
 
 RunControls RunTape::Controls(RunControls live) {
@@ -140,12 +158,24 @@ bool RunTape::ContinueOffer(bool live) {
     return live;
 }
 
+// A pointer's answer came before the frame ran and goes with the frame about to open; the keys'
+// answer came during the frame and goes with it, whether or not the frame opened before the keys'
+// turn.
 void RunTape::Answer(ReplayAnswer answer) {
     if (playing() || !writer_.recording()) return;
-    if (pendingAnswers_[0] == ReplayAnswer::None)
-        pendingAnswers_[0] = answer;
-    else
-        pendingAnswers_[1] = answer;  // a third answer before one frame ran cannot happen
+    if (keyPress_ && frameOpen_ && frameStep_ == step_) {
+        if (current_.answer == ReplayAnswer::None) {
+            current_.answer = answer;
+            current_.answerByKeys = true;
+        } else {
+            current_.answer2 = answer;  // a third answer in one frame cannot happen
+            current_.answer2ByKeys = true;
+        }
+        return;
+    }
+    const int slot = pendingAnswers_[0] == ReplayAnswer::None ? 0 : 1;  // never a third before a frame
+    pendingAnswers_[slot] = answer;
+    pendingByKeys_[slot] = keyPress_;
 }
 
 void RunTape::CommitFrame() {

@@ -6,6 +6,7 @@
 
 #include "data/replay.h"
 #include "engine/fwd.h"
+#include "framework/focus_navigator.h"
 
 namespace vf {
 
@@ -26,8 +27,9 @@ struct RunControls {
 // Playing: the replay's start puts the engine's frame clock and random source where the recorded
 // run had them; each frame the clock moves by the recorded frame time, the recorded answers and
 // pause key are given to the dialogs and the controller gets the recorded controls. Live input has
-// no say in the run.
-class RunTape {
+// no say in the run. An answer the keys gave by pressing the focused button is noted as such and
+// given again at the focus's turn within its frame, where the keys gave it.
+class RunTape : public FocusPressWitness {
 public:
     using RunEnded = std::function<void(const Replay&)>;
     using BestReplay = std::function<ReplayRead()>;
@@ -86,10 +88,16 @@ public:
     // The run's scene goes without the run having ended: nothing is kept of it.
     void LeaveRun();
 
+    // --- the focus's side
+    void KeyPressBegins() override { keyPress_ = true; }
+    void KeyPressEnds() override { keyPress_ = false; }
+    void AtKeyTurn() override;
+
 private:
     void CommitFrame();
     bool NextPlayedFrame(engine::Engine& engine);
     void Give(engine::Engine& engine, const ReplayFrame& frame);
+    void GiveAnswers(const ReplayFrame& frame, bool byKeys);
 
     uint64_t contentHash_ = 0;
     engine::FakeClock* clock_ = nullptr;
@@ -104,6 +112,11 @@ private:
     ReplayFrame current_;
     bool frameOpen_ = false;
     ReplayAnswer pendingAnswers_[2] = {ReplayAnswer::None, ReplayAnswer::None};
+    bool pendingByKeys_[2] = {false, false};
+    bool keyPress_ = false;
+    uint64_t step_ = 0;         // frames stepped
+    uint64_t frameStep_ = 0;    // the step of the frame open for recording
+    uint64_t keyTurnStep_ = 0;  // the step whose keyed answers were given
 
     std::optional<Replay> replay_;
     std::optional<ReplayReader> reader_;

@@ -216,7 +216,7 @@ engine::AnimationCurve CloseCurve() {
 
 }  // namespace
 
-PopupManager* BuildGamePopups(engine::Engine& e, engine::Camera* uiCamera) {
+PopupManager* BuildGamePopups(engine::Engine& e, engine::Camera* uiCamera, FocusPressWitness* witness) {
     auto* manager = e.CreateObject("PopupManager")->AddComponent<PopupManager>();
     manager->m_UICamera = uiCamera;
     manager->m_PopupOpenScaleCurve = OpenCurve();
@@ -235,6 +235,7 @@ PopupManager* BuildGamePopups(engine::Engine& e, engine::Camera* uiCamera) {
     auto* focus = e.CreateObject("FocusNavigator", &manager->gameObject())->AddComponent<FocusNavigator>();
     focus->m_PopupManager = manager;
     focus->m_Overlays = FocusOverlays();
+    focus->m_Witness = witness;
     return manager;
 }
 

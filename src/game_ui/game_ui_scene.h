@@ -4,6 +4,7 @@
 
 namespace vf {
 
+class FocusPressWitness;
 class GameBaseUI;
 class PopupManager;
 
@@ -20,7 +21,9 @@ inline constexpr const char* kLeaderBoardID = "vinefall_depth";
 // line follows `worldCamera`.
 GameBaseUI* BuildGameHud(engine::Engine& engine, engine::Camera* uiCamera,
                          engine::Camera* worldCamera = nullptr);
-// The run's popup manager with its dialogs: the resume countdown, retire, continue offer, results.
-PopupManager* BuildGamePopups(engine::Engine& engine, engine::Camera* uiCamera);
+// The run's popup manager with its dialogs: the resume countdown, retire, continue offer, results;
+// `witness` hears of the presses the keys make on them.
+PopupManager* BuildGamePopups(engine::Engine& engine, engine::Camera* uiCamera,
+                              FocusPressWitness* witness = nullptr);
 
 }  // namespace vf

@@ -30,7 +30,7 @@ vf::ReplayStart Start() {
 }
 
 // Window-like frames: times that wander around 1/60 s, the run's keys held for stretches, a
-// dialog answered now and then.
+// dialog answered now and then, by pointer or by the keys.
 std::vector<ReplayFrame> WindowFrames(int count) {
     std::vector<ReplayFrame> frames;
     uint32_t wander = 12345;
@@ -41,6 +41,15 @@ std::vector<ReplayFrame> WindowFrames(int count) {
         f.flags = static_cast<uint8_t>((i / 40) % 2 ? vf::kReplayLeft : vf::kReplayRight);
         if (i % 90 == 0) f.flags |= vf::kReplayJump;
         if (i == 500) f.answer = ReplayAnswer::PauseButton;
+        if (i == 530) {
+            f.answer = ReplayAnswer::RetireNo;
+            f.answerByKeys = true;
+        }
+        if (i == 600) {
+            f.answer = ReplayAnswer::PauseButton;
+            f.answer2 = ReplayAnswer::RetireYes;
+            f.answer2ByKeys = true;
+        }
         if (i == 560) {
             f.answer = ReplayAnswer::OfferRetry;
             f.answer2 = ReplayAnswer::VideoWatched;
@@ -125,6 +134,10 @@ std::string WrongVersion(std::string b) {
     b[4] = 9;
     return b;
 }
+std::string OlderVersion(std::string b) {
+    b[4] = 1;
+    return b;
+}
 std::string OtherContent(std::string) {
     Replay r = Record(WindowFrames(100));
     r.start.contentHash = 0xfeedULL;
@@ -157,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"truncated", Truncated, "byte ", "checksum does not match"},
         DamageCase{"one frame byte flipped", FlippedFrameByte, "byte ", "damaged"},
         DamageCase{"one start byte flipped", FlippedHeaderByte, "byte ", "damaged"},
-        DamageCase{"wrong version", WrongVersion, "byte 4: replay format 9", "this build reads format 1"},
+        DamageCase{"wrong version", WrongVersion, "byte 4: replay format 9", "this build reads format 2"},
+        DamageCase{"older version", OlderVersion, "byte 4: replay format 1", "this build reads format 2"},
         DamageCase{"wrong content hash", OtherContent, "byte 6: made with content 000000000000feed",
                    "this build's content is 1234abcd5678ef00"},
         DamageCase{"not a replay", NotAReplay, "byte 0: not a replay", "VFRP"},
