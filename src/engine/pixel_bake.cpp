@@ -93,15 +93,6 @@ __m128i BlendFour(__m128i d, __m128i s, uint8_t alpha) {
 }
 #endif
 
-RectI Intersect(const RectI& a, const RectI& b) {
-    const int left = std::max(a.x, b.x);
-    const int top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.w, b.x + b.w);
-    const int bottom = std::min(a.y + a.h, b.y + b.h);
-    if (right <= left || bottom <= top) return {0, 0, 0, 0};
-    return {left, top, right - left, bottom - top};
-}
-
 // Maps output points back into a turned, scaled region and samples it (nearest), tint applied.
 struct TurnedSampler {
     const PixelView& source;

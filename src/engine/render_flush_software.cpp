@@ -64,17 +64,8 @@ RectI RoundedRect(const Quad& q) {
             static_cast<int>(q.p[2].y - q.p[0].y)};
 }
 
-RectI Intersect(const RectI& a, const SDL_Rect& b) {
-    const int left = std::max(a.x, b.x);
-    const int top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.w, b.x + b.w);
-    const int bottom = std::min(a.y + a.h, b.y + b.h);
-    if (right <= left || bottom <= top) return {0, 0, 0, 0};
-    return {left, top, right - left, bottom - top};
-}
-
 void DrawSolid(const Output& out, const Quad& q, PackedColor color) {
-    const RectI rect = Intersect(RoundedRect(q), out.clip);
+    const RectI rect = Intersect(RoundedRect(q), out.Clip());
     if (rect.w <= 0 || color.a == 0) return;
     SDL_Renderer* renderer = out.state.renderer;
     if (color.a < 255 && out.direct) {
@@ -139,7 +130,7 @@ bool BlendRegion(const Output& out, SDL_Texture* texture, int texW, int texH, co
 void DrawUpright(const Output& out, const TextureSlot& slot, const Quad& q, PackedColor color) {
     RendererState& s = out.state;
     const RectI dst = RoundedRect(q);
-    if (dst.w <= 0 || dst.h <= 0 || color.a == 0 || Intersect(dst, out.clip).w <= 0) return;
+    if (dst.w <= 0 || dst.h <= 0 || color.a == 0 || Intersect(dst, out.Clip()).w <= 0) return;
     const BakeParams p = SourceOf(slot, q, color, dst.w, dst.h);
     if (p.source.w <= 0 || p.source.h <= 0) return;
     const bool plain = p.source.w == dst.w && p.source.h == dst.h && !p.flipX && !p.flipY && color.r == 255 &&

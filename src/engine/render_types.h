@@ -30,6 +30,16 @@ struct RectI {
     bool operator==(const RectI&) const = default;
 };
 
+// The pixels two rectangles share; empty (all zero) when they do not meet.
+constexpr RectI Intersect(const RectI& a, const RectI& b) {
+    const int left = a.x > b.x ? a.x : b.x;
+    const int top = a.y > b.y ? a.y : b.y;
+    const int right = a.x + a.w < b.x + b.w ? a.x + a.w : b.x + b.w;
+    const int bottom = a.y + a.h < b.y + b.h ? a.y + a.h : b.y + b.h;
+    if (right <= left || bottom <= top) return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
+}
+
 struct RectF {
     float x = 0, y = 0, w = 0, h = 0;
 };

@@ -1,10 +1,6 @@
 #include "menu/main_coupon_popup.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -24,6 +20,7 @@
 #include "platform/game_services_fake.h"
 #include "platform/http_client_curl.h"
 #include "support/coupon_service_fixture.h"
+#include "support/local_port.h"
 
 namespace vf::test {
 namespace {
@@ -31,35 +28,6 @@ namespace {
 using coupons::CouponItem;
 
 constexpr const char* kFailKo = "통신에 실패하였습니다.";
-
-// A port on 127.0.0.1 that accepts connections and never answers, or (closed) refuses them.
-class LocalPort {
-public:
-    explicit LocalPort(bool listen) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t size = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size);
-        port_ = ntohs(a.sin_port);
-        if (listen) {
-            ::listen(fd_, 4);
-        } else {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~LocalPort() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 class MainCouponPopupTest : public SettingFixture {
 protected:
@@ -211,7 +179,11 @@ struct FailureCase {
 class CouponFailureTest : public MainCouponPopupTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CouponFailureTest, NoReplyShowsTheFailureMessageAndGrantsNothing) {
-    LocalPort port(GetParam().listening);
+    LocalPort port;
+    if (GetParam().listening)
+        port.Listen();
+    else
+        port.Close();
     platform::CurlHttpSettings s;
     s.totalTimeoutMs = 300;  // the real client waits 15 s
     OpenCoupon(port.Url(), s);
@@ -236,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
 
 TEST_F(MainCouponPopupTest, ClosingTheDialogDuringARequestDropsTheReplyAndFreesTheTransfer) {
-    LocalPort silent(true);
+    LocalPort silent;
+    silent.Listen();
     OpenCoupon(silent.Url(), {});
     Type("SPRING");
     ASSERT_TRUE(TapAndStep("CouponYesButton"));

@@ -1,11 +1,7 @@
 #include "platform/http_client_curl.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -15,6 +11,7 @@
 #include <thread>
 
 #include "support/coupon_service_fixture.h"
+#include "support/local_port.h"
 
 namespace vf::test {
 namespace {
@@ -30,28 +27,6 @@ bool WaitDone(const IHttpRequest& request) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return request.done();
 }
-
-// A listening socket on 127.0.0.1 that never accepts: connections complete, nothing ever answers.
-class SilentPort {
-public:
-    SilentPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t size = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size);
-        port_ = ntohs(a.sin_port);
-    }
-    ~SilentPort() { ::close(fd_); }
-    void Listen() { ::listen(fd_, 4); }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 class CurlHttpClientTest : public CouponServiceFixture {
 protected:
@@ -116,7 +91,7 @@ TEST_F(CurlHttpClientTest, UntrustedCertificateIsAFailure) {
 TEST_F(CurlHttpClientTest, ClosedPortIsAFailure) {
     int port = 0;
     {
-        SilentPort closed;  // bound and closed again without listening
+        LocalPort closed;  // bound and closed again without listening
         port = closed.port();
     }
     CurlHttpClient client(Trusting());
@@ -127,7 +102,7 @@ TEST_F(CurlHttpClientTest, ClosedPortIsAFailure) {
 }
 
 TEST_F(CurlHttpClientTest, ServerThatNeverAnswersEndsAtTheTotalTimeout) {
-    SilentPort silent;
+    LocalPort silent;
     silent.Listen();
     CurlHttpSettings s = Trusting();
     s.totalTimeoutMs = 300;
@@ -148,7 +123,7 @@ TEST_F(CurlHttpClientTest, PlainHttpIsRefusedWithoutAConnection) {
 }
 
 TEST_F(CurlHttpClientTest, DroppedRequestIsAbortedAndFreed) {
-    SilentPort silent;
+    LocalPort silent;
     silent.Listen();
     CurlHttpClient client(Trusting());
     auto request = client.Get("https://127.0.0.1:" + std::to_string(silent.port()) + "/x", {});
@@ -162,7 +137,7 @@ TEST_F(CurlHttpClientTest, DroppedRequestIsAbortedAndFreed) {
 }
 
 TEST_F(CurlHttpClientTest, ClientGoneEndsItsRunningRequests) {
-    SilentPort silent;
+    LocalPort silent;
     silent.Listen();
     auto client = std::make_unique<CurlHttpClient>(Trusting());
     const auto request = client->Get("https://127.0.0.1:" + std::to_string(silent.port()) + "/x", {});
