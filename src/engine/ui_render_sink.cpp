@@ -92,9 +92,10 @@ UiRenderSink::UiRenderSink(Renderer& renderer) : renderer_(renderer) {
 }
 
 UiRenderSink::~UiRenderSink() {
-    for (const std::vector<TextSlot>* list : {&texts_, &aside_}) {
+    for (const std::vector<TextSlot>* list : {&texts_, &aside_, &warmed_}) {
         for (const TextSlot& slot : *list) {
-            if (slot.texture.IsValid()) renderer_.DestroyTexture(slot.texture);
+            if (slot.texture.IsValid() && (list == &warmed_ || !slot.warmed))
+                renderer_.DestroyTexture(slot.texture);
         }
     }
 }
@@ -104,7 +105,45 @@ void UiRenderSink::Draw(UiSystem& ui, int32_t sortBase, int32_t sortSpan) {
     key_ = sortBase;
     firstCanvas_ = true;
     renderer_.ClearClipRect();
+    PrepareWarmed(ui.texts());
     DrawUi(ui, *this);
+}
+
+void UiRenderSink::PrepareWarmed(const TextCache& texts) {
+    if (texts.warmedChanges() == warmedChanges_) return;
+    warmedChanges_ = texts.warmedChanges();
+    auto stillWarmed = [&texts](uint32_t version) {
+        for (std::size_t place = 0; place < texts.warmedPlaces(); ++place) {
+            const TextTexture* warmed = texts.WarmedAt(place);
+            if (warmed && warmed->version == version) return true;
+        }
+        return false;
+    };
+    for (auto it = warmed_.begin(); it != warmed_.end();) {
+        if (stillWarmed(it->version)) {
+            ++it;
+            continue;
+        }
+        for (TextSlot& slot : texts_) {
+            if (slot.warmed && slot.version == it->version) slot = {};
+        }
+        renderer_.DestroyTexture(it->texture);
+        it = warmed_.erase(it);
+    }
+    for (std::size_t place = 0; place < texts.warmedPlaces(); ++place) {
+        const TextTexture* warmed = texts.WarmedAt(place);
+        if (!warmed || FindWarmed(warmed->version)) continue;
+        TextSlot slot = MakeTexture(*warmed);
+        slot.warmed = true;
+        if (slot.texture.IsValid()) warmed_.push_back(slot);
+    }
+}
+
+const UiRenderSink::TextSlot* UiRenderSink::FindWarmed(uint32_t version) const {
+    for (const TextSlot& slot : warmed_) {
+        if (slot.version == version) return &slot;
+    }
+    return nullptr;
 }
 
 void UiRenderSink::BeginCanvas(const Canvas&) {
@@ -143,6 +182,11 @@ const TextureId* UiRenderSink::Upload(const TextTexture& texture) {
     // Versions start at 1, so a slot never uploaded never matches. A failed upload is not tried
     // again until the text changes.
     if (slot.version == texture.version) return slot.texture.IsValid() ? &slot.texture : nullptr;
+    if (const TextSlot* warmed = FindWarmed(texture.version)) {
+        PutAside(slot);
+        slot = *warmed;
+        return &slot.texture;
+    }
     const auto back = std::find_if(aside_.begin(), aside_.end(),
                                    [&](const TextSlot& kept) { return kept.version == texture.version; });
     if (back != aside_.end()) {
@@ -153,19 +197,24 @@ const TextureId* UiRenderSink::Upload(const TextTexture& texture) {
         return &slot.texture;
     }
     PutAside(slot);
+    slot = MakeTexture(texture);
+    return slot.texture.IsValid() ? &slot.texture : nullptr;
+}
+
+UiRenderSink::TextSlot UiRenderSink::MakeTexture(const TextTexture& texture) {
     scratch_.width = texture.width;
     scratch_.height = texture.height;
     const size_t bytes = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
     scratch_.rgba.assign(texture.rgba, texture.rgba + bytes);
-    slot.texture = renderer_.CreateTexture(scratch_);
-    slot.version = texture.version;
-    slot.width = texture.width;
-    slot.height = texture.height;
     ++textUploads_;
-    return slot.texture.IsValid() ? &slot.texture : nullptr;
+    return {renderer_.CreateTexture(scratch_), texture.version, texture.width, texture.height};
 }
 
 void UiRenderSink::PutAside(TextSlot& slot) {
+    if (slot.warmed) {  // it stays with the warmed ones
+        slot = {};
+        return;
+    }
     const bool small = static_cast<std::size_t>(slot.width) * static_cast<std::size_t>(slot.height) * 4 <=
                        TextCache::kKeptMaxBytes;
     if (slot.texture.IsValid() && small) {
@@ -183,7 +232,7 @@ void UiRenderSink::PutAside(TextSlot& slot) {
 void UiRenderSink::ReleaseText(uint32_t textId) {
     if (textId == 0 || textId > texts_.size()) return;
     TextSlot& slot = texts_[textId - 1];
-    if (slot.texture.IsValid()) renderer_.DestroyTexture(slot.texture);
+    if (slot.texture.IsValid() && !slot.warmed) renderer_.DestroyTexture(slot.texture);
     slot = {};
 }
 

@@ -10,13 +10,16 @@
 namespace engine {
 
 class Renderer;
+class TextCache;
 class UiSystem;
 
 // Draws the UI pass through the renderer as quads over the world. Each canvas takes the next sort
 // key above the overlay's base, so canvases stack by sorting order whatever else shares the frame;
 // within a canvas the draws keep their order. Text renderings become textures, uploaded only when
-// their version is new for their id and destroyed when the text is released. Allocates nothing
-// per frame once every texture of an unchanged UI is uploaded.
+// their version is new for their id and destroyed when the text is released. The text cache's
+// warmed renderings are uploaded at the start of the first pass after they are warmed, and any
+// text showing one draws that texture. Allocates nothing per frame once every texture of an
+// unchanged UI is uploaded.
 class UiRenderSink : public UiDrawSink {
 public:
     explicit UiRenderSink(Renderer& renderer);
@@ -48,8 +51,13 @@ private:
         uint32_t version = 0;
         int width = 0;
         int height = 0;
+        bool warmed = false;  // one of warmed_, shared: not the text's to destroy
     };
     const TextureId* Upload(const TextTexture& texture);
+    TextSlot MakeTexture(const TextTexture& texture);
+    // Uploads the cache's new warmed renderings and destroys the textures of those let go.
+    void PrepareWarmed(const TextCache& texts);
+    const TextSlot* FindWarmed(uint32_t version) const;
     // The slot's texture is put aside, for a text that comes back to its rendering; the one put
     // aside longest ago goes when there is no room.
     void PutAside(TextSlot& slot);
@@ -58,7 +66,9 @@ private:
     std::vector<TextSlot> texts_;  // by text id - 1
     // Textures of renderings a text moved away from, as many as the text cache keeps; oldest first.
     std::vector<TextSlot> aside_;
-    Bitmap scratch_;  // reused for each upload
+    std::vector<TextSlot> warmed_;  // the textures of the text cache's warmed renderings
+    uint64_t warmedChanges_ = 0;    // the cache's count of changes to them when last prepared
+    Bitmap scratch_;                // reused for each upload
     uint64_t textUploads_ = 0;
     int32_t sortLast_ = 0;
     int32_t key_ = 0;

@@ -107,6 +107,7 @@ protected:
 private:
     void SetJumpGrabImage();
     void UpdateTutorial(int32_t index);
+    void WarmTutorial();
     bool NewPressThisFrame() const;
     bool NewKeyPressThisFrame() const;
 

@@ -25,7 +25,22 @@ std::string Signed(float seconds) {
     return (seconds < 0 ? "\u2212" : "+") + std::to_string(whole);
 }
 
+// What a float of that change says, in the current language.
+std::string Label(float seconds) {
+    return FormatPlaceholder(ui::Translate(TimeChangeFloat::valTextKey), Signed(seconds));
+}
+
 }  // namespace
+
+void TimeChangeFloat::Warm(std::initializer_list<float> changes) {
+    // Every text of the pool draws alike: the first one renders them for all, and the others find
+    // them warmed (taking their own place in the text cache now, not when first shown).
+    for (engine::Text* text : m_Texts) {
+        if (!text) continue;
+        text->ForgetWarmed();
+        for (const float seconds : changes) text->Warm(Label(seconds), ui::CurrentTextLanguage());
+    }
+}
 
 void TimeChangeFloat::Show(float seconds) {
     const int slot = next_;
@@ -34,7 +49,7 @@ void TimeChangeFloat::Show(float seconds) {
     if (!text) return;
     age_[static_cast<size_t>(slot)] = 0;
     text->SetLanguage(ui::CurrentTextLanguage());
-    text->SetText(FormatPlaceholder(ui::Translate(valTextKey), Signed(seconds)));
+    text->SetText(Label(seconds));
     text->SetColor(seconds < 0 ? kLoss : kGain);
     if (auto* rect = text->gameObject().GetComponent<engine::RectTransform>())
         rect->SetAnchoredPosition(kStart);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 
 #include "engine/behaviour.h"
 #include "engine/fwd.h"
@@ -20,6 +21,9 @@ public:
     std::array<engine::Text*, valPoolSize> m_Texts{};
 
     void Show(float seconds);
+    // Renders the texts of these changes now, in the current language, so that their first float
+    // renders nothing; what was warmed before is let go.
+    void Warm(std::initializer_list<float> changes);
     int showing() const;
 
 protected:

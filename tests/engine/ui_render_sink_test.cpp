@@ -244,3 +244,49 @@ TEST_F(UiRenderSinkTest, AReleasedTextLosesItsTexture) {
     EXPECT_FALSE(renderer.TextureSize(gone, w, h)) << "the renderer's texture is destroyed";
     EXPECT_EQ(sink.textUploads(), 2u) << "the text that stays is not uploaded again";
 }
+
+TEST_F(UiRenderSinkTest, AWarmedTextIsDrawnFromTheTextureMadeAhead) {
+    engine::GameObject* canvas = MakeCanvas("c", 0);
+    auto* first = MakeRect("first", canvas, {0, 0}, {400, 200})->gameObject().AddComponent<engine::Text>();
+    auto* second = MakeRect("second", canvas, {0, 0}, {400, 200})->gameObject().AddComponent<engine::Text>();
+    first->gameObject().SetActive(false);
+    second->gameObject().SetActive(false);
+    first->Warm("+5", engine::TextLanguage::Japanese);  // a 32 x 32 box at the rect's top-left (340, 860)
+    Frame();
+    EXPECT_EQ(sink.textUploads(), 1u) << "made before it is shown";
+    EXPECT_EQ(sink.liveTextTextures(), 0u);
+
+    const uint64_t renders = engine.ui().texts().renderCount();
+    for (engine::Text* text : {first, second}) {
+        text->SetText("+5");
+        text->SetColor({0, 1, 0, 1});
+        text->gameObject().SetActive(true);
+    }
+    engine::Bitmap image = Frame();
+    EXPECT_EQ(engine.ui().texts().renderCount(), renders);
+    EXPECT_EQ(sink.textUploads(), 1u) << "both texts draw the texture made ahead";
+    EXPECT_EQ(sink.liveTextTextures(), 2u);
+    EXPECT_EQ(sink.TextTextureOf(1), sink.TextTextureOf(2));
+    EXPECT_TRUE(PixelIs(image, 350, 875, kGreen));
+    EXPECT_TRUE(PixelIs(image, 380, 875, kGrey));
+
+    second->SetText("abcdefgh");
+    Frame();
+    second->SetText("+5");
+    image = Frame();
+    EXPECT_EQ(sink.textUploads(), 2u) << "only the other string is uploaded";
+    EXPECT_TRUE(PixelIs(image, 350, 875, kGreen));
+    EXPECT_TRUE(PixelIs(image, 380, 875, kGrey));
+
+    // The text that warmed it goes, and the warmed texture with it; the other renders its own.
+    const engine::TextureId warmed = sink.TextTextureOf(2);
+    engine.Destroy(&first->gameObject());
+    Step();
+    image = Frame();
+    int w = 0;
+    int h = 0;
+    EXPECT_FALSE(renderer.TextureSize(warmed, w, h)) << "the warmed texture is destroyed";
+    EXPECT_EQ(sink.textUploads(), 3u);
+    EXPECT_EQ(sink.liveTextTextures(), 1u);
+    EXPECT_TRUE(PixelIs(image, 350, 875, kGreen));
+}

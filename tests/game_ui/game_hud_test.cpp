@@ -6,6 +6,9 @@
 #include "engine/input.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_renderer.h"
+#include "game/game_item_time.h"
 #include "game_ui/run_ui_fixture.h"
 #include "game_ui/time_change_float.h"
 
@@ -243,6 +246,63 @@ TEST_F(GameHud, TutorialPagesTurnByKeyAndPadAndTheTurningPressDoesNotJump) {
     engine.input().KeyUp(engine::Key::Space);
     EXPECT_FALSE(player().isOnRope());
     EXPECT_TRUE(gm->m_IsStarted);
+}
+
+}  // namespace
+
+namespace {
+
+// The HUD drawn with texts rendered, from the run's set-up on.
+class GameHudTexts : public GameHud {
+protected:
+    void SetUp() override {
+        engine.ui().texts().SetRasteriser(&rasteriser);
+        GameHud::SetUp();
+    }
+    void TearDown() override {
+        GameHud::TearDown();
+        engine.ui().texts().SetRasteriser(nullptr);
+    }
+    // Draws the UI; gives the texts rendered meanwhile.
+    uint64_t Draw() {
+        const uint64_t before = engine.ui().texts().renderCount();
+        RecordingSink sink;
+        engine::DrawUi(engine.ui(), sink);
+        return engine.ui().texts().renderCount() - before;
+    }
+    std::size_t Warmed() {
+        const engine::TextCache& texts = engine.ui().texts();
+        std::size_t held = 0;
+        for (std::size_t place = 0; place < texts.warmedPlaces(); ++place)
+            held += texts.WarmedAt(place) ? 1 : 0;
+        return held;
+    }
+    FakeRasteriser rasteriser;
+};
+
+// What the run shows first in its middle was rendered while it was set up: the time a hit takes
+// and a clock gives, and, from the moment the tutorial opens, each of its pages.
+TEST_F(GameHudTexts, TextsFirstShownMidRunAreRenderedAhead) {
+    Draw();
+    gm->m_Timer = 25;
+    gm->Trapped();
+    ui->TimeGained(vf::GameItemTime::valItemTimeAdd);
+    ASSERT_EQ(ui->m_TimeChange->showing(), 2);
+    EXPECT_EQ(Draw(), 0u);
+
+    ui->OpenTutorial();
+    EXPECT_EQ(Draw(), 0u) << "the first page";
+    for (size_t page = 1; page < ui->m_Tutorial.size(); ++page) {
+        engine.input().TouchDown(7, {100, 100});
+        Step();
+        engine.input().TouchUp(7, {100, 100});
+        Step();
+        ASSERT_TRUE(ui->m_Tutorial[page].textObject->activeInHierarchy());
+        EXPECT_EQ(Draw(), 0u) << "page " << page;
+    }
+    EXPECT_EQ(Warmed(), 2 + ui->m_Tutorial.size());
+    ui->EndTutorial();
+    EXPECT_EQ(Warmed(), 2u) << "the pages are let go, the floats' texts stay";
 }
 
 }  // namespace

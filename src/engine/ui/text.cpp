@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -17,13 +19,46 @@ void Text::SetLanguage(TextLanguage language) {
     key_.face = FaceForLanguage(language);
 }
 
+namespace {
+
+int WrapWidth(bool wrap, const UiPlacement& placement) {
+    return wrap ? static_cast<int>(std::lround(std::fabs(placement.size.x))) : 0;
+}
+
+// The placement the UI walk gives the object.
+UiPlacement PlacementOf(const GameObject& object) {
+    if (object.GetComponent<Canvas>()) return CanvasPlacement();
+    if (const auto* rect = object.GetComponent<RectTransform>()) return rect->Resolve();
+    return ParentPlacementOf(object);
+}
+
+}  // namespace
+
+uint32_t Text::CacheId() {
+    if (cacheId_ == 0) cacheId_ = engine().ui().texts().Acquire();
+    return cacheId_;
+}
+
 const TextTexture* Text::Prepare(const UiPlacement& placement) {
     if (key_.text.empty()) return nullptr;
-    TextCache& cache = engine().ui().texts();
-    if (cacheId_ == 0) cacheId_ = cache.Acquire();
-    key_.wrapWidth = wrap_ ? static_cast<int>(std::lround(std::fabs(placement.size.x))) : 0;
-    const TextTexture* texture = cache.Get(cacheId_, key_);
+    const uint32_t id = CacheId();
+    key_.wrapWidth = WrapWidth(wrap_, placement);
+    const TextTexture* texture = engine().ui().texts().Get(id, key_);
     return texture && texture->width > 0 && texture->height > 0 ? texture : nullptr;
+}
+
+void Text::Warm(std::string_view text, TextLanguage language) {
+    if (text.empty()) return;
+    TextRasterKey key = key_;
+    key.text.assign(text);
+    key.face = FaceForLanguage(language);
+    key.wrapWidth = WrapWidth(wrap_, PlacementOf(gameObject()));
+    const uint32_t id = CacheId();
+    engine().ui().texts().Warm(id, key);
+}
+
+void Text::ForgetWarmed() {
+    if (cacheId_ != 0) engine().ui().texts().ForgetWarmed(cacheId_);
 }
 
 UiRect Text::LayoutRect(const UiPlacement& placement, const TextTexture& texture) const {

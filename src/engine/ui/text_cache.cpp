@@ -1,5 +1,6 @@
 #include "engine/ui/text_cache.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -26,11 +27,17 @@ TextCache::Slot* TextCache::Find(uint32_t id) {
     return slot.used ? &slot : nullptr;
 }
 
+const TextCache::Rendering& TextCache::Shown(const Slot& slot) const {
+    return slot.warmed >= 0 ? warmed_[static_cast<std::size_t>(slot.warmed)].rendering : slot.shown;
+}
+
 void TextCache::Release(uint32_t id) {
     Slot* slot = Find(id);
     if (!slot) return;
+    ForgetWarmed(id);
     slot->used = false;
     slot->shown = {};
+    slot->warmed = -1;
     free_.push_back(id - 1);
     released_.push_back(id);
 }
@@ -38,29 +45,33 @@ void TextCache::Release(uint32_t id) {
 const TextTexture* TextCache::Get(uint32_t id, const TextRasterKey& key) {
     Slot* slot = Find(id);
     if (!slot || !rasteriser_) return nullptr;
-    if (!slot->rendered || !(slot->shown.key == key)) {
+    if (!slot->rendered || !(Shown(*slot).key == key)) {
         Change(*slot, key);
         slot->rendered = true;
-        const Rendering& shown = slot->shown;
+        const Rendering& shown = Shown(*slot);
         TextTexture& t = slot->texture;
         t.version = shown.version;
         t.width = shown.ok ? shown.pixels.width : 0;
         t.height = shown.ok ? shown.pixels.height : 0;
         t.rgba = shown.ok && !shown.pixels.rgba.empty() ? shown.pixels.rgba.data() : nullptr;
     }
-    return slot->shown.ok ? &slot->texture : nullptr;
+    return Shown(*slot).ok ? &slot->texture : nullptr;
 }
 
 void TextCache::Change(Slot& slot, const TextRasterKey& key) {
     ++changes_;
     Rendering& shown = slot.shown;
-    const bool keepShown = slot.rendered && shown.ok && shown.pixels.rgba.size() <= kKeptMaxBytes;
+    // A warmed rendering the slot showed stays where it is; only the slot's own is kept aside.
+    const bool keepShown =
+        slot.rendered && slot.warmed < 0 && shown.ok && shown.pixels.rgba.size() <= kKeptMaxBytes;
+    const int warmed = FindWarmed(key);
     // Swapping moves the renderings and their storage around; nothing is copied or allocated.
-    if (Kept* kept = FindKept(key)) {
+    if (Kept* kept = warmed < 0 ? FindKept(key) : nullptr) {
         std::swap(shown, kept->rendering);
         kept->holds = keepShown;
         kept->lastUsed = changes_;
         if (!keepShown) kept->rendering = {};
+        slot.warmed = -1;
         return;
     }
     if (keepShown) {
@@ -69,11 +80,66 @@ void TextCache::Change(Slot& slot, const TextRasterKey& key) {
         place.holds = true;
         place.lastUsed = changes_;
     }
+    slot.warmed = warmed;
+    if (warmed >= 0) {
+        if (!keepShown) shown = {};  // the slot's own rendering is not needed while it shows one warmed
+        return;
+    }
     // The slot renders into whatever storage it holds now.
-    shown.key = key;
-    shown.ok = rasteriser_->Rasterise(key, shown.pixels);
-    shown.version = ++lastVersion_;
+    Render(shown, key);
+}
+
+void TextCache::Render(Rendering& rendering, const TextRasterKey& key) {
+    rendering.key = key;
+    rendering.ok = rasteriser_->Rasterise(key, rendering.pixels);
+    rendering.version = ++lastVersion_;
     ++renderCount_;
+}
+
+bool TextCache::Warm(uint32_t owner, const TextRasterKey& key) {
+    if (!rasteriser_ || !Find(owner)) return false;
+    if (const int place = FindWarmed(key); place >= 0)
+        return warmed_[static_cast<std::size_t>(place)].rendering.ok;
+    auto place = std::find_if(warmed_.begin(), warmed_.end(), [](const Warmed& w) { return w.owner == 0; });
+    if (place == warmed_.end()) place = warmed_.emplace(warmed_.end());
+    Warmed& warmed = *place;
+    Render(warmed.rendering, key);
+    warmed.owner = owner;
+    const RasterisedText& pixels = warmed.rendering.pixels;
+    const bool ok = warmed.rendering.ok && !pixels.rgba.empty();
+    warmed.texture = {0, warmed.rendering.version, ok ? pixels.width : 0, ok ? pixels.height : 0,
+                      ok ? pixels.rgba.data() : nullptr};
+    ++warmedChanges_;
+    return warmed.rendering.ok;
+}
+
+void TextCache::ForgetWarmed(uint32_t owner) {
+    if (owner == 0) return;
+    for (std::size_t place = 0; place < warmed_.size(); ++place) {
+        if (warmed_[place].owner != owner) continue;
+        for (Slot& slot : slots_) {
+            if (slot.warmed != static_cast<int>(place)) continue;
+            slot.warmed = -1;
+            slot.rendered = false;
+            slot.texture.rgba = nullptr;
+        }
+        warmed_[place] = {};
+        ++warmedChanges_;
+    }
+}
+
+const TextTexture* TextCache::WarmedAt(std::size_t place) const {
+    if (place >= warmed_.size()) return nullptr;
+    const Warmed& warmed = warmed_[place];
+    return warmed.owner != 0 && warmed.texture.rgba ? &warmed.texture : nullptr;
+}
+
+int TextCache::FindWarmed(const TextRasterKey& key) const {
+    for (std::size_t place = 0; place < warmed_.size(); ++place) {
+        const Warmed& warmed = warmed_[place];
+        if (warmed.owner != 0 && warmed.rendering.key == key) return static_cast<int>(place);
+    }
+    return -1;
 }
 
 TextCache::Kept* TextCache::FindKept(const TextRasterKey& key) {

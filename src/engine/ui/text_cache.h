@@ -24,6 +24,11 @@ struct TextTexture {
 // few small renderings a text moved away from are kept too, for any slot: a text that goes back
 // to one of them (a counter's values, a float's few messages) takes it without rendering. Counts
 // the renderings so tests and benchmarks can tell that an unchanged text is never rendered twice.
+//
+// A text can also be warmed: rendered ahead of its first showing, while a scene is set up, and held
+// until its owner lets it go. Any slot whose key is a warmed one shows that rendering, shared and
+// never rendered again; a warmed rendering is not one of the few kept ones, so no other text's
+// changes push it out.
 class TextCache {
 public:
     static constexpr std::size_t kKeptRenderings = 16;
@@ -40,6 +45,17 @@ public:
     // last one. Null without a rasteriser, for an unknown id or when rendering failed.
     const TextTexture* Get(uint32_t id, const TextRasterKey& key);
 
+    // Renders `key` now (unless it is warmed already) and holds the rendering for `owner`, a slot
+    // id, until ForgetWarmed(owner) or the owner's release. False when it cannot be rendered.
+    bool Warm(uint32_t owner, const TextRasterKey& key);
+    // Lets go of the owner's warmed renderings; slots showing one render again when next asked.
+    void ForgetWarmed(uint32_t owner);
+    // The warmed renderings held now, by place (id 0; null for an empty place), for the render side
+    // to prepare their textures. warmedChanges() moves on whenever one is added or let go.
+    std::size_t warmedPlaces() const { return warmed_.size(); }
+    const TextTexture* WarmedAt(std::size_t place) const;
+    uint64_t warmedChanges() const { return warmedChanges_; }
+
     uint64_t renderCount() const { return renderCount_; }
     // Ids released since the last call.
     const std::vector<uint32_t>& released() const { return released_; }
@@ -54,10 +70,16 @@ private:
         bool ok = false;
     };
     struct Slot {
-        Rendering shown;
+        Rendering shown;  // the slot's own rendering, unless it shows a warmed one
         TextTexture texture;
+        int warmed = -1;  // the place of the warmed rendering it shows
         bool used = false;
         bool rendered = false;
+    };
+    struct Warmed {
+        Rendering rendering;
+        TextTexture texture;
+        uint32_t owner = 0;  // 0: an empty place
     };
     struct Kept {
         Rendering rendering;
@@ -65,10 +87,14 @@ private:
         bool holds = false;
     };
     Slot* Find(uint32_t id);
+    const Rendering& Shown(const Slot& slot) const;
     // Gives the slot a rendering of `key`: a kept one, else a new one.
     void Change(Slot& slot, const TextRasterKey& key);
     Kept* FindKept(const TextRasterKey& key);
     Kept& KeepingPlace();
+    int FindWarmed(const TextRasterKey& key) const;
+    // Renders into the rendering's own storage.
+    void Render(Rendering& rendering, const TextRasterKey& key);
 
     TextRasteriser* rasteriser_ = nullptr;
     std::vector<Slot> slots_;
@@ -78,6 +104,8 @@ private:
     uint32_t lastVersion_ = 0;
     uint64_t changes_ = 0;
     std::vector<Kept> kept_ = std::vector<Kept>(kKeptRenderings);
+    std::vector<Warmed> warmed_;
+    uint64_t warmedChanges_ = 0;
 };
 
 }  // namespace engine
