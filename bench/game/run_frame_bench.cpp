@@ -239,9 +239,11 @@ void BM_RunFrameRendered5000Tutorial(benchmark::State& s) {
     RunFrames(s, {"GameScene", true, true, 0, 5000, true, true});
 }
 // A whole autoplayed run of 36 000 drawn frames (ten minutes of play) from its first frame: the
-// share of frames over a 60 Hz frame's 16.67 ms, and the spread of frame times.
+// share of frames over a 60 Hz frame's 16.67 ms, the spread of frame times, and the allocations
+// (SDL's included) and frames that allocated after the first ten seconds (the run's set-up).
 void BM_LongDrawnRun(benchmark::State& state) {
     constexpr int kFrames = 36000;
+    constexpr int kSetUpFrames = 600;
     for (auto _ : state) {
         vf::Options options = BenchOptions({"GameScene", true, true, 0});
         options.dataDir += "-long";  // its own player, so that it may run beside the other benchmarks
@@ -256,7 +258,18 @@ void BM_LongDrawnRun(benchmark::State& state) {
         app.SetDrawing(true);
         bench::FrameTimes times(kFrames);
         TimedInput input(*app.headlessInput());
-        for (int i = 0; i < kFrames; ++i) TimedFrame(app, input, times);
+        int64_t allocatingFrames = 0;
+        uint64_t allocations = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            const uint64_t before = bench::AllocationCount();
+            TimedFrame(app, input, times);
+            if (i < kSetUpFrames) continue;
+            const uint64_t made = bench::AllocationCount() - before;
+            allocations += made;
+            allocatingFrames += made != 0 ? 1 : 0;
+        }
+        state.counters["allocs"] = static_cast<double>(allocations);
+        state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
         state.counters["over_16ms_share"] = times.ShareOverMs(1000.0 / 60);
         state.counters["p50_ms"] = times.PercentileMs(50);
         state.counters["p99_ms"] = times.PercentileMs(99);
