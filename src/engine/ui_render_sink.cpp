@@ -105,7 +105,6 @@ void UiRenderSink::Draw(UiSystem& ui, int32_t sortBase, int32_t sortSpan) {
     key_ = sortBase;
     firstCanvas_ = true;
     renderer_.ClearClipRect();
-    PrepareWarmed(ui.texts());
     DrawUi(ui, *this);
 }
 

@@ -37,6 +37,8 @@ public:
     void DrawText(const TextTexture& texture, const UiRect& rect, Color color, bool flipX,
                   bool flipY) override;
     void ReleaseText(uint32_t textId) override;
+    // Uploads the cache's new warmed renderings and destroys the textures of those let go.
+    void PrepareWarmed(const TextCache& texts) override;
 
     // Texture uploads of text renderings so far, and the text textures the texts show now (those
     // put aside for a text's return to an earlier rendering not counted).
@@ -55,8 +57,6 @@ private:
     };
     const TextureId* Upload(const TextTexture& texture);
     TextSlot MakeTexture(const TextTexture& texture);
-    // Uploads the cache's new warmed renderings and destroys the textures of those let go.
-    void PrepareWarmed(const TextCache& texts);
     const TextSlot* FindWarmed(uint32_t version) const;
     // The slot's texture is put aside, for a text that comes back to its rendering; the one put
     // aside longest ago goes when there is no room.

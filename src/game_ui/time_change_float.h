@@ -21,7 +21,7 @@ public:
     std::array<engine::Text*, valPoolSize> m_Texts{};
 
     void Show(float seconds);
-    // Renders the texts of these changes now, in the current language, so that their first float
+    // Warms the texts of these changes, in the current language, so that their first float
     // renders nothing; what was warmed before is let go.
     void Warm(std::initializer_list<float> changes);
     int showing() const;

@@ -280,8 +280,8 @@ protected:
     FakeRasteriser rasteriser;
 };
 
-// What the run shows first in its middle was rendered while it was set up: the time a hit takes
-// and a clock gives, and, from the moment the tutorial opens, each of its pages.
+// What the run shows first in its middle is rendered with the first drawing after its set-up: the
+// time a hit takes and a clock gives, and, in the frame the tutorial opens, each of its pages.
 TEST_F(GameHudTexts, TextsFirstShownMidRunAreRenderedAhead) {
     Draw();
     gm->m_Timer = 25;
@@ -291,7 +291,7 @@ TEST_F(GameHudTexts, TextsFirstShownMidRunAreRenderedAhead) {
     EXPECT_EQ(Draw(), 0u);
 
     ui->OpenTutorial();
-    EXPECT_EQ(Draw(), 0u) << "the first page";
+    EXPECT_EQ(Draw(), ui->m_Tutorial.size()) << "every page, the first one shown";
     for (size_t page = 1; page < ui->m_Tutorial.size(); ++page) {
         engine.input().TouchDown(7, {100, 100});
         Step();

@@ -47,10 +47,10 @@ public:
     UiRect LayoutRect(const UiPlacement& placement, const TextTexture& texture) const;
     const TextRasterKey& rasterKey() const { return key_; }
 
-    // Renders `text` in `language` now, as this label would draw it in its rectangle as placed now (size,
-    // weight, face, alignment, wrap width), ahead of its showing: this label, or any other that comes to show
-    // the same, then draws it without rendering. Held while the label lives or until ForgetWarmed. Meant for
-    // a scene's set-up; a label showing texts first mid-scene warms them.
+    // Warms `text` in `language` as this label would draw it in its rectangle as placed now (size,
+    // weight, face, alignment, wrap width): it is rendered before the next UI pass draws, and this
+    // label, or any other that comes to show the same, then draws it without rendering. Held while
+    // the label lives or until ForgetWarmed. Meant for a scene's set-up, for texts first shown later.
     void Warm(std::string_view text, TextLanguage language);
     void Warm() { Warm(key_.text, language_); }  // its own text, for a label that is shown later
     void ForgetWarmed();

@@ -82,6 +82,7 @@ void TextCache::Change(Slot& slot, const TextRasterKey& key) {
     }
     slot.warmed = warmed;
     if (warmed >= 0) {
+        RenderWarmed(warmed_[static_cast<std::size_t>(warmed)]);
         if (!keepShown) shown = {};  // the slot's own rendering is not needed while it shows one warmed
         return;
     }
@@ -96,21 +97,30 @@ void TextCache::Render(Rendering& rendering, const TextRasterKey& key) {
     ++renderCount_;
 }
 
-bool TextCache::Warm(uint32_t owner, const TextRasterKey& key) {
-    if (!rasteriser_ || !Find(owner)) return false;
-    if (const int place = FindWarmed(key); place >= 0)
-        return warmed_[static_cast<std::size_t>(place)].rendering.ok;
+void TextCache::Warm(uint32_t owner, const TextRasterKey& key) {
+    if (!Find(owner) || FindWarmed(key) >= 0) return;
     auto place = std::find_if(warmed_.begin(), warmed_.end(), [](const Warmed& w) { return w.owner == 0; });
     if (place == warmed_.end()) place = warmed_.emplace(warmed_.end());
-    Warmed& warmed = *place;
+    place->rendering.key = key;
+    place->owner = owner;
+}
+
+void TextCache::RenderWarmed() {
+    for (Warmed& warmed : warmed_) {
+        if (warmed.owner != 0) RenderWarmed(warmed);
+    }
+}
+
+void TextCache::RenderWarmed(Warmed& warmed) {
+    if (warmed.rendered || !rasteriser_) return;
+    const TextRasterKey key = warmed.rendering.key;
     Render(warmed.rendering, key);
-    warmed.owner = owner;
+    warmed.rendered = true;
     const RasterisedText& pixels = warmed.rendering.pixels;
     const bool ok = warmed.rendering.ok && !pixels.rgba.empty();
     warmed.texture = {0, warmed.rendering.version, ok ? pixels.width : 0, ok ? pixels.height : 0,
                       ok ? pixels.rgba.data() : nullptr};
     ++warmedChanges_;
-    return warmed.rendering.ok;
 }
 
 void TextCache::ForgetWarmed(uint32_t owner) {
@@ -123,8 +133,8 @@ void TextCache::ForgetWarmed(uint32_t owner) {
             slot.rendered = false;
             slot.texture.rgba = nullptr;
         }
+        if (warmed_[place].rendered) ++warmedChanges_;
         warmed_[place] = {};
-        ++warmedChanges_;
     }
 }
 

@@ -25,10 +25,10 @@ struct TextTexture {
 // to one of them (a counter's values, a float's few messages) takes it without rendering. Counts
 // the renderings so tests and benchmarks can tell that an unchanged text is never rendered twice.
 //
-// A text can also be warmed: rendered ahead of its first showing, while a scene is set up, and held
-// until its owner lets it go. Any slot whose key is a warmed one shows that rendering, shared and
-// never rendered again; a warmed rendering is not one of the few kept ones, so no other text's
-// changes push it out.
+// A text can also be warmed: named while a scene is set up, rendered ahead of its first showing
+// (at the start of the next UI pass, or when first asked for), and held until its owner lets it
+// go. Any slot whose key is a warmed one shows that rendering, shared and never rendered again; a
+// warmed rendering is not one of the few kept ones, so no other text's changes push it out.
 class TextCache {
 public:
     static constexpr std::size_t kKeptRenderings = 16;
@@ -45,13 +45,17 @@ public:
     // last one. Null without a rasteriser, for an unknown id or when rendering failed.
     const TextTexture* Get(uint32_t id, const TextRasterKey& key);
 
-    // Renders `key` now (unless it is warmed already) and holds the rendering for `owner`, a slot
-    // id, until ForgetWarmed(owner) or the owner's release. False when it cannot be rendered.
-    bool Warm(uint32_t owner, const TextRasterKey& key);
+    // Holds a rendering of `key` for `owner`, a slot id, until ForgetWarmed(owner) or the owner's
+    // release; it is rendered by RenderWarmed (or when a slot asks for the key first). A key warmed
+    // already stays with its first owner.
+    void Warm(uint32_t owner, const TextRasterKey& key);
+    // Renders the warmed keys not rendered yet: the UI pass does this before it draws.
+    void RenderWarmed();
     // Lets go of the owner's warmed renderings; slots showing one render again when next asked.
     void ForgetWarmed(uint32_t owner);
-    // The warmed renderings held now, by place (id 0; null for an empty place), for the render side
-    // to prepare their textures. warmedChanges() moves on whenever one is added or let go.
+    // The warmed renderings held now, by place (id 0; null for an empty place or one not rendered
+    // yet), for the render side to prepare their textures. warmedChanges() moves on whenever one
+    // is rendered or let go.
     std::size_t warmedPlaces() const { return warmed_.size(); }
     const TextTexture* WarmedAt(std::size_t place) const;
     uint64_t warmedChanges() const { return warmedChanges_; }
@@ -80,6 +84,7 @@ private:
         Rendering rendering;
         TextTexture texture;
         uint32_t owner = 0;  // 0: an empty place
+        bool rendered = false;
     };
     struct Kept {
         Rendering rendering;
@@ -93,6 +98,7 @@ private:
     Kept* FindKept(const TextRasterKey& key);
     Kept& KeepingPlace();
     int FindWarmed(const TextRasterKey& key) const;
+    void RenderWarmed(Warmed& warmed);
     // Renders into the rendering's own storage.
     void Render(Rendering& rendering, const TextRasterKey& key);
 

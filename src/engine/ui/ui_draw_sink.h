@@ -42,6 +42,8 @@ public:
                           bool flipY) = 0;
     // A text is gone; drop the texture kept for `textId`.
     virtual void ReleaseText(uint32_t /*textId*/) {}
+    // Before the canvases: the text cache's warmed renderings, to be made ready for drawing.
+    virtual void PrepareWarmed(const TextCache& /*texts*/) {}
 };
 
 }  // namespace engine

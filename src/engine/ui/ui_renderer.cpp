@@ -48,6 +48,8 @@ void DrawUi(UiSystem& ui, UiDrawSink& sink) {
     TextCache& texts = ui.texts();
     for (const uint32_t id : texts.released()) sink.ReleaseText(id);
     texts.ClearReleased();
+    texts.RenderWarmed();
+    sink.PrepareWarmed(texts);
     for (Canvas* canvas : ui.SortedCanvases()) {
         if (!canvas->isActiveAndEnabled()) continue;
         sink.BeginCanvas(*canvas);

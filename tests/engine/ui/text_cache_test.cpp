@@ -66,9 +66,14 @@ TEST_F(TextCacheTest, AWarmedTextIsShownLaterByAnySlotWithoutRendering) {
     const uint32_t owner = cache.Acquire();
     const uint32_t a = cache.Acquire();
     const uint32_t b = cache.Acquire();
-    ASSERT_TRUE(cache.Warm(owner, Key("+5 s")));
-    ASSERT_TRUE(cache.Warm(owner, Key("+5 s"))) << "warming it again renders nothing";
-    EXPECT_EQ(cache.renderCount(), 1u);
+    cache.Warm(owner, Key("+5 s"));
+    cache.Warm(a, Key("+5 s"));
+    EXPECT_EQ(cache.renderCount(), 0u) << "rendered at the next UI pass";
+    EXPECT_EQ(cache.WarmedAt(0), nullptr);
+    cache.RenderWarmed();
+    cache.RenderWarmed();
+    EXPECT_EQ(cache.renderCount(), 1u) << "once, however often it is warmed";
+    EXPECT_EQ(cache.WarmedAt(1), nullptr);
     const engine::TextTexture* warmed = cache.WarmedAt(0);
     ASSERT_NE(warmed, nullptr);
 
@@ -122,7 +127,8 @@ TEST_F(TextCacheTest, OnlyTheSameKeyTakesAWarmedRendering) {
         const uint32_t owner = texts.Acquire();
         engine::TextRasterKey warmed = Key("+5 s");
         warmed.wrapWidth = 400;
-        ASSERT_TRUE(texts.Warm(owner, warmed));
+        texts.Warm(owner, warmed);
+        texts.RenderWarmed();
         engine::TextRasterKey shown = warmed;
         c.change(shown);
         const engine::TextTexture* texture = texts.Get(texts.Acquire(), shown);
