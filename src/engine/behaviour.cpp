@@ -18,6 +18,18 @@ Random& Behaviour::random() const {
     return object_->engine().random();
 }
 
+void Behaviour::Update() {
+    if (emptyUpdate_) return;
+    emptyUpdate_ = true;
+    engine().PruneRunning();
+}
+
+void Behaviour::LateUpdate() {
+    if (emptyLateUpdate_) return;
+    emptyLateUpdate_ = true;
+    engine().PruneRunning();
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

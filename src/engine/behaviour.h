@@ -45,8 +45,10 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine's own versions do nothing and tell it so: after its first such call, a behaviour
+    // that keeps one is left out of that walk. An override never calls them.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnTriggerEnter(Collider2D&) {}
     virtual void OnTriggerStay(Collider2D&) {}
     virtual void OnDisable() {}
@@ -64,6 +66,8 @@ private:
     bool notifiedActive_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool emptyUpdate_ = false;  // Update or LateUpdate is the engine's own, which does nothing
+    bool emptyLateUpdate_ = false;
 };
 
 }  // namespace engine

@@ -168,23 +168,28 @@ void Engine::RunStarts() {
 }
 
 void Engine::GatherRunning() {
-    running_.clear();
+    updating_.clear();
+    lateUpdating_.clear();
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         const Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->notifiedActive_) running_.push_back(i);
+        if (!b || !b->started_ || !b->notifiedActive_) continue;
+        if (!b->emptyUpdate_) updating_.push_back(i);
+        if (!b->emptyLateUpdate_) lateUpdating_.push_back(i);
     }
     runningDirty_ = false;
+    pruneRunning_ = false;
 }
 
 void Engine::RunUpdates(bool late) {
-    // Most behaviours are pooled and idle; the walk goes over the list of running ones gathered
-    // when that last changed. A change made by a call (a behaviour enabled, disabled or started)
-    // ends that list: from there on every behaviour up to the walk's end is looked at, as
-    // if the list had not been gathered.
+    // Most behaviours are pooled and idle, and many running ones have nothing to do in a walk; the
+    // walk goes over the list of running ones with something to do, gathered when that last
+    // changed. A change made by a call (a behaviour enabled, disabled or started) ends that list:
+    // from there on every behaviour up to the walk's end is looked at, as if the list had not been
+    // gathered. Leaving out a call that does nothing changes no order.
     const size_t n = behaviours_.size();
-    if (runningDirty_) GatherRunning();
+    if (runningDirty_ || pruneRunning_) GatherRunning();
     size_t resume = 0;
-    for (const size_t i : running_) {
+    for (const size_t i : late ? lateUpdating_ : updating_) {
         if (runningDirty_) break;
         Behaviour* b = behaviours_[i];
         late ? b->LateUpdate() : b->Update();

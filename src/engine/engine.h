@@ -123,6 +123,7 @@ private:
     void RunStarts();
     void RunUpdates(bool late);
     void GatherRunning();
+    void PruneRunning() { pruneRunning_ = true; }
     void FlushDestroyed();
     void CompleteSceneLoads();
     void KeepSceneAtlases();
@@ -157,8 +158,12 @@ private:
     ObjectRegistry registry_;  // outlives the objects, which leave it as they go
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
-    std::vector<size_t> running_;  // indexes of the behaviours started and active, when not dirty
+    // Indexes of the behaviours started and active whose Update (LateUpdate) does something, when
+    // not dirty.
+    std::vector<size_t> updating_;
+    std::vector<size_t> lateUpdating_;
     bool runningDirty_ = true;
+    bool pruneRunning_ = false;  // a behaviour was found to do nothing in one of the walks
     size_t behaviourHoles_ = 0;
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> startScratch_;

@@ -1,7 +1,10 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/engine.h"
 
@@ -96,8 +99,14 @@ void GameObject::MarkWorldDirty() {
 }
 
 Affine2D GameObject::LocalMatrix() const {
-    return Affine2D::FromTRS({localPosition_.x, localPosition_.y}, localRotation_,
-                             {localScale_.x, localScale_.y});
+    if (std::bit_cast<uint32_t>(localRotation_) != std::bit_cast<uint32_t>(turnDegrees_)) {
+        const float r = localRotation_ * kDegToRad;
+        turnCos_ = std::cos(r);
+        turnSin_ = std::sin(r);
+        turnDegrees_ = localRotation_;
+    }
+    return Affine2D::FromTurn({localPosition_.x, localPosition_.y}, turnCos_, turnSin_,
+                              {localScale_.x, localScale_.y});
 }
 
 const Affine2D& GameObject::WorldMatrix() const {

@@ -128,6 +128,11 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Affine2D world_;
     mutable bool worldDirty_ = true;
+    // The cosine and sine of the local rotation they were taken of, kept while it stays the same
+    // (compared bit for bit, so that -0 keeps its own sine).
+    mutable float turnDegrees_ = 0;
+    mutable float turnCos_ = 1;
+    mutable float turnSin_ = 0;
     uint64_t version_ = 1;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

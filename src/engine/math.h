@@ -68,6 +68,10 @@ struct Affine2D {
     static Affine2D FromTRS(Vec2 position, float rotationDeg, Vec2 scale) {
         const float r = rotationDeg * kDegToRad;
         const float cs = std::cos(r), sn = std::sin(r);
+        return FromTurn(position, cs, sn, scale);
+    }
+    // The same from the cosine and sine of the rotation.
+    static Affine2D FromTurn(Vec2 position, float cs, float sn, Vec2 scale) {
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
     }
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
@@ -86,7 +90,8 @@ struct Affine2D {
         return r;
     }
     float ScaleX() const { return std::hypot(a, b); }
-    float ScaleY() const { return (a * d - b * c) / (ScaleX() == 0 ? 1 : ScaleX()); }
+    float ScaleY() const { return ScaleY(ScaleX()); }
+    float ScaleY(float scaleX) const { return (a * d - b * c) / (scaleX == 0 ? 1 : scaleX); }
     float RotationDeg() const { return std::atan2(b, a) / kDegToRad; }
 };
 

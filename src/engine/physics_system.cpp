@@ -1,5 +1,6 @@
 #include "engine/physics_system.h"
 
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -34,6 +35,11 @@ float Extent(float value) {
 
 float Radians(float degrees) {
     return degrees * kDegToRad;
+}
+
+// Bit for bit: the angle of an axis tells -0 from 0.
+bool SameBits(Vec2 a, Vec2 b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
 Constraints ToWorld(RigidbodyConstraints c) {
@@ -215,6 +221,9 @@ void PhysicsSystem::Bind(ColliderRecord& record, Rigidbody2D* rigidbody) {
         def.gravityScale = 0;
         def.userData = userData;
         record.ownBody = body = world_->CreateBody(def);
+        const Affine2D& m = object.WorldMatrix();
+        record.bodyAxis = {m.a, m.b};
+        record.bodyAngle = def.angle;
     }
     record.geometry = ComputeGeometry(record);
     const Affine2D& m = object.WorldMatrix();
@@ -252,7 +261,7 @@ PhysicsSystem::Geometry PhysicsSystem::ComputeGeometry(const ColliderRecord& rec
     const GameObject& object = collider.gameObject();
     const Affine2D& world = object.WorldMatrix();
     const float sx = world.ScaleX();
-    const float sy = world.ScaleY();
+    const float sy = world.ScaleY(sx);
     Geometry g;
     if (record.circle) {
         const float r = static_cast<const CircleCollider2D&>(collider).radius();
@@ -305,8 +314,18 @@ void PhysicsSystem::PushCollider(ColliderRecord& record) {
         return;
     }
     if (!record.rigidbody) {
-        const Vec2 p = object.WorldPosition();
-        world_->SetTransform(record.ownBody, p.x, p.y, Radians(object.WorldRotation()));
+        // The angle follows from the matrix's x axis alone: one that only moves keeps it. A circle
+        // about its body's origin is the same shape at any angle, and nothing reads the angle of a
+        // collider's own body, so such a body keeps its angle: a blade that only spins stays put.
+        const Affine2D& m = object.WorldMatrix();
+        const Vec2 axis{m.a, m.b};
+        const Vec2 offset = collider.offset();
+        const bool turnsUnseen = record.circle && offset.x == 0 && offset.y == 0;
+        if (!turnsUnseen && !SameBits(axis, record.bodyAxis)) {
+            record.bodyAxis = axis;
+            record.bodyAngle = Radians(m.RotationDeg());
+        }
+        world_->SetTransform(record.ownBody, m.tx, m.ty, record.bodyAngle);
     }
     UpdateGeometry(record);
     record.shapeVersion = collider.shapeVersion;

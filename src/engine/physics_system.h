@@ -79,6 +79,8 @@ private:
         Rigidbody2D* rigidbody = nullptr;  // the body this is a fixture of; null with an own body
         ColliderId fixture;
         BodyId ownBody;  // kinematic body of a collider without a rigidbody
+        Vec2 bodyAxis;   // the world x axis the own body's angle (radians) was taken from
+        float bodyAngle = 0;
         Geometry geometry;
         Vec2 axisX, axisY;  // the world matrix's linear part the geometry was computed from
         uint64_t shapeVersion = 0;

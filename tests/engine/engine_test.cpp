@@ -1,4 +1,7 @@
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/frame_input.h"
@@ -79,6 +82,21 @@ protected:
     }
 };
 
+// Has a LateUpdate and no Update of its own.
+class LateOnly : public Behaviour {
+public:
+    explicit LateOnly(std::vector<std::string>* log) : log_(log) {}
+
+protected:
+    void LateUpdate() override { log_->push_back(gameObject().name() + ":late"); }
+
+private:
+    std::vector<std::string>* log_;
+};
+
+// Has neither.
+class Idle : public Behaviour {};
+
 // Keeps the names of the atlases it was last asked to keep ("*" for all of them).
 class AtlasKeeper : public engine::RenderSystem {
 public:
@@ -140,6 +158,41 @@ TEST_F(EngineFrame, AnUpdateThatTurnsLaterObjectsOnOrOffTakesEffectInTheSameFram
     log.clear();
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"switcher:update", "later:update", "later:late"}));
+}
+
+TEST_F(EngineFrame, BehavioursWithNothingToDoInAWalkLeaveNoGapInTheOrderOfTheOthers) {
+    // Update-only, late-only and idle behaviours side by side, some of them switched on from an
+    // update in the middle of a frame: each walk calls exactly those with something to do, in
+    // the order they were added.
+    auto* switcher = engine.CreateObject("switcher")->AddComponent<Switcher>();
+    switcher->log = &log;
+    switcher->gameObject().AddComponent<Idle>();
+    GameObject* late = engine.CreateObject("late");
+    late->AddComponent<Idle>();
+    late->AddComponent<LateOnly>(&log);
+    GameObject* both = engine.CreateObject("both");
+    both->AddComponent<Recorder>(&log, "both");
+    GameObject* later = engine.CreateObject("later");
+    later->AddComponent<LateOnly>(&log);
+    later->AddComponent<Idle>();
+    Step();
+    Step();
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"switcher:update", "both:update", "late:late", "both:late",
+                                             "later:late"}));
+    later->SetActive(false);
+    Step();
+    log.clear();
+
+    switcher->turnOn = later;
+    switcher->turnOff = late;
+    switcher->due = true;
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"switcher:update", "both:update", "both:late", "later:late"}));
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"switcher:update", "both:update", "both:late", "later:late"}));
 }
 
 TEST_F(EngineFrame, ConstructionDefersCreateUntilTheTreeIsBuilt) {
@@ -331,6 +384,30 @@ TEST_F(EngineFrame, WorldPlacementFollowsParentsAndReparentingCanKeepIt) {
     EXPECT_FLOAT_EQ(child->localScale().x, 0.5f);
     EXPECT_EQ(root->Find("child"), nullptr);
     EXPECT_EQ(other->Find("child"), child);
+}
+
+// The world matrix is the one made from the placement at that moment, bit for bit, whatever the
+// object was turned to before: -0 keeps its own sine (a half turn from it is -180, not 180).
+TEST_F(EngineFrame, WorldMatrixIsMadeFromTheRotationOfTheMoment) {
+    GameObject* o = engine.CreateObject("o");
+    o->SetLocalScale({-2, 3, 1});
+    const float turns[] = {0, -0.0f, 180, -180, 33.3f, 33.3f, 0, 1e-30f, 720, -0.0f};
+    for (const float degrees : turns) {
+        SCOPED_TRACE(degrees);
+        o->SetLocalPosition({degrees, 1, 0});
+        o->SetLocalRotation(degrees);
+        const engine::Affine2D want = engine::Affine2D::FromTRS({degrees, 1}, degrees, {-2, 3});
+        const engine::Affine2D& got = o->WorldMatrix();
+        for (const auto& [g, w] : {std::pair{got.a, want.a},
+                                   {got.b, want.b},
+                                   {got.c, want.c},
+                                   {got.d, want.d},
+                                   {got.tx, want.tx},
+                                   {got.ty, want.ty}}) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(g), std::bit_cast<uint32_t>(w));
+        }
+        EXPECT_EQ(std::bit_cast<uint32_t>(o->WorldRotation()), std::bit_cast<uint32_t>(want.RotationDeg()));
+    }
 }
 
 // A piece mirrored by its scale, re-parented keeping its placement and then given a plain scale

@@ -366,6 +366,46 @@ TEST_F(PhysicsSystemTest, SizeScaleAndTriggerChangesReachTheWorld) {
     }
 }
 
+TEST_F(PhysicsSystemTest, ATurningCircleTriggerIsWhereItsObjectAndOffsetPutIt) {
+    // A circle of 20 px about its object's origin turns without moving; set off from it, it turns
+    // round the origin. The ball (10 px) sits 60 px to the right.
+    GameObject* blade = Object("blade", {0, 0});
+    CircleCollider2D* circle = Circle(blade, 20, true);
+    auto* bladeLog = blade->AddComponent<TriggerLog>();
+    GameObject* ball = Object("ball", {60, 0});
+    Body(ball, RigidbodyConstraints::FreezeAll);
+    Circle(ball, 10, false);
+
+    struct Turn {
+        const char* name;
+        float degrees;
+        Vec2 offset;
+        Vec2 at;
+        bool touching;
+    };
+    const Turn turns[] = {
+        {"at the origin", 0, {0, 0}, {0, 0}, false},
+        {"turned", 90, {0, 0}, {0, 0}, false},
+        {"set off after turning: above", 90, {60, 0}, {0, 0}, false},
+        {"turned back: on the ball", 0, {60, 0}, {0, 0}, true},
+        {"no offset, turned on", 123, {0, 0}, {0, 0}, false},
+        {"set off again: a half turn from the ball", 180, {60, 0}, {0, 0}, false},
+        {"a whole turn", 360, {60, 0}, {0, 0}, true},
+        {"no offset, turning as it moves onto the ball", 45, {0, 0}, {40, 0}, true},
+        {"turning on the ball", 400, {0, 0}, {40, 0}, true},
+        {"moved off", 410, {0, 0}, {0, 0}, false},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.name);
+        blade->SetLocalRotation(t.degrees);
+        blade->SetLocalPosition({t.at.x, t.at.y, 0});
+        circle->SetOffset(t.offset);
+        const int before = bladeLog->stays;
+        FixedSteps(1);
+        EXPECT_EQ(bladeLog->stays - before, t.touching ? 1 : 0);
+    }
+}
+
 TEST_F(PhysicsSystemTest, ColliderMovesOntoARigidbodyAddedLaterAndOffWhenItIsDisabled) {
     // Kinematic bodies never meet each other, so the trigger reports the box only while the box
     // is a fixture of the dynamic body.

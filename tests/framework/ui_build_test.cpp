@@ -54,7 +54,7 @@ TEST_F(UiBuild, ButtonsHaveTheLookTheirKindCallsFor) {
         engine::Button* button;
         engine::Button::Transition transition;
     } cases[] = {
-        {"tinted", vf::ui::AddButton(*Rect("Tinted"), "btn_small"), engine::Button::Transition::ColorTint},
+        {"tinted", vf::ui::AddButton(*Rect("Tinted"), "icon_close"), engine::Button::Transition::ColorTint},
         {"plain", vf::ui::AddPlainButton(*Rect("Plain"), "btn_left"), engine::Button::Transition::None},
         {"wide", vf::ui::MakeWideButton(engine, root, "Wide", {0, 0}, {340, 134}, &label),
          engine::Button::Transition::SpriteSwap},
