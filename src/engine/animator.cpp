@@ -24,7 +24,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FlipBook(std::string name, std::ve
 }
 
 void Animator::AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed) {
-    states_.push_back({std::move(name), std::move(clip), speed, {}, {}});
+    states_.push_back({std::move(name), std::move(clip), speed, {}, {}, {}});
     if (current_ < 0) current_ = 0;
 }
 
@@ -128,6 +128,7 @@ void Animator::ResolveTargets(State& s) {
     GameObject& self = gameObject();
     for (const auto& track : s.clip->sprites)
         s.spriteTargets.push_back(track.target.empty() ? &self : self.Find(track.target));
+    s.spriteRenderers.assign(s.spriteTargets.size(), nullptr);
     for (const auto& track : s.clip->curves)
         s.curveTargets.push_back(track.target.empty() ? &self : self.Find(track.target));
 }
@@ -194,9 +195,10 @@ void Animator::Evaluate() {
         if (!target || keys.empty()) continue;
         size_t k = 0;
         while (k + 1 < keys.size() && keys[k + 1].time <= t) ++k;
-        if (auto* sr = target->GetComponent<SpriteRenderer>()) {
-            if (sr->spriteName() != keys[k].sprite) sr->SetSprite(keys[k].sprite);
-        }
+        // Components stay with their object for its life: the renderer once found is kept.
+        SpriteRenderer*& sr = s.spriteRenderers[i];
+        if (!sr) sr = target->GetComponent<SpriteRenderer>();
+        if (sr && sr->spriteName() != keys[k].sprite) sr->SetSprite(keys[k].sprite);
     }
     for (size_t i = 0; i < clip.curves.size(); ++i) {
         if (GameObject* target = s.curveTargets[i])

@@ -12,6 +12,7 @@
 namespace engine {
 
 class GameObject;
+class SpriteRenderer;
 
 enum class AnimatedProperty : uint8_t {
     PositionX,
@@ -87,6 +88,7 @@ private:
         std::shared_ptr<const AnimationClip> clip;
         float speed;
         std::vector<GameObject*> spriteTargets;
+        std::vector<SpriteRenderer*> spriteRenderers;  // of each sprite target, once it has one
         std::vector<GameObject*> curveTargets;
     };
     struct Transition {
