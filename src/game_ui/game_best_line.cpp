@@ -28,6 +28,7 @@ void GameBestLine::Start() {
         const std::string meters = std::to_string(static_cast<int>(meter_));
         m_Label->SetText(FormatPlaceholder(ui::Translate(kBestLineLabelKey), meters));
         m_Label->SetLanguage(ui::CurrentTextLanguage());
+        m_Label->Warm();  // the line comes on screen in the middle of the run
     }
     Place();
 }

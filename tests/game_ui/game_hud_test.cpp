@@ -305,4 +305,14 @@ TEST_F(GameHudTexts, TextsFirstShownMidRunAreRenderedAhead) {
     EXPECT_EQ(Warmed(), 2u) << "the pages are let go, the floats' texts stay";
 }
 
+TEST_F(GameHudTexts, TheBestDepthsLabelIsRenderedBeforeTheLineComesOnScreen) {
+    data->SetHighScore(200);
+    StartRun();
+    engine::GameObject* line = ui->gameObject().Find("BestDepth/BestLine");
+    ASSERT_FALSE(line->activeSelf()) << "200 m down, off screen";
+    Draw();
+    line->SetActive(true);
+    EXPECT_EQ(Draw(), 0u);
+}
+
 }  // namespace
