@@ -8,7 +8,6 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "framework/sprite_number.h"
 #include "framework/ui_build.h"
 #include "framework/ui_sound.h"
@@ -136,25 +135,13 @@ void GameBaseUI::OnPauseButtonClick() {
 void GameBaseUI::OpenTutorial() {
     if (m_TutorialRoot) m_TutorialRoot->SetActive(true);
     m_TutorialOn = true;
-    WarmTutorial();
     UpdateTutorial(0);
 }
 
 void GameBaseUI::EndTutorial() {
     if (m_TutorialRoot) m_TutorialRoot->SetActive(false);
     m_TutorialOn = false;
-    WarmTutorial();
     UpdateTutorial(0);
-}
-
-// While the tutorial is open its pages are rendered ahead, so that turning one renders nothing;
-// once it ends they are let go.
-void GameBaseUI::WarmTutorial() {
-    for (engine::Text* text : m_TutorialText) {
-        if (!text) continue;
-        text->ForgetWarmed();
-        if (m_TutorialOn) text->Warm();
-    }
 }
 
 void GameBaseUI::UpdateTutorial(int32_t index) {
@@ -206,7 +193,6 @@ void GameBaseUI::UpdateTranslation() {
     for (size_t i = 0; i < m_TutorialText.size(); ++i) {
         ui::SetTranslated(m_TutorialText[i], valTutorialTextKey + std::to_string(i));
     }
-    WarmTutorial();
     // The time a hit takes and the time a clock gives float up first in the middle of the run.
     if (m_TimeChange) m_TimeChange->Warm({-GameManager::valGameTimeDamage, GameItemTime::valItemTimeAdd});
 }

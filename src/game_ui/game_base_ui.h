@@ -107,7 +107,6 @@ protected:
 private:
     void SetJumpGrabImage();
     void UpdateTutorial(int32_t index);
-    void WarmTutorial();
     bool NewPressThisFrame() const;
     bool NewKeyPressThisFrame() const;
 

@@ -280,29 +280,16 @@ protected:
     FakeRasteriser rasteriser;
 };
 
-// What the run shows first in its middle is rendered with the first drawing after its set-up: the
-// time a hit takes and a clock gives, and, in the frame the tutorial opens, each of its pages.
-TEST_F(GameHudTexts, TextsFirstShownMidRunAreRenderedAhead) {
+// The time a hit takes and a clock gives float up first in the middle of the run; their texts are
+// rendered with the first drawing after the run's set-up.
+TEST_F(GameHudTexts, TheTimeFloatsTextsAreRenderedAhead) {
     Draw();
+    EXPECT_EQ(Warmed(), 2u);
     gm->m_Timer = 25;
     gm->Trapped();
     ui->TimeGained(vf::GameItemTime::valItemTimeAdd);
     ASSERT_EQ(ui->m_TimeChange->showing(), 2);
     EXPECT_EQ(Draw(), 0u);
-
-    ui->OpenTutorial();
-    EXPECT_EQ(Draw(), ui->m_Tutorial.size()) << "every page, the first one shown";
-    for (size_t page = 1; page < ui->m_Tutorial.size(); ++page) {
-        engine.input().TouchDown(7, {100, 100});
-        Step();
-        engine.input().TouchUp(7, {100, 100});
-        Step();
-        ASSERT_TRUE(ui->m_Tutorial[page].textObject->activeInHierarchy());
-        EXPECT_EQ(Draw(), 0u) << "page " << page;
-    }
-    EXPECT_EQ(Warmed(), 2 + ui->m_Tutorial.size());
-    ui->EndTutorial();
-    EXPECT_EQ(Warmed(), 2u) << "the pages are let go, the floats' texts stay";
 }
 
 TEST_F(GameHudTexts, TheBestDepthsLabelIsRenderedBeforeTheLineComesOnScreen) {
