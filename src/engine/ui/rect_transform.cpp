@@ -43,11 +43,13 @@ UiPlacement RectTransform::Resolve() const {
 }
 
 UiPlacement ParentPlacementOf(const GameObject& object) {
-    for (const GameObject* o = object.parent(); o; o = o->parent()) {
-        if (o->GetComponent<Canvas>()) return CanvasPlacement();
-        if (const auto* rt = o->GetComponent<RectTransform>()) return rt->Resolve();
-    }
-    return CanvasPlacement();
+    return object.parent() ? PlacementOf(*object.parent()) : CanvasPlacement();
+}
+
+UiPlacement PlacementOf(const GameObject& object) {
+    if (object.GetComponent<Canvas>()) return CanvasPlacement();
+    if (const auto* rect = object.GetComponent<RectTransform>()) return rect->Resolve();
+    return ParentPlacementOf(object);
 }
 
 }  // namespace engine

@@ -59,5 +59,8 @@ private:
 // The placement of the rectangle that parents `object`'s rectangle: the nearest ancestor with a
 // RectTransform, or the canvas area when a Canvas (or nothing) comes first.
 UiPlacement ParentPlacementOf(const GameObject& object);
+// The placement the UI walk gives `object` itself: the canvas area for a Canvas, its own rectangle
+// for a RectTransform, else its parent's.
+UiPlacement PlacementOf(const GameObject& object);
 
 }  // namespace engine

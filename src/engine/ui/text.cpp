@@ -4,7 +4,6 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
@@ -23,13 +22,6 @@ namespace {
 
 int WrapWidth(bool wrap, const UiPlacement& placement) {
     return wrap ? static_cast<int>(std::lround(std::fabs(placement.size.x))) : 0;
-}
-
-// The placement the UI walk gives the object.
-UiPlacement PlacementOf(const GameObject& object) {
-    if (object.GetComponent<Canvas>()) return CanvasPlacement();
-    if (const auto* rect = object.GetComponent<RectTransform>()) return rect->Resolve();
-    return ParentPlacementOf(object);
 }
 
 }  // namespace
