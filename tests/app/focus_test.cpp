@@ -5,17 +5,14 @@
 #include "game/game_manager.h"
 #include "game_ui/game_resume_timer.h"
 #include "game_ui/game_retire_popup.h"
+#include "support/headless_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 TEST(AppFocus, LosingTheFocusInARunOpensTheRetireDialogOverAFrozenRun) {
     vf::test::TempFolder folder;
-    vf::Options options;
-    options.headless = true;
-    options.scene = "GameScene";
-    options.assetsDir = VF_BUILD_ASSETS;
-    options.dataDir = folder.File("data");
+    const vf::Options options = vf::test::HeadlessRun(folder);
     vf::GameApp app(options);
     std::string error;
     ASSERT_TRUE(app.Init(error)) << error;
@@ -34,11 +31,7 @@ TEST(AppFocus, LosingTheFocusInARunOpensTheRetireDialogOverAFrozenRun) {
 
 TEST(AppFocus, LosingTheFocusDuringTheResumeCountdownPausesTheRun) {
     vf::test::TempFolder folder;
-    vf::Options options;
-    options.headless = true;
-    options.scene = "GameScene";
-    options.assetsDir = VF_BUILD_ASSETS;
-    options.dataDir = folder.File("data");
+    const vf::Options options = vf::test::HeadlessRun(folder);
     vf::GameApp app(options);
     std::string error;
     ASSERT_TRUE(app.Init(error)) << error;

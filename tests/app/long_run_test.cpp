@@ -8,6 +8,7 @@
 #include "game/game_manager.h"
 #include "game/game_trap.h"
 #include "game/shaft_layout.h"
+#include "support/headless_run.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -31,14 +32,10 @@ std::vector<size_t> TrapSlotsFilled(const Manager& gm) {
 // An autoplayed endless run of 20 000 frames, as the headless runner plays it.
 TEST(LongRun, AnEndlessAutoplayedRunKeepsDescendingWithinItsPools) {
     vf::test::TempFolder folder;
-    vf::Options options;
-    options.headless = true;
+    vf::Options options = vf::test::HeadlessRun(folder);
     options.autoplay = vf::AutoplayPolicy::Play;
     options.endless = true;
     options.seed = 11;
-    options.scene = "GameScene";
-    options.assetsDir = VF_BUILD_ASSETS;
-    options.dataDir = folder.File("data");
     vf::GameApp app(options);
     std::string error;
     ASSERT_TRUE(app.Init(error)) << error;

@@ -17,6 +17,7 @@
 #include "game_ui/game_base_ui.h"
 #include "game_ui/game_resume_timer.h"
 #include "game_ui/game_retire_popup.h"
+#include "support/headless_run.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -75,12 +76,8 @@ struct Session {
     std::optional<vf::Replay> recording;
 };
 
-vf::Options HeadlessRun(const vf::test::TempFolder& folder, const std::string& data) {
-    vf::Options options;
-    options.headless = true;
-    options.scene = "GameScene";
-    options.assetsDir = VF_BUILD_ASSETS;
-    options.dataDir = folder.File(data);
+vf::Options SeededRun(const vf::test::TempFolder& folder, const std::string& data) {
+    vf::Options options = vf::test::HeadlessRun(folder, data);
     options.seed = 3;
     return options;
 }
@@ -147,11 +144,11 @@ class KeyAnsweredDialog : public testing::TestWithParam<KeyedDialogs> {};
 // meter, gold, hits and end frame.
 TEST_P(KeyAnsweredDialog, PlaysBackFrameForFrameToTheSameResult) {
     vf::test::TempFolder folder;
-    const Session live = RunSession(HeadlessRun(folder, "live"), GetParam().script);
+    const Session live = RunSession(SeededRun(folder, "live"), GetParam().script);
     ASSERT_TRUE(live.recording.has_value());
     ASSERT_GT(live.recording->claim.meter, 1);
 
-    vf::Options playback = HeadlessRun(folder, "playback");
+    vf::Options playback = SeededRun(folder, "playback");
     playback.replayFile = folder.File("run.vfr");
     vf::test::WriteTextFile(playback.replayFile, vf::EncodeReplay(*live.recording));
     const Session played = RunSession(playback, "");

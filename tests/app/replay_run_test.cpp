@@ -27,6 +27,7 @@
 #include "platform/game_services_local.h"
 #include "platform/replay_verifier_process.h"
 #include "support/game_process.h"
+#include "support/headless_run.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -45,15 +46,6 @@ struct RunResult {
 void PrintTo(const RunResult& r, std::ostream* os) {
     *os << "{meter " << r.meter << ", gold " << r.gold << ", hits " << r.hits << ", frames " << r.frames
         << "}";
-}
-
-vf::Options HeadlessRun(const vf::test::TempFolder& folder, const std::string& data) {
-    vf::Options options;
-    options.headless = true;
-    options.scene = "GameScene";
-    options.assetsDir = VF_BUILD_ASSETS;
-    options.dataDir = folder.File(data);
-    return options;
 }
 
 // The bot plays while the frame times wander as a window's do (0.1 ms ticks around 1/60 s).
@@ -77,7 +69,7 @@ private:
 // its replay.
 vf::Replay RecordRun(uint64_t seed, bool windowTimes) {
     vf::test::TempFolder folder;
-    vf::Options options = HeadlessRun(folder, "data");
+    vf::Options options = vf::test::HeadlessRun(folder, "data");
     options.seed = seed;
     options.autoplay = windowTimes ? vf::AutoplayPolicy::None : vf::AutoplayPolicy::Play;
     vf::GameApp app(options);
@@ -102,7 +94,7 @@ RunResult Claimed(const vf::Replay& replay) {
 // Plays `replay` headless, as `vinefall --replay FILE --headless` does, to the end of its frames.
 RunResult Play(const vf::Replay& replay) {
     vf::test::TempFolder folder;
-    vf::Options options = HeadlessRun(folder, "player");
+    vf::Options options = vf::test::HeadlessRun(folder, "player");
     options.replayFile = folder.File("run.vfr");
     vf::test::WriteTextFile(options.replayFile, vf::EncodeReplay(replay));
     vf::GameApp app(options);
@@ -266,7 +258,7 @@ void PressEverything(vf::GameApp& app) {
 // player's keys have no say, nothing is banked or kept, and the game is back in the menu at its end.
 TEST(WatchBestRun, FromTheResultsItPlaysUnderTheBadgeChangesNothingAndEndsInTheMenu) {
     vf::test::TempFolder folder;
-    vf::Options options = HeadlessRun(folder, "data");
+    vf::Options options = vf::test::HeadlessRun(folder, "data");
     options.seed = 6;
     options.autoplay = vf::AutoplayPolicy::Play;
     vf::GameApp app(options);
@@ -308,7 +300,7 @@ TEST(WatchBestRun, FromTheResultsItPlaysUnderTheBadgeChangesNothingAndEndsInTheM
 
 TEST(WatchBestRun, TheHomeScreenOffersItOnlyWhenABestRunIsKept) {
     vf::test::TempFolder folder;
-    vf::Options options = HeadlessRun(folder, "data");
+    vf::Options options = vf::test::HeadlessRun(folder, "data");
     options.scene = "MainScene";
     {
         vf::GameApp app(options);
@@ -336,7 +328,7 @@ TEST(WatchBestRun, TheHomeScreenOffersItOnlyWhenABestRunIsKept) {
 // physics world, its own draws from the engine's random source), the start button, then the run.
 TEST(Replay, ARunStartedFromTheMenuPlaysBackToTheSameResult) {
     vf::test::TempFolder folder;
-    vf::Options options = HeadlessRun(folder, "data");
+    vf::Options options = vf::test::HeadlessRun(folder, "data");
     options.scene.clear();
     options.seed = 3;
     options.autoplay = vf::AutoplayPolicy::Play;
