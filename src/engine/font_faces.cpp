@@ -36,28 +36,50 @@ FontPtr OpenFace(const std::string& path, long index) {
     return FontPtr(TTF_OpenFontIndex(path.c_str(), kProbePointSize, index));
 }
 
-}  // namespace
-
-std::vector<std::string> ListFontFaces(const std::string& path) {
-    std::vector<std::string> families;
+// Calls `visit(index, familyName)` for the faces of `path` in index order (the name is null for a
+// face that cannot be opened) while it returns true. Nothing is visited when the file cannot be opened.
+template <class Visit>
+void VisitFaces(const std::string& path, Visit visit) {
     const TtfSession session;
-    if (!session.ok()) return families;
+    if (!session.ok()) return;
     const FontPtr first = OpenFace(path, 0);
-    if (!first) return families;
+    if (!first) return;
     const long count = TTF_FontFaces(first.get());
     for (long index = 0; index < count; ++index) {
         const FontPtr face = index == 0 ? nullptr : OpenFace(path, index);
         TTF_Font* font = index == 0 ? first.get() : face.get();
-        const char* family = font != nullptr ? TTF_FontFaceFamilyName(font) : nullptr;
-        families.emplace_back(family != nullptr ? family : "");
+        if (!visit(index, font != nullptr ? TTF_FontFaceFamilyName(font) : nullptr)) return;
     }
+}
+
+}  // namespace
+
+std::vector<std::string> ListFontFaces(const std::string& path) {
+    std::vector<std::string> families;
+    VisitFaces(path, [&](long, const char* family) {
+        families.emplace_back(family != nullptr ? family : "");
+        return true;
+    });
     return families;
 }
 
 int FindFontFace(const std::string& path, std::string_view familyName) {
-    const std::vector<std::string> families = ListFontFaces(path);
-    const auto found = std::find(families.begin(), families.end(), familyName);
-    return found == families.end() ? -1 : static_cast<int>(found - families.begin());
+    return FindFontFaces(path, std::span(&familyName, 1)).front();
+}
+
+std::vector<int> FindFontFaces(const std::string& path, std::span<const std::string_view> familyNames) {
+    std::vector<int> found(familyNames.size(), -1);
+    size_t left = found.size();
+    if (left == 0) return found;
+    VisitFaces(path, [&](long index, const char* family) {
+        for (size_t i = 0; i < familyNames.size() && family != nullptr; ++i) {
+            if (found[i] >= 0 || familyNames[i] != family) continue;
+            found[i] = static_cast<int>(index);
+            --left;
+        }
+        return left > 0;
+    });
+    return found;
 }
 
 std::optional<std::vector<char32_t>> FindMissingGlyphs(const std::string& path, int faceIndex,

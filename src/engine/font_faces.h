@@ -18,6 +18,10 @@ std::vector<std::string> ListFontFaces(const std::string& path);
 // (e.g. "Noto Sans CJK KR"), or -1 when no face has that name or the file cannot be opened.
 int FindFontFace(const std::string& path, std::string_view familyName);
 
+// The same for several names at once, an index per name in their order. Faces are opened one by one
+// only until every name is found: opening a CJK face reads about two megabytes of its tables.
+std::vector<int> FindFontFaces(const std::string& path, std::span<const std::string_view> familyNames);
+
 // The code points of `codePoints` for which face `faceIndex` of `path` has no glyph, each once, in
 // first-seen order. Absent when that face cannot be opened.
 std::optional<std::vector<char32_t>> FindMissingGlyphs(const std::string& path, int faceIndex,

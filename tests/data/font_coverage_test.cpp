@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/translation_table.h"
@@ -105,6 +108,26 @@ TEST(FontFaces, LookupOfAnAbsentFamilyOrFileGivesMinusOne) {
     EXPECT_TRUE(engine::ListFontFaces("/nonexistent/font.ttc").empty());
     const std::vector<char32_t> latin = {U'A'};
     EXPECT_FALSE(engine::FindMissingGlyphs("/nonexistent/font.ttc", 0, latin).has_value());
+}
+
+TEST(FontFaces, SeveralFamiliesAreFoundInOnePassWithTheFirstFaceOfEachName) {
+    if (!std::filesystem::exists(kFontPath)) GTEST_SKIP() << "covered by FontCoverage";
+    const std::vector<std::string> faces = engine::ListFontFaces(kFontPath);
+    const auto firstOf = [&](std::string_view family) {
+        const auto it = std::find(faces.begin(), faces.end(), family);
+        return it == faces.end() ? -1 : static_cast<int>(it - faces.begin());
+    };
+    // The last face's name makes the search go through every face; an absent name, a repeat and the
+    // mono face (the same name with "Mono" inside) must not take another name's index.
+    const std::string_view names[] = {"Noto Sans CJK KR", faces.back(),       "No Such Family",
+                                      "Noto Sans CJK JP", "Noto Sans CJK KR", "Noto Sans Mono CJK KR"};
+    const std::vector<int> found = engine::FindFontFaces(kFontPath, names);
+    ASSERT_EQ(found.size(), std::size(names));
+    for (size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], firstOf(names[i])) << names[i];
+    EXPECT_EQ(found[2], -1);
+    EXPECT_GE(found[5], 0);
+    EXPECT_NE(found[5], found[0]);
+    EXPECT_EQ(engine::FindFontFaces("/nonexistent/font.ttc", names), std::vector<int>(std::size(names), -1));
 }
 
 TEST(FontFaces, MissingGlyphsAreReportedOnceInFirstSeenOrder) {

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "engine/font_faces.h"
 #include "engine/ui/line_breaker.h"
@@ -73,11 +75,15 @@ TtfTextRasteriser::TtfTextRasteriser(std::string regularPath, std::string boldPa
     : state_(std::make_unique<State>()) {
     state_->regularPath = std::move(regularPath);
     state_->boldPath = std::move(boldPath);
-    for (const FontFace face : {FontFace::Korean, FontFace::Japanese}) {
-        const auto slot = static_cast<size_t>(face);
-        state_->regularIndex[slot] = FindFontFace(state_->regularPath, FontFaceFamily(face));
-        if (!state_->boldPath.empty())
-            state_->boldIndex[slot] = FindFontFace(state_->boldPath, FontFaceFamily(face));
+    const FontFace faces[] = {FontFace::Korean, FontFace::Japanese};
+    const std::string_view families[] = {FontFaceFamily(faces[0]), FontFaceFamily(faces[1])};
+    const std::vector<int> regular = FindFontFaces(state_->regularPath, families);
+    const std::vector<int> bold =
+        state_->boldPath.empty() ? std::vector<int>{-1, -1} : FindFontFaces(state_->boldPath, families);
+    for (size_t i = 0; i < std::size(faces); ++i) {
+        const auto slot = static_cast<size_t>(faces[i]);
+        state_->regularIndex[slot] = regular[i];
+        state_->boldIndex[slot] = bold[i];
     }
     state_->ttfOk = TTF_Init() == 0;
 }
