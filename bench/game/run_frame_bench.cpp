@@ -306,15 +306,19 @@ void ColdStartToMenu(benchmark::State& state, bool rendered) {
             state.SkipWithError(error.c_str());
             return;
         }
+        const double initDone = bench::ThreadCpuMs();
         app.SetDrawing(false);
         int frames = 0;
         while (!vf::MainManager::instance() && frames < 2000) {
             app.StepFrame();
             ++frames;
         }
+        const double waitsDone = bench::ThreadCpuMs();
         app.SetDrawing(true);
         app.StepFrame();
         state.counters["frames_to_menu"] = frames;
+        state.counters["wait_frames_cpu_ms"] = waitsDone - initDone;
+        state.counters["first_menu_frame_cpu_ms"] = bench::ThreadCpuMs() - waitsDone;
     }
 }
 
