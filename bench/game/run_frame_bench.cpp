@@ -136,26 +136,21 @@ void WarmUp(vf::GameApp& app, const RunSetup& setup) {
     for (int i = 0; i < kDrawnWarmupFrames; ++i) app.StepFrame();
 }
 
-// The raw-SDL reference of the app's last drawn frame, measured the same way as the frames.
-void ReportReference(benchmark::State& state, vf::GameApp& app, const bench::FrameTimes& frames) {
+// The raw-SDL reference of the app's last drawn frame; false when the app draws nothing.
+bool BuildReference(vf::GameApp& app, bench::RawSdlReference& reference) {
     engine::Renderer* renderer = app.renderer();
-    if (!renderer) return;
-    bench::RawSdlReference reference;
-    if (!reference.Build(*renderer, renderer->LastFrameQuads(), renderer->DesignWidth(),
-                         renderer->DesignHeight()))
-        return;
-    constexpr int kReferenceFrames = 200;
-    bench::FrameTimes times(kReferenceFrames);
-    for (int i = 0; i < 20; ++i) reference.DrawFrame();
-    for (int i = 0; i < kReferenceFrames; ++i) {
-        times.Start();
-        reference.DrawFrame();
-        times.Stop();
-    }
+    return renderer != nullptr && reference.Build(*renderer, renderer->LastFrameQuads(),
+                                                  renderer->DesignWidth(), renderer->DesignHeight());
+}
+
+// The reference's frames are drawn one after each measured frame, so that both see the machine in the
+// same state: a machine shared with others runs at a speed that changes from one second to the next.
+void ReportReference(benchmark::State& state, const bench::RawSdlReference& reference,
+                     const bench::FrameTimes& frames, const bench::FrameTimes& references) {
     state.counters["ref_quads"] = static_cast<double>(reference.QuadCount());
-    state.counters["ref_p50_ms"] = times.PercentileMs(50);
-    state.counters["ratio_p50"] = frames.PercentileMs(50) / std::max(times.PercentileMs(50), 1e-6);
-    state.counters["ratio_p99"] = frames.PercentileMs(99) / std::max(times.PercentileMs(99), 1e-6);
+    state.counters["ref_p50_ms"] = references.PercentileMs(50);
+    state.counters["ratio_p50"] = frames.PercentileMs(50) / std::max(references.PercentileMs(50), 1e-6);
+    state.counters["ratio_p99"] = frames.PercentileMs(99) / std::max(references.PercentileMs(99), 1e-6);
 }
 
 // Runs a warm-up, then measures frames (the bot plays, outside the measured time); reports the CPU
@@ -179,17 +174,27 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
         input.SetTabWalk(true);
         for (int i = 0; i < 40; ++i) app.engine().RunFrame(input);
     }
-    const uint64_t allocationsBefore = bench::AllocationCount();
+    bench::RawSdlReference reference;
+    const bool withReference = setup.rendered && BuildReference(app, reference);
+    bench::FrameTimes references(static_cast<std::size_t>(state.max_iterations));
+    for (int i = 0; i < 20 && withReference; ++i) reference.DrawFrame();
     const size_t objectsBefore = app.engine().objectCount();
     const uint64_t textsBefore = app.engine().ui().texts().renderCount();
     int64_t allocatingFrames = 0;
+    uint64_t allocations = 0;
     for (auto _ : state) {
         const uint64_t before = bench::AllocationCount();
         TimedFrame(app, input, times);
-        allocatingFrames += bench::AllocationCount() != before ? 1 : 0;
+        const uint64_t made = bench::AllocationCount() - before;
+        allocations += made;
+        allocatingFrames += made != 0 ? 1 : 0;
         ++frames;
+        if (withReference) {
+            references.Start();
+            reference.DrawFrame();
+            references.Stop();
+        }
     }
-    const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
     // What a deeper frame has more of: objects (pools filled so far) and colliders in play.
@@ -202,7 +207,7 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
     state.counters["p50_ms"] = times.PercentileMs(50);
     state.counters["p99_ms"] = times.PercentileMs(99);
     if (vf::GameManager* gm = vf::GameManager::instance()) state.counters["meter"] = gm->m_Meter;
-    if (setup.rendered) ReportReference(state, app, times);
+    if (withReference) ReportReference(state, reference, times, references);
 }
 
 void BM_RunFrameHanging(benchmark::State& s) {
