@@ -143,8 +143,12 @@ bool BuildReference(vf::GameApp& app, bench::RawSdlReference& reference) {
                                                   renderer->DesignWidth(), renderer->DesignHeight());
 }
 
-// The reference's frames are drawn one after each measured frame, so that both see the machine in the
-// same state: a machine shared with others runs at a speed that changes from one second to the next.
+// The reference is drawn in blocks that alternate with blocks of the measured frames, so that both
+// see the machine in the same state (a machine shared with others runs at a speed that changes from
+// one second to the next), each with its caches warm, as it runs on its own. A block's first frame,
+// after the other's, is not measured: it only fills the caches again.
+constexpr int kBlockFrames = 50;
+
 void ReportReference(benchmark::State& state, const bench::RawSdlReference& reference,
                      const bench::FrameTimes& frames, const bench::FrameTimes& references) {
     state.counters["ref_quads"] = static_cast<double>(reference.QuadCount());
@@ -182,18 +186,27 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
     const uint64_t textsBefore = app.engine().ui().texts().renderCount();
     int64_t allocatingFrames = 0;
     uint64_t allocations = 0;
-    for (auto _ : state) {
+    int inBlock = 0;
+    const auto countAllocations = [&](auto&& frame) {
         const uint64_t before = bench::AllocationCount();
-        TimedFrame(app, input, times);
+        frame();
         const uint64_t made = bench::AllocationCount() - before;
         allocations += made;
         allocatingFrames += made != 0 ? 1 : 0;
+    };
+    for (auto _ : state) {
+        countAllocations([&] { TimedFrame(app, input, times); });
         ++frames;
-        if (withReference) {
+        if (!withReference || ++inBlock < kBlockFrames) continue;
+        inBlock = 0;
+        reference.DrawFrame();
+        for (int i = 0; i < kBlockFrames; ++i) {
             references.Start();
             reference.DrawFrame();
             references.Stop();
         }
+        countAllocations([&] { app.engine().RunFrame(input); });
+        ++frames;
     }
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
