@@ -288,57 +288,76 @@ void BlendScaled(const PixelView& source, const BakeParams& p, int x, int y, uin
     }
 }
 
+namespace {
+
+// Output columns [ox, end) of `kRows` output rows (one, or the two of one source row) of a picture
+// doubled from column x: each source pixel is read, tinted and widened once for all of them.
+template <int kRows>
+void DoubleRows(const uint32_t* from, uint32_t* const* rows, int x, int ox, int end, const BakeParams& p,
+                uint8_t alpha) {
+    const auto putOne = [&](int at) {
+        const uint32_t pixel = Tint(from[(at - x) / 2], p);
+        const uint32_t a = ((pixel >> 24) * alpha) / 255;
+        if (a == 0) return;
+        for (int r = 0; r < kRows; ++r) rows[r][at] = Blend(rows[r][at], pixel, a);
+    };
+#if defined(__SSE2__)
+    const bool tinted = p.tintR != 255 || p.tintG != 255 || p.tintB != 255;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint = _mm_set_epi16(255, p.tintR, p.tintG, p.tintB, 255, p.tintR, p.tintG, p.tintB);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    // Whole groups of four source pixels that start on an even output column.
+    if (((ox - x) & 1) != 0 && ox < end) putOne(ox++);
+    for (; ox + 8 <= end; ox += 8) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + (ox - x) / 2));
+        const __m128i alphas = _mm_and_si128(s, opaque);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) continue;  // all clear
+        if (tinted) {
+            const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint));
+            const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint));
+            s = _mm_packus_epi16(lo, hi);
+        }
+        const __m128i first = _mm_unpacklo_epi32(s, s);
+        const __m128i second = _mm_unpackhi_epi32(s, s);
+        if (alpha == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, opaque)) == 0xffff) {
+            for (int r = 0; r < kRows; ++r) {
+                auto* at = reinterpret_cast<__m128i*>(rows[r] + ox);
+                _mm_storeu_si128(at, first);
+                _mm_storeu_si128(at + 1, second);
+            }
+        } else {
+            for (int r = 0; r < kRows; ++r) {
+                auto* at = reinterpret_cast<__m128i*>(rows[r] + ox);
+                _mm_storeu_si128(at, BlendFour(_mm_loadu_si128(at), first, alpha));
+                _mm_storeu_si128(at + 1, BlendFour(_mm_loadu_si128(at + 1), second, alpha));
+            }
+        }
+    }
+#endif
+    for (; ox < end; ++ox) putOne(ox);
+}
+
+}  // namespace
+
 void BlendDoubled(const PixelView& source, const BakeParams& p, int x, int y, uint8_t alpha,
                   const PixelTarget& out, const RectI& clip) {
     if (alpha == 0 || p.source.w <= 0 || p.source.h <= 0) return;
     const RectI area =
         Intersect(Intersect({x, y, p.source.w * 2, p.source.h * 2}, clip), {0, 0, out.width, out.height});
     if (area.w <= 0 || area.h <= 0) return;
-    const bool tinted = p.tintR != 255 || p.tintG != 255 || p.tintB != 255;
-    for (int row = area.y; row < area.y + area.h; ++row) {
+    const int bottom = area.y + area.h;
+    // The two output rows of a source row are made together; a row whose twin is clipped off is made
+    // alone.
+    for (int row = area.y; row < bottom;) {
         const uint32_t* from = Row(source, p.source.y + (row - y) / 2) + p.source.x;
-        uint32_t* to = Row(out, row);
-        int ox = area.x;
-        const int end = area.x + area.w;
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i tint = _mm_set_epi16(255, p.tintR, p.tintG, p.tintB, 255, p.tintR, p.tintG, p.tintB);
-        const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
-        // Whole groups of four source pixels that start on an even output column.
-        if (((ox - x) & 1) != 0 && ox < end) {
-            const uint32_t pixel = Tint(from[(ox - x) / 2], p);
-            const uint32_t a = ((pixel >> 24) * alpha) / 255;
-            if (a != 0) to[ox] = Blend(to[ox], pixel, a);
-            ++ox;
+        uint32_t* const rows[2] = {Row(out, row), row + 1 < bottom ? Row(out, row + 1) : nullptr};
+        if (((row - y) & 1) == 0 && rows[1] != nullptr) {
+            DoubleRows<2>(from, rows, x, area.x, area.x + area.w, p, alpha);
+            row += 2;
+        } else {
+            DoubleRows<1>(from, rows, x, area.x, area.x + area.w, p, alpha);
+            row += 1;
         }
-        for (; ox + 8 <= end; ox += 8) {
-            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + (ox - x) / 2));
-            if (tinted) {
-                const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint));
-                const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint));
-                s = _mm_packus_epi16(lo, hi);
-            }
-            const __m128i first = _mm_unpacklo_epi32(s, s);
-            const __m128i second = _mm_unpackhi_epi32(s, s);
-            auto* at = reinterpret_cast<__m128i*>(to + ox);
-            const __m128i alphas = _mm_and_si128(s, opaque);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) continue;  // all clear
-            const bool solid = alpha == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, opaque)) == 0xffff;
-            if (solid) {
-                _mm_storeu_si128(at, first);
-                _mm_storeu_si128(at + 1, second);
-            } else {
-                _mm_storeu_si128(at, BlendFour(_mm_loadu_si128(at), first, alpha));
-                _mm_storeu_si128(at + 1, BlendFour(_mm_loadu_si128(at + 1), second, alpha));
-            }
-        }
-#endif
-        for (; ox < end; ++ox) {
-            const uint32_t pixel = Tint(from[(ox - x) / 2], p);
-            const uint32_t a = ((pixel >> 24) * alpha) / 255;
-            if (a != 0) to[ox] = Blend(to[ox], pixel, a);
-        }
-        (void)tinted;
     }
 }
 

@@ -190,6 +190,40 @@ TEST(BlendMagnified, DoubledAndTripledDrawWhatBakePixelsWould) {
     }
 }
 
+// A picture wide enough for whole groups of pixels, doubled from an odd column, against the general
+// bake under clips that start and end between the two output rows of a source row: the rows of a
+// pair are made together, and a row whose twin is clipped off is made alone.
+TEST(BlendDoubled, WideRowsDrawWhatBakePixelsWouldUnderEveryClip) {
+    constexpr int kW = 13;
+    constexpr int kH = 4;
+    std::vector<uint32_t> art(kW * kH);
+    for (size_t i = 0; i < art.size(); ++i) {
+        const uint32_t alpha = i % 5 == 0 ? 0u : (i % 3 == 0 ? 0x80u : 0xffu);
+        art[i] = (alpha << 24) | static_cast<uint32_t>(i * 2654435761u & 0xffffffu);
+    }
+    for (size_t i = 0; i < 8; ++i) art[kW + 2 + i] |= 0xff000000u;  // a solid run on the second row
+    const PixelView view{art.data(), kW, kH, kW * 4};
+    BakeParams p;
+    p.source = {0, 0, kW, kH};
+    p.width = 2 * kW;
+    p.height = 2 * kH;
+    p.tintG = 90;
+    Canvas baked(2 * kW, 2 * kH, 0);
+    BakePixels(view, p, baked.Target());
+    const PixelView bakedView{baked.pixels.data(), 2 * kW, 2 * kH, 8 * kW};
+    const RectI clips[] = {{0, 0, 40, 20}, {0, 2, 40, 2}, {4, 3, 9, 4}, {0, 8, 40, 1}};
+    for (const uint8_t alpha : {uint8_t{255}, uint8_t{140}}) {
+        for (const RectI& clip : clips) {
+            Canvas expected(2 * kW + 3, 2 * kH + 2, 0xff204060u);
+            BlendCopy(bakedView, 1, 1, alpha, expected.Target(), clip);
+            Canvas drawn(2 * kW + 3, 2 * kH + 2, 0xff204060u);
+            BlendDoubled(view, p, 1, 1, alpha, drawn.Target(), clip);
+            EXPECT_EQ(drawn.pixels, expected.pixels) << "alpha " << int(alpha) << ", clip " << clip.x << ","
+                                                     << clip.y << " " << clip.w << "x" << clip.h;
+        }
+    }
+}
+
 TEST(BlendTurned, AnUnturnedPictureLandsOnItsOwnPixels) {
     Canvas out(6, 6, 0xff000000u);
     BlendTurned(Picture().View(), Params(4, 4), 3, 3, 255, out.Target(), {0, 0, 6, 6});
