@@ -6,8 +6,11 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/pixel_file.h"
 
 namespace engine {
 namespace {
@@ -495,6 +498,40 @@ TEST_F(RendererTest, RegisteredAtlasesLoadAndFreeTheirPicturesOnRequest) {
         renderer.RegisterAtlases(std::vector<std::string>{kFixtures + "missing_image_atlas.json"});
     EXPECT_FALSE(missing[0].IsValid());
     EXPECT_NE(renderer.LastError().find("missing_image_atlas.json"), std::string::npos);
+}
+
+// The pictures a scene needs are read side by side from their pixel files; one that cannot be read
+// (here a file cut short) is refused by the name of its atlas, and the others are there all the same.
+TEST_F(RendererTest, AtlasesLoadedTogetherEachGetTheirOwnPicture) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vf-atlases-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::array<uint32_t, 4> colours = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu};
+    std::vector<std::string> jsons;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const std::string name = "solid_" + std::to_string(i);
+        std::ofstream(dir / (name + ".json"))
+            << R"({"image": ")" << name << R"(.png", "width": 64, "height": 64, "frames": {")" << name
+            << R"(": {"x": 0, "y": 0, "w": 64, "h": 64}}})";
+        const std::vector<uint32_t> pixels(64 * 64, colours[i]);
+        const std::string pixelPath = (dir / (name + ".pixels")).string();
+        ASSERT_TRUE(pixel_file::Write(pixelPath, 64, 64, pixels.data(), 64 * 4));
+        if (i == 2) std::filesystem::resize_file(pixelPath, 12 + 64 * 4 * 10);  // the header and 10 rows
+        jsons.push_back((dir / (name + ".json")).string());
+    }
+    const std::vector<AtlasId> ids = renderer.RegisterAtlases(jsons);
+    EXPECT_FALSE(renderer.KeepOnlyAtlases(ids));
+    EXPECT_NE(renderer.LastError().find("solid_2.json"), std::string::npos) << renderer.LastError();
+    const std::array<Rgba, 4> drawn = {kRed, kGreen, kBlue, Rgba{255, 255, 255, 255}};
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(renderer.IsAtlasLoaded(ids[i]), i != 2) << i;
+        if (i == 2) continue;
+        renderer.BeginFrame(kClear);
+        renderer.DrawQuad(Sprite("solid_" + std::to_string(i)), Box(0, 0, 64, 64), kWhite, false, false, 0);
+        renderer.EndFrame();
+        EXPECT_TRUE(PixelIs(renderer.CaptureFrame(), 32, 32, drawn[i])) << i;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RendererTest, DrawsWithDestroyedOrInvalidTexturesAreSkipped) {
