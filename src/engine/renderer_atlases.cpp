@@ -6,10 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "engine/atlas_format.h"
@@ -33,61 +30,31 @@ std::string PixelFilePath(const std::string& imagePath) {
     return std::filesystem::path(imagePath).replace_extension(pixel_file::kExtension).string();
 }
 
-// A pixel file read straight into a new streaming texture of the software renderer, in three steps so
-// that several can be read at once: Begin (the texture made and locked), Read (any thread), Finish
-// (unlocked, or destroyed when the read failed). Begin and Finish use SDL and stay on its thread.
-struct PixelRead {
-    std::string path;
-    int width = 0;
-    int height = 0;
-    SDL_Texture* texture = nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-    bool read = false;
-};
-
-bool BeginPixelRead(detail::RendererState& s, const std::string& imagePath, PixelRead& r) {
-    r.path = PixelFilePath(imagePath);
-    if (!pixel_file::ReadSize(r.path, r.width, r.height)) return false;
-    r.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, r.width,
-                                  r.height);
-    if (r.texture == nullptr) return false;
-    if (SDL_LockTexture(r.texture, nullptr, &r.pixels, &r.pitch) == 0) return true;
-    SDL_DestroyTexture(r.texture);
-    r.texture = nullptr;
-    return false;
-}
-
-void ReadPixelRead(PixelRead& r) {
-    r.read = pixel_file::ReadPixels(r.path, r.width, r.height, r.pixels, r.pitch);
-}
-
-SDL_Texture* FinishPixelRead(PixelRead& r) {
-    SDL_UnlockTexture(r.texture);
-    if (!r.read) SDL_DestroyTexture(r.texture);
-    return r.read ? r.texture : nullptr;
-}
-
 // The picture from the pixel file beside `imagePath`, read straight into a new texture; null when
 // there is no such file.
 SDL_Texture* TextureFromPixelFile(detail::RendererState& s, const std::string& imagePath, int& width,
                                   int& height) {
-    if (s.kind == RendererKind::Software) {
-        PixelRead r;
-        if (!BeginPixelRead(s, imagePath, r)) return nullptr;
-        ReadPixelRead(r);
-        width = r.width;
-        height = r.height;
-        return FinishPixelRead(r);
-    }
     const std::string path = PixelFilePath(imagePath);
     if (!pixel_file::ReadSize(path, width, height)) return nullptr;
+    const bool software = s.kind == RendererKind::Software;
     SDL_Texture* texture =
-        SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
+                          software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     if (texture == nullptr) return nullptr;
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    if (!pixel_file::ReadPixels(path, width, height, pixels.data(), width * 4) ||
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4) != 0) {
+    bool read = false;
+    if (software) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            read = pixel_file::ReadPixels(path, width, height, pixels, pitch);
+            SDL_UnlockTexture(texture);
+        }
+    } else {
+        std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+        read = pixel_file::ReadPixels(path, width, height, pixels.data(), width * 4) &&
+               SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4) == 0;
+    }
+    if (!read) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }
@@ -106,21 +73,6 @@ SDL_Texture* LoadPicture(detail::RendererState& s, const std::string& imagePath,
     return texture;
 }
 
-// Puts a loaded picture into its atlas's slot.
-void InstallAtlasPicture(detail::RendererState& s, detail::AtlasSlot& atlas, SDL_Texture* texture, int width,
-                         int height) {
-    detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(atlas.texture)];
-    if (width != slot.width || height != slot.height) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "atlas %s: says %dx%d but %s is %dx%d", atlas.jsonPath.c_str(),
-                    slot.width, slot.height, slot.path.c_str(), width, height);
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    slot.texture = texture;
-    slot.width = width;
-    slot.height = height;
-    atlas.reportedUnloaded = false;
-}
-
 // Reads an atlas's picture into its slot; false (logged) when it cannot be read.
 bool LoadAtlasPicture(detail::RendererState& s, detail::AtlasSlot& atlas) {
     detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(atlas.texture)];
@@ -134,43 +86,16 @@ bool LoadAtlasPicture(detail::RendererState& s, detail::AtlasSlot& atlas) {
                             slot.path.c_str(), IMG_GetError());
         return false;
     }
-    InstallAtlasPicture(s, atlas, texture, width, height);
+    if (width != slot.width || height != slot.height) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "atlas %s: says %dx%d but %s is %dx%d", atlas.jsonPath.c_str(),
+                    slot.width, slot.height, slot.path.c_str(), width, height);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    slot.texture = texture;
+    slot.width = width;
+    slot.height = height;
+    atlas.reportedUnloaded = false;
     return true;
-}
-
-constexpr bool kThreaded =
-#ifdef __EMSCRIPTEN__
-    false;
-#else
-    true;
-#endif
-
-// Reads the pixel files of the atlases whose pictures are not loaded side by side, one thread each,
-// into the software renderer's textures. Any it cannot read this way are left for LoadAtlasPicture.
-void ReadPixelFilesTogether(detail::RendererState& s, const std::vector<detail::AtlasSlot*>& atlases) {
-    if (!kThreaded || s.kind != RendererKind::Software || s.renderer == nullptr || atlases.size() < 2) return;
-    std::vector<PixelRead> reads(atlases.size());
-    std::vector<detail::AtlasSlot*> begun;
-    for (detail::AtlasSlot* atlas : atlases) {
-        const detail::TextureSlot& slot = s.textures[static_cast<std::size_t>(atlas->texture)];
-        if (slot.texture == nullptr && BeginPixelRead(s, slot.path, reads[begun.size()]))
-            begun.push_back(atlas);
-    }
-    reads.resize(begun.size());
-    std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < reads.size(); ++i) {
-        try {
-            threads.emplace_back(ReadPixelRead, std::ref(reads[i]));
-        } catch (const std::system_error&) {
-            ReadPixelRead(reads[i]);  // no thread to be had: read here
-        }
-    }
-    if (!reads.empty()) ReadPixelRead(reads[0]);
-    for (std::thread& thread : threads) thread.join();
-    for (std::size_t i = 0; i < reads.size(); ++i) {
-        if (SDL_Texture* texture = FinishPixelRead(reads[i]))
-            InstallAtlasPicture(s, *begun[i], texture, reads[i].width, reads[i].height);
-    }
 }
 
 bool PictureExists(const std::string& imagePath) {
@@ -271,13 +196,10 @@ bool Renderer::KeepOnlyAtlases(std::span<const AtlasId> atlases) {
     for (std::size_t i = 0; i < s.atlases.size(); ++i) {
         if (!wanted(i)) detail::FreeAtlasPicture(s, s.atlases[i]);
     }
-    std::vector<detail::AtlasSlot*> toLoad;
-    for (std::size_t i = 0; i < s.atlases.size(); ++i) {
-        if (wanted(i)) toLoad.push_back(&s.atlases[i]);
-    }
-    ReadPixelFilesTogether(s, toLoad);
     bool all = true;
-    for (detail::AtlasSlot* atlas : toLoad) all = LoadAtlasPicture(s, *atlas) && all;
+    for (std::size_t i = 0; i < s.atlases.size(); ++i) {
+        if (wanted(i)) all = LoadAtlasPicture(s, s.atlases[i]) && all;
+    }
     return all;
 }
 

@@ -500,8 +500,8 @@ TEST_F(RendererTest, RegisteredAtlasesLoadAndFreeTheirPicturesOnRequest) {
     EXPECT_NE(renderer.LastError().find("missing_image_atlas.json"), std::string::npos);
 }
 
-// The pictures a scene needs are read side by side from their pixel files; one that cannot be read
-// (here a file cut short) is refused by the name of its atlas, and the others are there all the same.
+// The pictures a scene needs are read from their pixel files; one that cannot be read (here a file cut
+// short) is refused by the name of its atlas, and the others are there all the same.
 TEST_F(RendererTest, AtlasesLoadedTogetherEachGetTheirOwnPicture) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("vf-atlases-" + std::to_string(getpid()));
