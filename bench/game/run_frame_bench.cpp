@@ -342,8 +342,9 @@ void ColdStartToMenu(benchmark::State& state, bool rendered) {
 
 // The same in a window (a display is needed: run under xvfb-run). Its frames run on the real
 // clock, so the logo's and the scene change's waits really pass; they are not counted: the time is
-// the window's set-up with content and first scene (wall clock), the CPU time of the frames of the
-// waits (undrawn, they only wait) and the first drawn menu frame (wall clock).
+// the window's set-up with content and first scene, the frames of the waits without their sleeps
+// (undrawn, they only wait, but one of them loads the menu's scene and pictures) and the first drawn
+// menu frame, all on the wall clock, so that work done on other threads counts as long as it takes.
 void BM_ColdStartToMenuWindow(benchmark::State& state) {
     if (std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("no display (run under xvfb-run)");
@@ -364,21 +365,23 @@ void BM_ColdStartToMenuWindow(benchmark::State& state) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         ClockOnlyInput input(app.tape());
         app.SetDrawing(false);
-        const double cpuBefore = bench::ThreadCpuMs();
+        double waitsMs = 0;
         while (!vf::MainManager::instance()) {
+            const auto frame = std::chrono::steady_clock::now();
             app.engine().RunFrame(input);
+            waitsMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame).count();
             std::this_thread::sleep_for(std::chrono::milliseconds(16));  // as the window's loop does
         }
-        const double waitsCpuMs = bench::ThreadCpuMs() - cpuBefore;
         app.SetDrawing(true);
         const auto frameStart = std::chrono::steady_clock::now();
         app.engine().RunFrame(input);
         const double frameMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
         state.counters["init_ms"] = initMs;
-        state.counters["wait_frames_cpu_ms"] = waitsCpuMs;
+        state.counters["wait_frames_ms"] = waitsMs;
         state.counters["first_menu_frame_ms"] = frameMs;
-        state.counters["start_ms"] = initMs + waitsCpuMs + frameMs;
+        state.counters["start_ms"] = initMs + waitsMs + frameMs;
         state.ResumeTiming();
     }
 }
