@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "data/translation_table.h"
 #include "engine/engine.h"
@@ -35,10 +36,13 @@ std::string Label(float seconds) {
 void TimeChangeFloat::Warm(std::initializer_list<float> changes) {
     // Every text of the pool draws alike: the first one renders them for all, and the others find
     // them warmed (taking their own place in the text cache now, not when first shown).
+    std::vector<std::string> labels;
+    for (const float seconds : changes) labels.push_back(Label(seconds));
+    const engine::TextLanguage language = ui::CurrentTextLanguage();
     for (engine::Text* text : m_Texts) {
         if (!text) continue;
         text->ForgetWarmed();
-        for (const float seconds : changes) text->Warm(Label(seconds), ui::CurrentTextLanguage());
+        for (const std::string& label : labels) text->Warm(label, language);
     }
 }
 
