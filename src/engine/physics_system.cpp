@@ -206,6 +206,7 @@ void PhysicsSystem::BindColliders() {
 void PhysicsSystem::Bind(ColliderRecord& record, Rigidbody2D* rigidbody) {
     Collider2D& collider = *record.component;
     GameObject& object = collider.gameObject();
+    const Affine2D& m = object.WorldMatrix();
     const uint64_t userData = Pack(object.handle());
     record.rigidbody = rigidbody;
     BodyId body;
@@ -221,12 +222,10 @@ void PhysicsSystem::Bind(ColliderRecord& record, Rigidbody2D* rigidbody) {
         def.gravityScale = 0;
         def.userData = userData;
         record.ownBody = body = world_->CreateBody(def);
-        const Affine2D& m = object.WorldMatrix();
         record.bodyAxis = {m.a, m.b};
         record.bodyAngle = def.angle;
     }
     record.geometry = ComputeGeometry(record);
-    const Affine2D& m = object.WorldMatrix();
     record.axisX = {m.a, m.b};
     record.axisY = {m.c, m.d};
     record.trigger = collider.isTrigger();
