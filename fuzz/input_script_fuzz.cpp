@@ -13,17 +13,6 @@ namespace {
 
 using Kind = vf::ScriptedInputEvent::Kind;
 
-constexpr std::string_view kKeyNames[] = {"Left",  "Right",     "Up",  "Down", "Space",   "Escape",
-                                          "Enter", "Backspace", "Tab", "F11",  "LeftAlt", "RightAlt",
-                                          "A",     "D",         "W",   "S",    "Pause"};
-
-std::string_view NameOf(engine::Key key) {
-    for (std::string_view name : kKeyNames) {
-        if (vf::KeyFromName(name) == key) return name;
-    }
-    return "?";
-}
-
 std::string Number(float value) {
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -35,7 +24,7 @@ std::string Line(const vf::ScriptedInputEvent& e) {
     switch (e.kind) {
         case Kind::KeyDown:
         case Kind::KeyUp:
-            return line + "key " + (e.kind == Kind::KeyDown ? "down " : "up ") + std::string(NameOf(e.key));
+            return line + "key " + (e.kind == Kind::KeyDown ? "down " : "up ") + std::string(vf::KeyName(e.key));
         case Kind::Text:
             return line + "text " + e.text;
         case Kind::Tap:

@@ -20,11 +20,11 @@ namespace {
 using engine::Key;
 using Kind = ScriptedInputEvent::Kind;
 
-struct KeyName {
+struct NamedKey {
     std::string_view name;
     Key key;
 };
-constexpr std::array<KeyName, 19> kKeyNames{{
+constexpr std::array<NamedKey, 19> kKeyNames{{
     {"Left", Key::Left},
     {"Right", Key::Right},
     {"Up", Key::Up},
@@ -138,10 +138,17 @@ std::string ParseEvent(std::string_view line, ScriptedInputEvent& e) {
 }  // namespace
 
 Key KeyFromName(std::string_view name) {
-    for (const KeyName& k : kKeyNames) {
+    for (const NamedKey& k : kKeyNames) {
         if (k.name == name) return k.key;
     }
     return Key::Unknown;
+}
+
+std::string_view KeyName(Key key) {
+    for (const NamedKey& k : kKeyNames) {
+        if (k.key == key) return k.name;
+    }
+    return {};
 }
 
 // A problem's text as a terminal may show it: control bytes (and DEL) written as \xNN, so that a

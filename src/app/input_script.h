@@ -52,6 +52,8 @@ InputScript LoadInputScript(const std::string& path);
 
 // The engine's key of a script's key name ("Space", "Left", ...); Unknown for other names.
 engine::Key KeyFromName(std::string_view name);
+// The script's name of a key, the inverse of KeyFromName; empty for Unknown.
+std::string_view KeyName(engine::Key key);
 
 // Feeds a script frame by frame: each event goes into the frame's input state as the platform's
 // event pump would put it (keys; the mouse's left button or a finger) and to `listener` as the

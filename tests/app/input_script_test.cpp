@@ -76,6 +76,22 @@ TEST(InputScript, ParsesEachKindOfLine) {
     }
 }
 
+TEST(InputScript, EveryKeyHasOneNameThatReadsBackAsIt) {
+    for (int i = 0; i < static_cast<int>(engine::Key::Count); ++i) {
+        const auto key = static_cast<engine::Key>(i);
+        SCOPED_TRACE(i);
+        if (key == engine::Key::Unknown) {
+            EXPECT_TRUE(KeyName(key).empty());
+            continue;
+        }
+        ASSERT_FALSE(KeyName(key).empty());
+        EXPECT_EQ(KeyFromName(KeyName(key)), key);
+        const InputScript script = ParseInputScript("2 key down " + std::string(KeyName(key)), "keys.txt");
+        ASSERT_TRUE(script.ok());
+        EXPECT_EQ(script.events.front().key, key);
+    }
+}
+
 TEST(InputScript, EveryBadLineIsReportedWithItsFileAndLine) {
     struct Case {
         const char* line;
