@@ -24,7 +24,8 @@ std::string Line(const vf::ScriptedInputEvent& e) {
     switch (e.kind) {
         case Kind::KeyDown:
         case Kind::KeyUp:
-            return line + "key " + (e.kind == Kind::KeyDown ? "down " : "up ") + std::string(vf::KeyName(e.key));
+            return line + "key " + (e.kind == Kind::KeyDown ? "down " : "up ") +
+                   std::string(vf::KeyName(e.key));
         case Kind::Text:
             return line + "text " + e.text;
         case Kind::Tap:
