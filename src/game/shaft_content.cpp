@@ -5,15 +5,23 @@
 namespace vf {
 namespace {
 
+// kBuiltInEmptyPattern, or that name with a number when the patterns file uses it already: the
+// file's pattern keeps its name and the built-in row still gets an empty pattern of its own.
+std::string FreeBuiltInName(const std::vector<TrapPatternData>& patterns) {
+    std::string name = kBuiltInEmptyPattern;
+    for (int n = 2; HasPattern(patterns, name); ++n) name = kBuiltInEmptyPattern + std::to_string(n);
+    return name;
+}
+
 void EnsureFirstRow(ShaftContent& content, const std::string& difficultyFile) {
     if (!content.difficulty.empty() && content.difficulty.front().fileRow == 0) return;
     TrapPatternData empty;
-    empty.name = kBuiltInEmptyPattern;
+    empty.name = FreeBuiltInName(content.patterns);
     empty.height = 400;
     content.patterns.push_back(empty);
     DifficultyRowData row;
     row.lineCount = 3;
-    row.patterns.push_back(kBuiltInEmptyPattern);
+    row.patterns.push_back(empty.name);
     content.difficulty.insert(content.difficulty.begin(), row);
     content.errors.push_back(
         {difficultyFile, "row 0", "missing; a built-in row with one empty pattern is used"});

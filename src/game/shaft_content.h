@@ -20,7 +20,8 @@ struct ShaftContent {
     std::vector<ContentError> errors;
 };
 
-// Name of the pattern that stands in when the difficulty table has no usable first row.
+// Name of the pattern that stands in when the difficulty table has no usable first row (with a
+// number after it when the patterns file has a pattern of that name).
 inline constexpr const char* kBuiltInEmptyPattern = "BuiltInEmpty";
 
 // Reads trap_patterns.json, difficulty.json and shaft.json from dataDir. Never fails: whatever is

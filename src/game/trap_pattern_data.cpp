@@ -102,14 +102,14 @@ void ReadLaunchers(FieldReader& r, const nlohmann::json& list, TrapPatternData& 
     }
 }
 
+}  // namespace
+
 bool HasPattern(const std::vector<TrapPatternData>& patterns, const std::string& name) {
     for (const auto& p : patterns) {
         if (p.name == name) return true;
     }
     return false;
 }
-
-}  // namespace
 
 std::vector<TrapPatternData> ParseTrapPatterns(std::string_view contents, const std::string& fileName,
                                                std::vector<ContentError>& errors) {

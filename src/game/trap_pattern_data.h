@@ -54,6 +54,9 @@ inline constexpr float kShaftHalfWidth = 540;
 std::vector<TrapPatternData> ParseTrapPatterns(std::string_view contents, const std::string& fileName,
                                                std::vector<ContentError>& errors);
 
+// Whether one of `patterns` is called `name`.
+bool HasPattern(const std::vector<TrapPatternData>& patterns, const std::string& name);
+
 // Reads {"rows": [...]}. A row with a problem is reported (file and row) and dropped: unknown or
 // mistyped fields, pos not above the previous row's, lineCount below 1, no known pattern. Unknown
 // pattern names are reported and left out of their row.

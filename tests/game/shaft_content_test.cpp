@@ -179,6 +179,29 @@ TEST(ShaftContentFiles, ATableWithoutItsFirstRowStartsWithABuiltInEmptyPattern) 
                 empty.launchers.empty());
 }
 
+TEST(ShaftContentFiles, APatternNamedLikeTheBuiltInOneKeepsItsTrapsAndTheFirstRowStaysEmpty) {
+    const std::string patterns = R"({"patterns": [
+        {"name": "BuiltInEmpty", "height": 400, "blades": [{"x": 0, "y": -200}]},
+        {"name": "BuiltInEmpty2", "height": 300},
+        {"name": "Good", "height": 500}]})";
+    const std::string difficulty = R"({"rows": [{"pos": 0, "lineCount": 4, "patterns": ["Missing"]},
+        {"pos": 100, "lineCount": 3, "patterns": ["BuiltInEmpty", "Good"]}]})";
+    const vf::ShaftContent c = vf::ParseShaftContent(patterns, "p.json", difficulty, "d.json",
+                                                     Fixture("shaft_layers_mixed.json"), "s.json");
+    const std::vector<std::string> names = Names(c);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "names stay unique";
+    ASSERT_EQ(c.difficulty.size(), 2u);
+    ASSERT_EQ(c.difficulty[0].patterns.size(), 1u);
+    const auto first = std::find_if(c.patterns.begin(), c.patterns.end(), [&](const vf::TrapPatternData& p) {
+        return p.name == c.difficulty[0].patterns[0];
+    });
+    ASSERT_NE(first, c.patterns.end());
+    EXPECT_TRUE(first->blades.empty() && first->spears.empty() && first->rails.empty() &&
+                first->launchers.empty());
+    EXPECT_EQ(c.patterns.front().blades.size(), 1u) << "the file's pattern keeps its blade";
+    EXPECT_EQ(c.difficulty[1].patterns, (std::vector<std::string>{"BuiltInEmpty", "Good"}));
+}
+
 TEST(ShaftContentFiles, MissingOrDamagedFilesGiveErrorsAndAPlayableFallback) {
     const vf::ShaftContent missing =
         vf::LoadShaftContent(std::string(VF_TEST_FIXTURES) + "/shaft/no_such_dir");
