@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,17 @@ std::optional<std::string> MaybeText(FuzzedDataProvider& in, const std::string& 
     }
 }
 
+// A fresh copy of the template for one input. The fuzzer's own timer signal can interrupt the
+// copy's system call; it is then made again.
+void CopyTemplateTo(const fs::path& database) {
+    std::error_code error;
+    do {
+        error.clear();
+        fs::copy_file(Template(), database, fs::copy_options::overwrite_existing, error);
+    } while (error == std::errc::interrupted);
+    FUZZ_CHECK(!error);
+}
+
 const std::string* Pointer(const std::optional<std::string>& text) {
     return text ? &*text : nullptr;
 }
@@ -69,7 +81,7 @@ const std::string* Pointer(const std::optional<std::string>& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path database = Template().parent_path() / "requests.db";
-    fs::copy_file(Template(), database, fs::copy_options::overwrite_existing);
+    CopyTemplateTo(database);
     vf::coupons::ServerSettings settings;
     settings.database = database.string();
     settings.apiKey = kKey;
