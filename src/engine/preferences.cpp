@@ -112,7 +112,11 @@ bool Preferences::SetAsideDamaged() {
     const std::optional<std::string> name = FreeDamagedCopyName(m_Path);
     if (!name) return false;
     const std::string partial = *name + ".part";
-    fs::copy_file(m_Path, partial, fs::copy_options::overwrite_existing, ec);
+    // A signal that arrives during the copy interrupts it: it is then made again, as a write is.
+    do {
+        ec.clear();
+        fs::copy_file(m_Path, partial, fs::copy_options::overwrite_existing, ec);
+    } while (ec == std::errc::interrupted);
     if (!ec) fs::rename(partial, *name, ec);
     if (ec) {
         fs::remove(partial, ec);
