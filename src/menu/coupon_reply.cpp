@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -28,8 +29,10 @@ std::optional<long long> ResultCode(const nlohmann::json& result) {
     if (result.is_number_integer()) return result.get<long long>();
     if (result.is_number_float()) {
         const double v = result.get<double>();
-        if (v == static_cast<double>(static_cast<long long>(v))) return static_cast<long long>(v);
-        return std::nullopt;
+        // A number beyond a long long's range is no result code (and its cast would be undefined).
+        constexpr double kBeyond = 0x1p63;
+        if (!(v > -kBeyond && v < kBeyond) || v != std::trunc(v)) return std::nullopt;
+        return static_cast<long long>(v);
     }
     if (result.is_string()) return DecimalText(result.get<std::string>(), true);
     return std::nullopt;
