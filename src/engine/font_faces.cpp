@@ -72,7 +72,8 @@ std::vector<int> FindFontFaces(const std::string& path, std::span<const std::str
     size_t left = found.size();
     if (left == 0) return found;
     VisitFaces(path, [&](long index, const char* family) {
-        for (size_t i = 0; i < familyNames.size() && family != nullptr; ++i) {
+        if (family == nullptr) return true;  // a face that cannot be opened names nothing
+        for (size_t i = 0; i < familyNames.size(); ++i) {
             if (found[i] >= 0 || familyNames[i] != family) continue;
             found[i] = static_cast<int>(index);
             --left;

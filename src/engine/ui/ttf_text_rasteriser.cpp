@@ -78,8 +78,8 @@ TtfTextRasteriser::TtfTextRasteriser(std::string regularPath, std::string boldPa
     const FontFace faces[] = {FontFace::Korean, FontFace::Japanese};
     const std::string_view families[] = {FontFaceFamily(faces[0]), FontFaceFamily(faces[1])};
     const std::vector<int> regular = FindFontFaces(state_->regularPath, families);
-    const std::vector<int> bold =
-        state_->boldPath.empty() ? std::vector<int>{-1, -1} : FindFontFaces(state_->boldPath, families);
+    const std::vector<int> bold = state_->boldPath.empty() ? std::vector<int>(std::size(families), -1)
+                                                           : FindFontFaces(state_->boldPath, families);
     for (size_t i = 0; i < std::size(faces); ++i) {
         const auto slot = static_cast<size_t>(faces[i]);
         state_->regularIndex[slot] = regular[i];
