@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 constexpr float kDensity = 1.0f;
+static_assert(PhysicsWorld::kContactSkin >= 2 * b2_polygonRadius, "the skin holds both shapes' radii");
 constexpr std::size_t kReservedBodies = 512;
 constexpr std::size_t kReservedPairs = 64;
 
@@ -376,6 +377,20 @@ void PhysicsWorld::SetTransform(BodyId id, float x, float y, float angle) {
         return;
     }
     body->SetTransform(position, newAngle);
+}
+
+void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
+    assert(!m_impl->stepping && "bodies cannot be enabled or disabled during Step");
+    BodySlot* slot = m_impl->Resolve(id);
+    if (slot == nullptr || m_impl->stepping || slot->body->IsEnabled() == enabled) {
+        return;
+    }
+    slot->body->SetEnabled(enabled);
+}
+
+bool PhysicsWorld::IsEnabled(BodyId id) const {
+    const BodySlot* slot = m_impl->Resolve(id);
+    return slot != nullptr && slot->body->IsEnabled();
 }
 
 PhysicsVec2 PhysicsWorld::GetPosition(BodyId id) const {

@@ -40,6 +40,9 @@ public:
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
     static constexpr float kMinExtent = 0.001f;
+    // Shapes touch a little before their bounds meet (Box2D's skin round a box); a bounds test
+    // that is to tell whether two shapes may touch widens them by this much.
+    static constexpr float kContactSkin = 0.02f;
 
     explicit PhysicsWorld(float gravityX, float gravityY);
     ~PhysicsWorld();
@@ -63,6 +66,11 @@ public:
 
     // Moves the body at once (also a frozen one); contacts at the new place start on the next step.
     void SetTransform(BodyId id, float x, float y, float angle);
+    // A disabled body is out of the world until it is enabled again: it touches nothing (its
+    // touching trigger pairs end with an Exit on the next step) and moving it costs only the move.
+    // Bodies are enabled when made. Refused during Step.
+    void SetEnabled(BodyId id, bool enabled);
+    bool IsEnabled(BodyId id) const;
     PhysicsVec2 GetPosition(BodyId id) const;
     float GetAngle(BodyId id) const;
 

@@ -203,6 +203,29 @@ TEST_F(PhysicsWorldTest, LastingOverlapIsEnterOnceStayEveryStepAndExitWhenApart)
     EXPECT_TRUE(world.TriggerEvents().empty());
 }
 
+TEST_F(PhysicsWorldTest, ADisabledBodyTouchesNothingUntilEnabledAgainWhereverItWasMoved) {
+    const ColliderId player = BoxBody(BodyType::Dynamic, 0.0f, 0.0f, false);
+    const ColliderId trap = BoxBody(BodyType::Kinematic, 0.4f, 0.0f, true);
+    const BodyId trapBody = world.BodyOf(trap);
+    world.Step(kStep);
+    EXPECT_EQ(KindsOf(player), (Kinds{Kind::Enter, Kind::Stay}));
+
+    world.SetEnabled(trapBody, false);  // while touching: the pair ends
+    EXPECT_FALSE(world.IsEnabled(trapBody));
+    world.Step(kStep);
+    EXPECT_EQ(KindsOf(player), (Kinds{Kind::Exit}));
+    world.SetTransform(trapBody, kFar, 0.0f, 0.0f);
+    world.SetTransform(trapBody, 0.2f, 0.0f, 0.0f);  // back onto the player, still out of the world
+    world.Step(kStep);
+    EXPECT_TRUE(world.TriggerEvents().empty());
+
+    world.SetEnabled(trapBody, true);
+    EXPECT_TRUE(world.IsEnabled(trapBody));
+    world.Step(kStep);
+    EXPECT_EQ(KindsOf(player), (Kinds{Kind::Enter, Kind::Stay}));
+    EXPECT_FLOAT_EQ(world.GetWorldBounds(trap).min.x, -0.3f);
+}
+
 TEST_F(PhysicsWorldTest, DynamicBodyFallsThroughAStaticTrigger) {
     const BodyId body = Body(BodyType::Dynamic, 0.0f, 3.0f, 1.0f);
     const ColliderId player = world.AddBox(body, 0.5f, 0.5f, 0.0f, 0.0f, false);
