@@ -213,6 +213,7 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
     // What a deeper frame has more of: objects (pools filled so far) and colliders in play.
     state.counters["objects"] = static_cast<double>(app.engine().objectCount());
     state.counters["colliders"] = static_cast<double>(app.engine().physics().colliderCount());
+    state.counters["parked"] = static_cast<double>(app.engine().physics().parkedCount());
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["objects_made"] = static_cast<double>(app.engine().objectCount() - objectsBefore);
     state.counters["texts_rendered"] =

@@ -1,5 +1,6 @@
 #include "engine/physics_system.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -42,6 +43,14 @@ bool SameBits(Vec2 a, Vec2 b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
+PhysicsBounds Widened(const PhysicsBounds& b, float by) {
+    return {{b.min.x - by, b.min.y - by}, {b.max.x + by, b.max.y + by}};
+}
+
+bool Overlap(const PhysicsBounds& a, const PhysicsBounds& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
 Constraints ToWorld(RigidbodyConstraints c) {
     switch (c) {
         case RigidbodyConstraints::FreezeRotation:
@@ -57,21 +66,25 @@ Constraints ToWorld(RigidbodyConstraints c) {
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(Engine& engine)
-    : engine_(engine), world_(std::make_unique<PhysicsWorld>(0.0f, kDefaultGravityY)) {
+    : engine_(engine),
+      world_(std::make_unique<PhysicsWorld>(0.0f, kDefaultGravityY)),
+      gravity_{0.0f, kDefaultGravityY} {
     bodies_.reserve(kReserved);
     colliders_.reserve(kReserved);
     fixtureOwners_.reserve(kReserved);
+    zones_.reserve(kParkingZones);
 }
 
 PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::SetGravity(Vec2 g) {
+    gravity_ = g;
     world_->SetGravity(g.x, g.y);
 }
 
 void PhysicsSystem::FixedStep(float dt) {
     BindColliders();
-    PushTransforms();
+    PushTransforms(dt);
     world_->Step(dt);
     WriteBack();
     DispatchTriggers();
@@ -240,6 +253,7 @@ void PhysicsSystem::Bind(ColliderRecord& record, Rigidbody2D* rigidbody) {
     record.shapeVersion = collider.shapeVersion;
     collider.syncedVersion = object.transformVersion();
     record.bound = true;
+    record.parked = false;
 }
 
 void PhysicsSystem::Unbind(ColliderRecord& record) {
@@ -253,6 +267,7 @@ void PhysicsSystem::Unbind(ColliderRecord& record) {
     record.ownBody = {};
     record.rigidbody = nullptr;
     record.bound = false;
+    record.parked = false;
 }
 
 PhysicsSystem::Geometry PhysicsSystem::ComputeGeometry(const ColliderRecord& record) const {
@@ -286,7 +301,7 @@ PhysicsSystem::Geometry PhysicsSystem::ComputeGeometry(const ColliderRecord& rec
 
 // --- the step ----------------------------------------------------------------------------------
 
-void PhysicsSystem::PushTransforms() {
+void PhysicsSystem::PushTransforms(float dt) {
     for (BodyRecord& record : bodies_) {
         Rigidbody2D& body = *record.component;
         const GameObject& object = body.gameObject();
@@ -296,7 +311,97 @@ void PhysicsSystem::PushTransforms() {
         world_->SetTransform(record.id, record.position.x, record.position.y, record.angle);
         body.syncedVersion = object.transformVersion();
     }
-    for (ColliderRecord& record : colliders_) PushCollider(record);
+    for (ColliderRecord& record : colliders_) {
+        if (record.rigidbody) PushCollider(record);
+    }
+    GatherZones(dt);
+    for (ColliderRecord& record : colliders_) {
+        if (!record.rigidbody) PushOwnCollider(record);
+    }
+}
+
+// A rigidbody collider's zone: its bounds now, widened by the way its body may travel in the step
+// (gravity's share of it included), by the skin within which shapes already touch and by half its
+// own size as a margin. A collider is parked only outside twice that, so that one at the edge does
+// not go in and out of the world every step.
+void PhysicsSystem::GatherZones(float dt) {
+    zones_.clear();
+    zonesComplete_ = parking_;
+    for (const ColliderRecord& record : colliders_) {
+        if (!record.rigidbody || !zonesComplete_) continue;
+        if (zones_.size() == kParkingZones) {
+            zonesComplete_ = false;
+            break;
+        }
+        const Rigidbody2D& body = *record.rigidbody;
+        const PhysicsVec2 v = world_->GetLinearVelocity(RecordOf(body).id);
+        const float pull = std::hypot(gravity_.x, gravity_.y) * std::fabs(body.gravityScale()) * dt;
+        const float travel = (std::hypot(v.x, v.y) + pull) * dt;
+        const PhysicsBounds bounds = world_->GetWorldBounds(record.fixture);
+        const float size = std::max(bounds.max.x - bounds.min.x, bounds.max.y - bounds.min.y);
+        const float reach = travel + PhysicsWorld::kContactSkin + 0.5f * size;
+        if (!std::isfinite(reach)) {
+            zonesComplete_ = false;
+            break;
+        }
+        zones_.push_back({Widened(bounds, reach), Widened(bounds, 2 * reach)});
+    }
+}
+
+void PhysicsSystem::PushOwnCollider(ColliderRecord& record) {
+    if (!zonesComplete_) {
+        if (record.parked) world_->SetEnabled(record.ownBody, true);
+        record.parked = false;
+        PushCollider(record);
+        return;
+    }
+    const PhysicsBounds bounds = OwnBounds(record);
+    if (record.parked) {
+        if (!Meets(bounds, &Zone::reach)) return;
+        PushCollider(record);  // into place while still out of the world
+        world_->SetEnabled(record.ownBody, true);
+        record.parked = false;
+        return;
+    }
+    if (!Meets(bounds, &Zone::keep)) {
+        world_->SetEnabled(record.ownBody, false);
+        record.parked = true;
+        return;
+    }
+    PushCollider(record);
+}
+
+// Bounds that hold the collider's shape as its object's world matrix now places it: the world
+// box of the rotated (and scaled) local box, or a circle's radius under the larger scale.
+PhysicsBounds PhysicsSystem::OwnBounds(const ColliderRecord& record) const {
+    const Collider2D& collider = *record.component;
+    const Affine2D& m = collider.gameObject().WorldMatrix();
+    const Vec2 centre = m.Apply(collider.offset());
+    float hx = 0, hy = 0;
+    if (record.circle) {
+        const float r = std::fabs(static_cast<const CircleCollider2D&>(collider).radius());
+        hx = hy = r * std::fmax(std::fabs(m.a) + std::fabs(m.b), std::fabs(m.c) + std::fabs(m.d));
+    } else {
+        const Vec2 size = static_cast<const BoxCollider2D&>(collider).size();
+        const float w = 0.5f * std::fabs(size.x), h = 0.5f * std::fabs(size.y);
+        hx = std::fabs(m.a) * w + std::fabs(m.c) * h;
+        hy = std::fabs(m.b) * w + std::fabs(m.d) * h;
+    }
+    hx += PhysicsWorld::kMinExtent;
+    hy += PhysicsWorld::kMinExtent;
+    return {{centre.x - hx, centre.y - hy}, {centre.x + hx, centre.y + hy}};
+}
+
+// Bounds that are not finite meet every zone: such a collider stays in the world.
+bool PhysicsSystem::Meets(const PhysicsBounds& bounds, PhysicsBounds Zone::*side) const {
+    if (!std::isfinite(bounds.min.x + bounds.min.y + bounds.max.x + bounds.max.y)) return true;
+    return std::any_of(zones_.begin(), zones_.end(),
+                       [&](const Zone& zone) { return Overlap(bounds, zone.*side); });
+}
+
+std::size_t PhysicsSystem::parkedCount() const {
+    return static_cast<std::size_t>(std::count_if(colliders_.begin(), colliders_.end(),
+                                                  [](const ColliderRecord& r) { return r.parked; }));
 }
 
 void PhysicsSystem::PushCollider(ColliderRecord& record) {

@@ -28,7 +28,8 @@ class Rigidbody2D;
 //   1. colliders enabled since the last step (or whose rigidbody came or went) get their fixtures;
 //   2. every object whose transformVersion() changed since the last sync is pushed into the world:
 //      a body is teleported, a kinematic collider body follows, and a changed size, offset, world
-//      scale or trigger flag resizes or rebuilds the fixture;
+//      scale or trigger flag resizes or rebuilds the fixture (rigidbodies' colliders first, then
+//      colliders with a body of their own, each parked or brought back as below);
 //   3. the world steps;
 //   4. each body's new position and rotation are written into its object's world placement, and
 //      the resulting transform version is recorded so the move is not pushed back;
@@ -36,6 +37,15 @@ class Rigidbody2D;
 //      of a collider's rigidbody object when that is another object), only while both objects
 //      still resolve through their handles, are active and not being destroyed.
 // Removals (disable, destroy) take effect at once: their contacts end and report nothing more.
+//
+// Parking: a collider with a body of its own can only ever touch colliders of rigidbodies (the
+// world makes no contact between two bodies that are not dynamic). While its bounds are farther
+// from every rigidbody collider than that collider can travel in the step, with a margin of the
+// rigidbody collider's size, its body is taken out of the world and not pushed, so a shaft full of
+// moving traps costs a bounds test per trap and step. Before a step in which it could touch one, it is pushed
+// and put back; what it touches is reported as it would be without parking, though two pairs
+// that begin in the same step may be reported in another order. With more than kParkingZones
+// rigidbody colliders nothing is parked.
 // Nothing here allocates per step after warm-up.
 class PhysicsSystem {
 public:
@@ -44,9 +54,14 @@ public:
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
+    static constexpr std::size_t kParkingZones = 16;
+
     // World units per second squared; (0, -9.81) by default.
     void SetGravity(Vec2 g);
     void FixedStep(float dt);
+    // On by default; off, every collider stays in the world (from the next step).
+    void SetParking(bool on) { parking_ = on; }
+    std::size_t parkedCount() const;
     void OnObjectDeleted(GameObject& object);
 
     void AddBody(Rigidbody2D& body);
@@ -87,6 +102,13 @@ private:
         bool circle = false;
         bool trigger = false;
         bool bound = false;
+        bool parked = false;  // its own body is out of the world, far from every rigidbody
+    };
+    // Where a rigidbody collider may be by the end of a step: a collider with its own body whose
+    // bounds meet `reach` is put back into the world; one outside `keep` is parked.
+    struct Zone {
+        PhysicsBounds reach;
+        PhysicsBounds keep;
     };
     // Which collider a world fixture belongs to, by the fixture's slot.
     struct FixtureOwner {
@@ -97,8 +119,12 @@ private:
     void BindColliders();
     void Bind(ColliderRecord& record, Rigidbody2D* rigidbody);
     void Unbind(ColliderRecord& record);
-    void PushTransforms();
+    void PushTransforms(float dt);
     void PushCollider(ColliderRecord& record);
+    void GatherZones(float dt);
+    void PushOwnCollider(ColliderRecord& record);
+    PhysicsBounds OwnBounds(const ColliderRecord& record) const;
+    bool Meets(const PhysicsBounds& bounds, PhysicsBounds Zone::*side) const;
     void WriteBack();
     void DispatchTriggers();
     Collider2D* ResolveCollider(ColliderId id, uint64_t userData) const;
@@ -115,7 +141,11 @@ private:
     std::vector<BodyRecord> bodies_;
     std::vector<ColliderRecord> colliders_;
     std::vector<FixtureOwner> fixtureOwners_;
-    bool rebindAll_ = false;  // a rigidbody came: colliders below it may have to move onto it
+    std::vector<Zone> zones_;
+    Vec2 gravity_;
+    bool parking_ = true;
+    bool zonesComplete_ = false;  // every rigidbody collider has its zone: parking may go on
+    bool rebindAll_ = false;      // a rigidbody came: colliders below it may have to move onto it
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics_system.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -432,6 +434,94 @@ TEST_F(PhysicsSystemTest, ColliderMovesOntoARigidbodyAddedLaterAndOffWhenItIsDis
     FixedSteps(1);
     EXPECT_EQ(player->WorldPosition(), (Vec2{500 * kPixel, 0}));
     EXPECT_EQ(playerLog->stays, 2);
+}
+
+// A body that wanders among traps on their own bodies, some circles far off their centre, some
+// long turning boxes, each on its own path in and out of the body's reach; one trap jumps onto the body and
+// away. Returns every trigger call, step by step, each step's calls sorted (parking may report pairs that
+// begin together in another order); `mostParked` gets the most traps parked at once.
+std::vector<std::string> TouchesOfWanderingTraps(bool parking, std::size_t& mostParked) {
+    std::vector<std::string> log;
+    engine::FakeClock clock;
+    engine::Engine engine{clock};
+    engine.physics().SetParking(parking);
+    GameObject* root = engine.CreateObject("root");
+    root->SetLocalScale({kPixel, kPixel, 1});
+    GameObject* player = engine.CreateObject("player", root);
+    auto* body = player->AddComponent<Rigidbody2D>();
+    body->SetGravityScale(0);
+    player->AddComponent<BoxCollider2D>()->SetSize({50, 120});
+    std::vector<GameObject*> traps;
+    for (int i = 0; i < 14; ++i) {
+        GameObject* trap = engine.CreateObject("trap" + std::to_string(i), root);
+        if (i % 2 == 0) {
+            auto* circle = trap->AddComponent<CircleCollider2D>();
+            circle->SetRadius(15.0f + static_cast<float>(i));
+            circle->SetOffset({i % 4 == 0 ? 200.0f : 0.0f, 0});
+            circle->SetTrigger(true);
+        } else {
+            auto* box = trap->AddComponent<BoxCollider2D>();
+            box->SetSize({16, 400});
+            box->SetTrigger(true);
+        }
+        trap->AddComponent<TriggerNotes>(&log, trap->name());
+        traps.push_back(trap);
+    }
+    mostParked = 0;
+    for (int step = 0; step < 400; ++step) {
+        if (step % 50 == 0)
+            body->SetVelocity({step % 100 == 0 ? 1.5f : -1.5f, step % 150 == 0 ? 0.8f : -0.6f});
+        const float t = static_cast<float>(step);
+        for (std::size_t i = 0; i < traps.size(); ++i) {
+            const float k = static_cast<float>(i);
+            const Vec2 centre{-650 + 100 * k, 250.0f * static_cast<float>(static_cast<int>(i % 3) - 1)};
+            traps[i]->SetLocalPosition({centre.x + 700 * std::sin(0.03f * t * (1 + k / 4) + k),
+                                        centre.y + 220 * std::cos(0.05f * t + k), 0});
+            traps[i]->SetLocalRotation(7 * t * (i % 2 == 1 ? 1.0f : 0.0f));
+        }
+        if (step == 120 || step == 121) {
+            const Vec2 at = player->WorldPosition();
+            // Its circle, 200 pixels off its centre, sits on the body.
+            traps[0]->SetLocalPosition({at.x / kPixel - 200, at.y / kPixel, 0});
+        }
+        const std::size_t mark = log.size();
+        clock.Advance(kStep);
+        engine.RunFrame();
+        std::sort(log.begin() + static_cast<std::ptrdiff_t>(mark), log.end());
+        log.push_back("--");
+        mostParked = std::max(mostParked, engine.physics().parkedCount());
+    }
+    return log;
+}
+
+TEST(PhysicsParking, TrapsFarFromEveryBodyAreParkedAndEveryTouchIsReportedAsWithoutParking) {
+    std::size_t parkedWith = 0, parkedWithout = 0;
+    const std::vector<std::string> parked = TouchesOfWanderingTraps(true, parkedWith);
+    const std::vector<std::string> unparked = TouchesOfWanderingTraps(false, parkedWithout);
+    EXPECT_EQ(parked, unparked);
+    EXPECT_EQ(parkedWithout, 0u);
+    EXPECT_GE(parkedWith, 8u);
+    // The scene is not idle: traps come and go, and the one that jumps onto the body is seen.
+    EXPECT_GE(std::count_if(parked.begin(), parked.end(),
+                            [](const std::string& e) { return e.find(":enter:") != std::string::npos; }),
+              20);
+    EXPECT_NE(std::find(parked.begin(), parked.end(), "trap0:enter:player"), parked.end());
+}
+
+TEST_F(PhysicsSystemTest, ASolidColliderAFastBodyCouldReachInOneStepIsNotParked) {
+    // The ball falls nearly 2 units (over 300 pixels) a step: the ledge is within one step's reach
+    // long before the ball's own size would bring it near, and it must be in the world to stop it.
+    GameObject* ball = Object("ball", {0, 0});
+    Rigidbody2D* body = Body(ball, RigidbodyConstraints::None);
+    Circle(ball, 10, false);
+    body->SetVelocity({0, -90});
+    GameObject* ledge = Object("ledge", {0, -1500});
+    Box(ledge, {400, 4}, false);
+
+    FixedSteps(30);
+
+    EXPECT_GT(ball->WorldPosition().y, -1500 * kPixel);
+    EXPECT_LT(ball->WorldPosition().y, -1470 * kPixel);
 }
 
 TEST_F(PhysicsSystemTest, GravityIsSettable) {
