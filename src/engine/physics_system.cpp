@@ -326,13 +326,11 @@ void PhysicsSystem::PushTransforms(float dt) {
 // not go in and out of the world every step.
 void PhysicsSystem::GatherZones(float dt) {
     zones_.clear();
-    zonesComplete_ = parking_;
+    zonesComplete_ = false;
+    if (!parking_) return;
     for (const ColliderRecord& record : colliders_) {
-        if (!record.rigidbody || !zonesComplete_) continue;
-        if (zones_.size() == kParkingZones) {
-            zonesComplete_ = false;
-            break;
-        }
+        if (!record.rigidbody) continue;
+        if (zones_.size() == kParkingZones) return;
         const Rigidbody2D& body = *record.rigidbody;
         const PhysicsVec2 v = world_->GetLinearVelocity(RecordOf(body).id);
         const float pull = std::hypot(gravity_.x, gravity_.y) * std::fabs(body.gravityScale()) * dt;
@@ -340,12 +338,10 @@ void PhysicsSystem::GatherZones(float dt) {
         const PhysicsBounds bounds = world_->GetWorldBounds(record.fixture);
         const float size = std::max(bounds.max.x - bounds.min.x, bounds.max.y - bounds.min.y);
         const float reach = travel + PhysicsWorld::kContactSkin + 0.5f * size;
-        if (!std::isfinite(reach)) {
-            zonesComplete_ = false;
-            break;
-        }
+        if (!std::isfinite(reach)) return;
         zones_.push_back({Widened(bounds, reach), Widened(bounds, 2 * reach)});
     }
+    zonesComplete_ = true;
 }
 
 void PhysicsSystem::PushOwnCollider(ColliderRecord& record) {

@@ -41,11 +41,11 @@ class Rigidbody2D;
 // Parking: a collider with a body of its own can only ever touch colliders of rigidbodies (the
 // world makes no contact between two bodies that are not dynamic). While its bounds are farther
 // from every rigidbody collider than that collider can travel in the step, with a margin of the
-// rigidbody collider's size, its body is taken out of the world and not pushed, so a shaft full of
-// moving traps costs a bounds test per trap and step. Before a step in which it could touch one, it is pushed
-// and put back; what it touches is reported as it would be without parking, though two pairs
-// that begin in the same step may be reported in another order. With more than kParkingZones
-// rigidbody colliders nothing is parked.
+// rigidbody collider's size, its body is taken out of the world and not pushed: many moving
+// triggers far from every body then cost a bounds test each per step. Before a step in which it
+// could touch one, it is pushed and put back. What it touches is reported as it would be without
+// parking, though two pairs that begin in the same step may be reported in another order. With
+// more than kParkingZones rigidbody colliders nothing is parked.
 // Nothing here allocates per step after warm-up.
 class PhysicsSystem {
 public:

@@ -524,6 +524,26 @@ TEST_F(PhysicsSystemTest, ASolidColliderAFastBodyCouldReachInOneStepIsNotParked)
     EXPECT_LT(ball->WorldPosition().y, -1470 * kPixel);
 }
 
+TEST_F(PhysicsSystemTest, WithMoreRigidbodyCollidersThanZonesNothingIsParked) {
+    // The last body's zone would be the one left out: a trap next to it only is kept in the world.
+    const std::size_t bodies = engine::PhysicsSystem::kParkingZones + 1;
+    GameObject* last = nullptr;
+    for (std::size_t i = 0; i < bodies; ++i) {
+        last = Object("body", {0, 1000.0f * static_cast<float>(i)});
+        Body(last, RigidbodyConstraints::FreezeAll);
+        Box(last, {50, 50}, false);
+    }
+    GameObject* trap = Object("trap", {0, 1000.0f * static_cast<float>(bodies) + 500});
+    Box(trap, {50, 50}, true);
+    auto* trapLog = trap->AddComponent<TriggerLog>();
+    FixedSteps(2);
+    EXPECT_EQ(engine.physics().parkedCount(), 0u);
+
+    trap->SetLocalPosition({0, last->localPosition().y, 0});
+    FixedSteps(1);
+    EXPECT_EQ(trapLog->enters, 1);
+}
+
 TEST_F(PhysicsSystemTest, GravityIsSettable) {
     engine.physics().SetGravity({0, 0});
     GameObject* ball = Object("ball", {0, 0});
