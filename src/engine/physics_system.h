@@ -44,8 +44,11 @@ class Rigidbody2D;
 // rigidbody collider's size, its body is taken out of the world and not pushed: many moving
 // triggers far from every body then cost a bounds test each per step. Before a step in which it
 // could touch one, it is pushed and put back. What it touches is reported as it would be without
-// parking, though two pairs that begin in the same step may be reported in another order. With
-// more than kParkingZones rigidbody colliders nothing is parked.
+// parking, though two pairs that begin in the same step may be reported in another order. A
+// body's turn is not counted in its travel (bodies here turn only by contacts): a fixture far off
+// its body's centre that turns fast could sweep into a parked solid collider within one step
+// without the world's time-of-impact stop. With more than kParkingZones rigidbody colliders
+// nothing is parked.
 // Nothing here allocates per step after warm-up.
 class PhysicsSystem {
 public:
