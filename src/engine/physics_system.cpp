@@ -344,27 +344,23 @@ void PhysicsSystem::GatherZones(float dt) {
     zonesComplete_ = true;
 }
 
+// Without complete zones every collider is in the world; with them, one stays out (or goes out)
+// while it is far from them all. One that comes back is first pushed into place while still out.
 void PhysicsSystem::PushOwnCollider(ColliderRecord& record) {
-    if (!zonesComplete_) {
-        if (record.parked) world_->SetEnabled(record.ownBody, true);
-        record.parked = false;
-        PushCollider(record);
-        return;
-    }
-    const PhysicsBounds bounds = OwnBounds(record);
-    if (record.parked) {
-        if (!Meets(bounds, &Zone::reach)) return;
-        PushCollider(record);  // into place while still out of the world
-        world_->SetEnabled(record.ownBody, true);
-        record.parked = false;
-        return;
-    }
-    if (!Meets(bounds, &Zone::keep)) {
-        world_->SetEnabled(record.ownBody, false);
-        record.parked = true;
-        return;
+    if (zonesComplete_) {
+        const PhysicsBounds bounds = OwnBounds(record);
+        if (record.parked && !Meets(bounds, &Zone::reach)) return;
+        if (!record.parked && !Meets(bounds, &Zone::keep)) {
+            world_->SetEnabled(record.ownBody, false);
+            record.parked = true;
+            return;
+        }
     }
     PushCollider(record);
+    if (record.parked) {  // a rebuilt fixture comes with a body of its own, already in the world
+        world_->SetEnabled(record.ownBody, true);
+        record.parked = false;
+    }
 }
 
 // Bounds that hold the collider's shape as its object's world matrix now places it: the world
