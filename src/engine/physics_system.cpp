@@ -365,9 +365,13 @@ void PhysicsSystem::PushOwnCollider(ColliderRecord& record) {
 
 // Bounds that hold the collider's shape as its object's world matrix now places it: the world
 // box of the rotated (and scaled) local box, or a circle's radius under the larger scale.
-PhysicsBounds PhysicsSystem::OwnBounds(const ColliderRecord& record) const {
+PhysicsBounds PhysicsSystem::OwnBounds(ColliderRecord& record) const {
     const Collider2D& collider = *record.component;
-    const Affine2D& m = collider.gameObject().WorldMatrix();
+    const GameObject& object = collider.gameObject();
+    if (record.ownBoundsShape == collider.shapeVersion &&
+        record.ownBoundsTransform == object.transformVersion())
+        return record.ownBounds;
+    const Affine2D& m = object.WorldMatrix();
     const Vec2 centre = m.Apply(collider.offset());
     float hx = 0, hy = 0;
     if (record.circle) {
@@ -381,14 +385,19 @@ PhysicsBounds PhysicsSystem::OwnBounds(const ColliderRecord& record) const {
     }
     hx += PhysicsWorld::kMinExtent;
     hy += PhysicsWorld::kMinExtent;
-    return {{centre.x - hx, centre.y - hy}, {centre.x + hx, centre.y + hy}};
+    record.ownBounds = {{centre.x - hx, centre.y - hy}, {centre.x + hx, centre.y + hy}};
+    record.ownBoundsTransform = object.transformVersion();
+    record.ownBoundsShape = collider.shapeVersion;
+    return record.ownBounds;
 }
 
 // Bounds that are not finite meet every zone: such a collider stays in the world.
 bool PhysicsSystem::Meets(const PhysicsBounds& bounds, PhysicsBounds Zone::*side) const {
     if (!std::isfinite(bounds.min.x + bounds.min.y + bounds.max.x + bounds.max.y)) return true;
-    return std::any_of(zones_.begin(), zones_.end(),
-                       [&](const Zone& zone) { return Overlap(bounds, zone.*side); });
+    for (const Zone& zone : zones_) {
+        if (Overlap(bounds, zone.*side)) return true;
+    }
+    return false;
 }
 
 std::size_t PhysicsSystem::parkedCount() const {

@@ -102,6 +102,11 @@ private:
         Geometry geometry;
         Vec2 axisX, axisY;  // the world matrix's linear part the geometry was computed from
         uint64_t shapeVersion = 0;
+        // OwnBounds as last worked out, and the object's transform and collider's shape versions
+        // then: an object that has not moved keeps its bounds.
+        PhysicsBounds ownBounds;
+        uint64_t ownBoundsTransform = 0;
+        uint64_t ownBoundsShape = 0;
         bool circle = false;
         bool trigger = false;
         bool bound = false;
@@ -126,7 +131,7 @@ private:
     void PushCollider(ColliderRecord& record);
     void GatherZones(float dt);
     void PushOwnCollider(ColliderRecord& record);
-    PhysicsBounds OwnBounds(const ColliderRecord& record) const;
+    PhysicsBounds OwnBounds(ColliderRecord& record) const;
     bool Meets(const PhysicsBounds& bounds, PhysicsBounds Zone::*side) const;
     void WriteBack();
     void DispatchTriggers();

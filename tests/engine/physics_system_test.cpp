@@ -524,6 +524,21 @@ TEST_F(PhysicsSystemTest, ASolidColliderAFastBodyCouldReachInOneStepIsNotParked)
     EXPECT_LT(ball->WorldPosition().y, -1470 * kPixel);
 }
 
+TEST_F(PhysicsSystemTest, AParkedColliderThatGrowsOntoABodyWithoutMovingComesBack) {
+    GameObject* ball = Object("ball", {0, 0});
+    Body(ball, RigidbodyConstraints::FreezeAll);
+    Circle(ball, 40, false);
+    GameObject* trap = Object("trap", {0, 600});
+    CircleCollider2D* reach = Circle(trap, 20, true);
+    auto* trapLog = trap->AddComponent<TriggerLog>();
+    FixedSteps(2);
+    ASSERT_EQ(engine.physics().parkedCount(), 1u);
+    reach->SetRadius(580);  // its object stays where it was
+    FixedSteps(1);
+    EXPECT_EQ(engine.physics().parkedCount(), 0u);
+    EXPECT_EQ(trapLog->enters, 1);
+}
+
 TEST_F(PhysicsSystemTest, WithMoreRigidbodyCollidersThanZonesNothingIsParked) {
     // The last body's zone would be the one left out: a trap next to it only is kept in the world.
     const std::size_t bodies = engine::PhysicsSystem::kParkingZones + 1;
