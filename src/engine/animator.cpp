@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui/graphic.h"
@@ -26,6 +27,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FlipBook(std::string name, std::ve
 void Animator::AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed) {
     states_.push_back({std::move(name), std::move(clip), speed, {}, {}, {}});
     if (current_ < 0) current_ = 0;
+    transitionsResolved_ = false;
 }
 
 void Animator::AddTransition(std::string from, std::string to, std::string trigger, std::string boolName,
@@ -34,6 +36,25 @@ void Animator::AddTransition(std::string from, std::string to, std::string trigg
     if (!boolName.empty()) FindParam(boolName, false, true);
     transitions_.push_back(
         {std::move(from), std::move(to), std::move(trigger), std::move(boolName), boolValue});
+    transitionsResolved_ = false;
+}
+
+int Animator::ParamIndex(std::string_view name) const {
+    for (size_t i = 0; i < params_.size(); ++i) {
+        if (params_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Animator::ResolveTransitions() {
+    for (Transition& t : transitions_) {
+        const int from = FindState(t.from);
+        t.fromState = t.from.empty() ? kAnyState : (from >= 0 ? from : kNoState);
+        const int to = FindState(t.to);
+        t.toState = to >= 0 ? to : kNoState;
+        t.param = ParamIndex(!t.trigger.empty() ? t.trigger : t.boolName);
+    }
+    transitionsResolved_ = true;
 }
 
 int Animator::FindState(std::string_view name) const {
@@ -99,25 +120,31 @@ void Animator::Update() {
     stateTime_ += dt * s.speed;
     const bool ended = !s.clip->loop && stateTime_ >= s.clip->length;
     CheckTransitions(ended);
-    Evaluate();
+    culled_ = OutOfView();
+    if (!culled_) Evaluate();
+}
+
+bool Animator::OutOfView() const {
+    return cullMargin_ >= 0 && !engine().views().Near(gameObject().WorldPosition(), cullMargin_);
 }
 
 void Animator::CheckTransitions(bool ended) {
+    if (transitions_.empty()) return;
+    if (!transitionsResolved_) ResolveTransitions();
     for (const auto& t : transitions_) {
-        if (!t.from.empty() && t.from != currentState()) continue;
+        if (t.fromState != kAnyState && t.fromState != current_) continue;
         bool fire;
         if (!t.trigger.empty()) {
-            Param* p = FindParam(t.trigger, true, false);
+            Param* p = t.param >= 0 ? &params_[t.param] : nullptr;
             fire = p && p->value;
             if (fire) p->value = false;
         } else if (!t.boolName.empty()) {
-            fire = GetBool(t.boolName) == t.boolValue && currentState() != t.to;
+            fire = t.param >= 0 && params_[t.param].value == t.boolValue && current_ != t.toState;
         } else {
             fire = ended;
         }
         if (fire) {
-            const int to = FindState(t.to);
-            if (to >= 0) Enter(to);
+            if (t.toState >= 0) Enter(t.toState);
             return;
         }
     }

@@ -77,6 +77,13 @@ public:
     void SetUnscaledTime(bool unscaled) { unscaledTime_ = unscaled; }
     // Applies the current state at its current time (also done every frame).
     void Evaluate();
+    // For clips that only change how things look: while the animator's object is more than `margin`
+    // world units outside every camera's view, its time and transitions go on but its clip is not
+    // applied; the first frame it is near a view again applies the clip at its time then, as if it
+    // had been applied all along. Negative (the default): applied every frame wherever it is.
+    void SetCullMargin(float margin) { cullMargin_ = margin; }
+    // Whether the last frame left the clip unapplied.
+    bool culled() const { return culled_; }
 
 protected:
     void OnEnable() override;
@@ -94,7 +101,13 @@ private:
     struct Transition {
         std::string from, to, trigger, boolName;
         bool boolValue;
+        // The names above as indexes, worked out when states or transitions were last added.
+        int fromState = kAnyState;
+        int toState = kNoState;
+        int param = -1;  // the trigger's or boolean's
     };
+    static constexpr int kAnyState = -1;
+    static constexpr int kNoState = -2;
     struct Param {
         std::string name;
         bool value;
@@ -106,13 +119,20 @@ private:
     void Enter(int state);
     void ResolveTargets(State& s);
     void CheckTransitions(bool ended);
+    void ResolveTransitions();
+    int ParamIndex(std::string_view name) const;
 
     std::vector<State> states_;
     std::vector<Transition> transitions_;
     std::vector<Param> params_;
+    bool OutOfView() const;
+
     int current_ = -1;
     float stateTime_ = 0;
+    float cullMargin_ = -1;
     bool unscaledTime_ = false;
+    bool culled_ = false;
+    bool transitionsResolved_ = false;
 };
 
 }  // namespace engine

@@ -6,10 +6,12 @@
 namespace engine {
 
 void Camera::OnEnable() {
+    engine().views().Add(*this);
     if (RenderSystem* r = engine().render()) r->AddCamera(*this);
 }
 
 void Camera::OnDisable() {
+    engine().views().Remove(*this);
     if (RenderSystem* r = engine().render()) r->RemoveCamera(*this);
 }
 

@@ -248,6 +248,7 @@ void Engine::RunFrame() {
 }
 
 void Engine::RunSteps() {
+    views_.BeginFrame();
     SampleClock();
     RunFixedSteps();
     RunStarts();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/camera_views.h"
 #include "engine/clock.h"
 #include "engine/fwd.h"
 #include "engine/input.h"
@@ -53,6 +54,9 @@ public:
     PhysicsSystem& physics() { return *physics_; }
     // Canvases, pointer routing, text cache and text input of the UI layer.
     UiSystem& ui() { return *ui_; }
+    // What the enabled cameras show, drawn or not.
+    const CameraViews& views() const { return views_; }
+    CameraViews& views() { return views_; }
 
     // Optional services, owned by the application; absent in most tests.
     Preferences* preferences() const { return preferences_; }
@@ -149,6 +153,7 @@ private:
     TemplateRegistry templates_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<UiSystem> ui_;
+    CameraViews views_;
     Preferences* preferences_ = nullptr;
     AudioSystem* audio_ = nullptr;
     RenderSystem* render_ = nullptr;

@@ -21,6 +21,10 @@ namespace {
 
 constexpr engine::Color kShadow{0, 0, 0, 0.35f};
 constexpr float kBladeRadius = 60;
+// Trap animations only change how a trap looks; off screen they wait. A world unit (192 design
+// pixels, a tenth of the view's height) is more than half a blade's or a launcher's picture with its
+// shadow, and more than a frame's scroll, so every trap that shows in a frame was animated in it.
+constexpr float kAnimationCullMargin = 1;
 
 engine::GameObject* Child(engine::GameObject& parent, const char* name, engine::Vec3 pos = {}) {
     engine::GameObject* o = parent.engine().CreateObject(name, &parent);
@@ -70,7 +74,9 @@ std::shared_ptr<const engine::AnimationClip> SpinClip() {
 }
 
 void Spinning(engine::GameObject& o) {
-    o.AddComponent<engine::Animator>()->AddState("Spin", SpinClip());
+    auto* animator = o.AddComponent<engine::Animator>();
+    animator->AddState("Spin", SpinClip());
+    animator->SetCullMargin(kAnimationCullMargin);
 }
 
 // A blade that spins on its own, drawn from frames that hold it at each turn with its shadow
@@ -156,6 +162,7 @@ void BuildArrowLauncher(engine::GameObject& root) {
         GameTrapPieceArrowLauncher::valLauncherAnimation,
         Frames(GameTrapPieceArrowLauncher::valLauncherAnimation, {"launcher_1", "launcher_2"}, 2, false));
     animator->AddTransition(GameTrapPieceArrowLauncher::valLauncherAnimation, "Idle", "");
+    animator->SetCullMargin(kAnimationCullMargin);
     launcher->m_LauncherAnimator = animator;
 }
 

@@ -1,0 +1,31 @@
+#include "engine/camera_views.h"
+
+#include <algorithm>
+
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/render_types.h"
+
+namespace engine {
+
+void CameraViews::Add(Camera& camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+    stale_ = true;
+}
+
+void CameraViews::Remove(Camera& camera) {
+    std::erase(cameras_, &camera);
+    stale_ = true;
+}
+
+void CameraViews::TakeViews() const {
+    constexpr float kAspect = static_cast<float>(kDesignWidth) / static_cast<float>(kDesignHeight);
+    views_.clear();
+    for (const Camera* camera : cameras_) {
+        const float halfHeight = std::fabs(camera->orthographicSize());
+        views_.push_back({camera->gameObject().WorldPosition(), {halfHeight * kAspect, halfHeight}});
+    }
+    stale_ = false;
+}
+
+}  // namespace engine
