@@ -121,12 +121,11 @@ private:
     void CheckTransitions(bool ended);
     void ResolveTransitions();
     int ParamIndex(std::string_view name) const;
+    bool OutOfView() const;
 
     std::vector<State> states_;
     std::vector<Transition> transitions_;
     std::vector<Param> params_;
-    bool OutOfView() const;
-
     int current_ = -1;
     float stateTime_ = 0;
     float cullMargin_ = -1;

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+CameraViews::CameraViews() {
+    cameras_.reserve(8);
+    views_.reserve(8);
+}
+
 void CameraViews::Add(Camera& camera) {
     if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
     stale_ = true;

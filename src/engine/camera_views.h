@@ -15,8 +15,11 @@ class Camera;
 // for what can be seen is done for every picture that may be taken.
 class CameraViews {
 public:
+    CameraViews();
     void Add(Camera& camera);
     void Remove(Camera& camera);
+    // The enabled cameras, in the order they were enabled.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
     // The engine calls this as a frame begins: the rectangles are taken again at the frame's first
     // question, and stand for the rest of it (a camera moves little within a frame).
     void BeginFrame() { stale_ = true; }

@@ -50,8 +50,6 @@ public:
 
     virtual void AddSprite(SpriteRenderer& /*sprite*/) {}
     virtual void RemoveSprite(SpriteRenderer& /*sprite*/) {}
-    virtual void AddCamera(Camera& /*camera*/) {}
-    virtual void RemoveCamera(Camera& /*camera*/) {}
 
 private:
     struct NameHash {

@@ -62,7 +62,6 @@ bool Outside(const std::array<Vec2, 4>& corners, const RectF& visible) {
 SpriteRenderSystem::SpriteRenderSystem(Engine& engine, Renderer& renderer)
     : engine_(engine), renderer_(renderer) {
     sprites_.reserve(1024);
-    cameras_.reserve(8);
     // Never reallocated, so an overlay that adds another while drawing stays where it is.
     overlays_.reserve(kMaxOverlays);
     sortedCameras_.reserve(8);
@@ -127,19 +126,11 @@ void SpriteRenderSystem::CompactSprites() {
     holes_ = 0;
 }
 
-void SpriteRenderSystem::AddCamera(Camera& camera) {
-    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
-}
-
-void SpriteRenderSystem::RemoveCamera(Camera& camera) {
-    std::erase(cameras_, &camera);
-}
-
 // Ascending depth; equal depths keep their enable order. An insertion sort: there are few
 // cameras, and it needs no scratch memory.
 void SpriteRenderSystem::SortCameras() {
     sortedCameras_.clear();
-    for (Camera* c : cameras_) {
+    for (Camera* c : engine_.views().cameras()) {
         if (c->offscreenOnly() || !c->isActiveAndEnabled()) continue;
         auto at = sortedCameras_.end();
         while (at != sortedCameras_.begin() && (*(at - 1))->depth() > c->depth()) --at;

@@ -26,8 +26,9 @@ class SpriteRenderer;
 // pixels, and design y grows downwards. Sprites sort by sorting order; equal orders keep the
 // order in which the sprites were last enabled. Quads wholly outside the view are skipped.
 //
-// Constructing one sets it as the engine's render system, so sprites and cameras enabled from
-// then on register with it; destroying it unsets it. Set it up before building the scenes.
+// Constructing one sets it as the engine's render system, so sprites enabled from then on register
+// with it; destroying it unsets it. Set it up before building the scenes. It draws the engine's
+// enabled cameras (Engine::views()).
 class SpriteRenderSystem : public RenderSystem {
 public:
     // Draws after the world with sort keys in [sortBase, sortBase + kOverlaySortSpan).
@@ -54,8 +55,6 @@ public:
     void KeepAtlases(std::span<const std::string> names, bool all) override;
     void AddSprite(SpriteRenderer& sprite) override;
     void RemoveSprite(SpriteRenderer& sprite) override;
-    void AddCamera(Camera& camera) override;
-    void RemoveCamera(Camera& camera) override;
 
     // Overlays beyond kMaxOverlays are refused (an id of -1). Removing is safe from inside an
     // overlay; it takes effect after the overlays of this frame.
@@ -109,7 +108,6 @@ private:
     Renderer& renderer_;
     std::vector<SpriteRenderer*> sprites_;  // enable order; null holes until compacted
     std::size_t holes_ = 0;
-    std::vector<Camera*> cameras_;
     std::vector<Camera*> sortedCameras_;
     std::vector<OverlayEntry> overlays_;
     OverlayId nextOverlayId_ = 0;
