@@ -25,7 +25,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FlipBook(std::string name, std::ve
 }
 
 void Animator::AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed) {
-    states_.push_back({std::move(name), std::move(clip), speed, {}, {}, {}});
+    states_.push_back({std::move(name), std::move(clip), speed, {}, {}});
     if (current_ < 0) current_ = 0;
     transitionsResolved_ = false;
 }
@@ -125,7 +125,13 @@ void Animator::Update() {
 }
 
 bool Animator::OutOfView() const {
-    return cullMargin_ >= 0 && !engine().views().Near(gameObject().WorldPosition(), cullMargin_);
+    if (cullMargin_ < 0) return false;
+    const GameObject& self = gameObject();
+    if (viewPositionVersion_ != self.transformVersion()) {
+        viewPosition_ = self.WorldPosition();
+        viewPositionVersion_ = self.transformVersion();
+    }
+    return !engine().views().Near(viewPosition_, cullMargin_);
 }
 
 void Animator::CheckTransitions(bool ended) {
@@ -153,15 +159,23 @@ void Animator::CheckTransitions(bool ended) {
 void Animator::ResolveTargets(State& s) {
     if (!s.spriteTargets.empty() || !s.curveTargets.empty()) return;
     GameObject& self = gameObject();
-    for (const auto& track : s.clip->sprites)
-        s.spriteTargets.push_back(track.target.empty() ? &self : self.Find(track.target));
-    s.spriteRenderers.assign(s.spriteTargets.size(), nullptr);
-    for (const auto& track : s.clip->curves)
-        s.curveTargets.push_back(track.target.empty() ? &self : self.Find(track.target));
+    const auto target = [&self](const std::string& path) {
+        return Target{path.empty() ? &self : self.Find(path)};
+    };
+    for (const auto& track : s.clip->sprites) s.spriteTargets.push_back(target(track.target));
+    for (const auto& track : s.clip->curves) s.curveTargets.push_back(target(track.target));
 }
 
-namespace {
-void ApplyProperty(GameObject& o, AnimatedProperty p, float v) {
+void Animator::LookUpComponents(Target& target) {
+    const size_t count = target.object->behaviours().size();
+    if (target.lookedUpAmong == count) return;
+    target.sprite = target.object->GetComponent<SpriteRenderer>();
+    target.graphic = target.sprite ? nullptr : target.object->GetComponent<Graphic>();
+    target.lookedUpAmong = count;
+}
+
+void Animator::ApplyProperty(Target& target, AnimatedProperty p, float v) {
+    GameObject& o = *target.object;
     Vec3 pos = o.localPosition();
     Vec3 scale = o.localScale();
     switch (p) {
@@ -189,8 +203,9 @@ void ApplyProperty(GameObject& o, AnimatedProperty p, float v) {
             break;
         default: {
             // Colour goes to the object's sprite, or to its UI graphic (an overlay on a canvas).
-            auto* sr = o.GetComponent<SpriteRenderer>();
-            auto* graphic = sr ? nullptr : o.GetComponent<Graphic>();
+            LookUpComponents(target);
+            SpriteRenderer* sr = target.sprite;
+            Graphic* graphic = target.graphic;
             if (!sr && !graphic) break;
             Color c = sr ? sr->color() : graphic->color();
             if (p == AnimatedProperty::ColorR) c.r = v;
@@ -204,7 +219,6 @@ void ApplyProperty(GameObject& o, AnimatedProperty p, float v) {
         }
     }
 }
-}  // namespace
 
 void Animator::Evaluate() {
     if (current_ < 0) return;
@@ -217,19 +231,18 @@ void Animator::Evaluate() {
     else if (t > clip.length)
         t = clip.length;
     for (size_t i = 0; i < clip.sprites.size(); ++i) {
-        GameObject* target = s.spriteTargets[i];
+        Target& target = s.spriteTargets[i];
         const auto& keys = clip.sprites[i].keys;
-        if (!target || keys.empty()) continue;
+        if (!target.object || keys.empty()) continue;
         size_t k = 0;
         while (k + 1 < keys.size() && keys[k + 1].time <= t) ++k;
-        // Components stay with their object for its life: the renderer once found is kept.
-        SpriteRenderer*& sr = s.spriteRenderers[i];
-        if (!sr) sr = target->GetComponent<SpriteRenderer>();
+        LookUpComponents(target);
+        SpriteRenderer* sr = target.sprite;
         if (sr && sr->spriteName() != keys[k].sprite) sr->SetSprite(keys[k].sprite);
     }
     for (size_t i = 0; i < clip.curves.size(); ++i) {
-        if (GameObject* target = s.curveTargets[i])
-            ApplyProperty(*target, clip.curves[i].property, clip.curves[i].curve.Evaluate(t));
+        Target& target = s.curveTargets[i];
+        if (target.object) ApplyProperty(target, clip.curves[i].property, clip.curves[i].curve.Evaluate(t));
     }
 }
 

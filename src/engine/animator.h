@@ -8,10 +8,12 @@
 
 #include "engine/animation_curve.h"
 #include "engine/behaviour.h"
+#include "engine/math.h"
 
 namespace engine {
 
 class GameObject;
+class Graphic;
 class SpriteRenderer;
 
 enum class AnimatedProperty : uint8_t {
@@ -90,13 +92,21 @@ protected:
     void Update() override;
 
 private:
+    // A track's object and the components its values go to. Components stay with their object
+    // for its life, so they are looked up again only when the object has gained one since.
+    struct Target {
+        GameObject* object = nullptr;
+        SpriteRenderer* sprite = nullptr;
+        Graphic* graphic = nullptr;
+        size_t lookedUpAmong = kNotLookedUp;  // how many components the object had then
+    };
+    static constexpr size_t kNotLookedUp = static_cast<size_t>(-1);
     struct State {
         std::string name;
         std::shared_ptr<const AnimationClip> clip;
         float speed;
-        std::vector<GameObject*> spriteTargets;
-        std::vector<SpriteRenderer*> spriteRenderers;  // of each sprite target, once it has one
-        std::vector<GameObject*> curveTargets;
+        std::vector<Target> spriteTargets;
+        std::vector<Target> curveTargets;
     };
     struct Transition {
         std::string from, to, trigger, boolName;
@@ -118,6 +128,8 @@ private:
     Param* FindParam(std::string_view name, bool trigger, bool create);
     void Enter(int state);
     void ResolveTargets(State& s);
+    static void LookUpComponents(Target& target);
+    static void ApplyProperty(Target& target, AnimatedProperty p, float v);
     void CheckTransitions(bool ended);
     void ResolveTransitions();
     int ParamIndex(std::string_view name) const;
@@ -129,6 +141,9 @@ private:
     int current_ = -1;
     float stateTime_ = 0;
     float cullMargin_ = -1;
+    // The object's world position as the view test last read it, and the transform version then.
+    mutable Vec2 viewPosition_;
+    mutable uint64_t viewPositionVersion_ = 0;
     bool unscaledTime_ = false;
     bool culled_ = false;
     bool transitionsResolved_ = false;

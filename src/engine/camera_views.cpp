@@ -28,7 +28,9 @@ void CameraViews::TakeViews() const {
     views_.clear();
     for (const Camera* camera : cameras_) {
         const float halfHeight = std::fabs(camera->orthographicSize());
-        views_.push_back({camera->gameObject().WorldPosition(), {halfHeight * kAspect, halfHeight}});
+        const View view{camera->gameObject().WorldPosition(), {halfHeight * kAspect, halfHeight}};
+        // Cameras that show the same (a screenshot camera beside the one it copies) are one view.
+        if (std::find(views_.begin(), views_.end(), view) == views_.end()) views_.push_back(view);
     }
     stale_ = false;
 }

@@ -27,9 +27,9 @@ public:
     // enabled, every point is (nothing says what is seen, so everything may be).
     bool Near(Vec2 p, float margin) const {
         if (stale_) TakeViews();
-        for (const View& v : views_) {
-            if (std::fabs(p.x - v.centre.x) <= v.half.x + margin &&
-                std::fabs(p.y - v.centre.y) <= v.half.y + margin)
+        for (const View& v : views_) {  // height first: the views are tall, the world narrow
+            if (std::fabs(p.y - v.centre.y) <= v.half.y + margin &&
+                std::fabs(p.x - v.centre.x) <= v.half.x + margin)
                 return true;
         }
         return cameras_.empty();
@@ -39,6 +39,7 @@ private:
     struct View {
         Vec2 centre;
         Vec2 half;
+        bool operator==(const View&) const = default;
     };
     void TakeViews() const;
 

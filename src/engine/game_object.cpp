@@ -117,9 +117,12 @@ const Affine2D& GameObject::WorldMatrix() const {
     return world_;
 }
 
+// The object's own turn and scale do not move its origin: while its matrix is out of date, the
+// parent's places the local position, by the same sums the full product would make.
 Vec2 GameObject::WorldPosition() const {
-    const Affine2D& m = WorldMatrix();
-    return {m.tx, m.ty};
+    if (!worldDirty_) return {world_.tx, world_.ty};
+    const Vec2 local{localPosition_.x, localPosition_.y};
+    return parent_ ? parent_->WorldMatrix().Apply(local) : local;
 }
 
 void GameObject::SetWorldPosition(Vec2 p) {

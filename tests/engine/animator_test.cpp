@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/sprite_renderer.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -121,6 +122,34 @@ TEST_F(AnimatorCulling, TransitionsGoOnWhileCulled) {
     // Entering a state applies it, culled or not.
     EXPECT_EQ(animator->currentState(), "Rest");
     EXPECT_EQ(o->localPosition().x, 7.0f);
+}
+
+TEST_F(AnimatorCulling, AnAnimatorCarriedIntoViewByItsParentIsApplied) {
+    GameObject* carrier = engine.CreateObject("Carrier");
+    carrier->SetLocalPosition({0, 30, 0});
+    Animator* culled = Twins({0, 0, 0});
+    culledObject->SetParent(carrier, false);
+    plainObject->SetParent(carrier, false);
+    StepFrames(3);
+    EXPECT_TRUE(culled->culled());
+    carrier->SetLocalPosition({0, 1, 0});  // the animator's own object is not touched
+    Step();
+    EXPECT_FALSE(culled->culled());
+    EXPECT_EQ(culledObject->localRotation(), plainObject->localRotation());
+}
+
+// A colour track reaches the renderer its object gains after the track was first applied.
+TEST_F(AnimatorCulling, AColourTrackFindsARendererAddedLater) {
+    GameObject* o = engine.CreateObject("Fading");
+    auto* animator = o->AddComponent<Animator>();
+    auto clip = std::make_shared<AnimationClip>();
+    clip->length = 1;
+    clip->curves.push_back({"", AnimatedProperty::Alpha, AnimationCurve::Linear(0, 0.25f, 1, 0.25f)});
+    animator->AddState("Fade", clip);
+    StepFrames(2);
+    auto* sprite = o->AddComponent<engine::SpriteRenderer>();
+    Step();
+    EXPECT_EQ(sprite->color().a, 0.25f);
 }
 
 class AnimatorTransitions : public EngineFixture {

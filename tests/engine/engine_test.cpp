@@ -386,6 +386,35 @@ TEST_F(EngineFrame, WorldPlacementFollowsParentsAndReparentingCanKeepIt) {
     EXPECT_EQ(other->Find("child"), child);
 }
 
+// A position asked for before the object's matrix is made is that matrix's origin, to the bit,
+// under turned, scaled and mirrored parents and whatever the object's own turn and scale.
+TEST_F(EngineFrame, AWorldPositionReadBeforeTheMatrixIsItsOrigin) {
+    struct Case {
+        float parentTurn, parentScale, childTurn, childScale;
+    };
+    const Case cases[] = {{0, 1, 0, 1}, {33.3f, 0.7f, -71.9f, 1.3f}, {-200, -1.5f, 12.5f, 0.25f}};
+    for (const Case& c : cases) {
+        GameObject* root = engine.CreateObject("root");
+        root->SetLocalPosition({3.1f, -7.7f, 0});
+        GameObject* parent = engine.CreateObject("parent", root);
+        parent->SetLocalRotation(c.parentTurn);
+        parent->SetLocalScale({c.parentScale, 0.9f, 1});
+        parent->SetLocalPosition({-0.37f, 11.3f, 0});
+        GameObject* child = engine.CreateObject("child", parent);
+        for (int move = 0; move < 3; ++move) {
+            child->SetLocalRotation(c.childTurn * static_cast<float>(move + 1));
+            child->SetLocalScale({c.childScale, 2.1f, 1});
+            child->SetLocalPosition({1.7f * static_cast<float>(move), -0.13f, 0});
+            if (move == 2) root->SetLocalPosition({-4.4f, 0.06f, 0});  // an ancestor moves too
+            const engine::Vec2 early = child->WorldPosition();
+            const engine::Affine2D& m = child->WorldMatrix();
+            EXPECT_EQ(early.x, m.tx) << c.parentTurn << " " << move;
+            EXPECT_EQ(early.y, m.ty) << c.parentTurn << " " << move;
+        }
+        engine.Destroy(root);
+    }
+}
+
 // The world matrix is the one made from the placement at that moment, bit for bit, whatever the
 // object was turned to before: -0 keeps its own sine (a half turn from it is -180, not 180).
 TEST_F(EngineFrame, WorldMatrixIsMadeFromTheRotationOfTheMoment) {
