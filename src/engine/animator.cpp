@@ -1,7 +1,5 @@
 #include "engine/animator.h"
 
-#include <cmath>
-
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -227,7 +225,7 @@ void Animator::Evaluate() {
     const AnimationClip& clip = *s.clip;
     float t = stateTime_;
     if (clip.loop && clip.length > 0)
-        t = std::fmod(t, clip.length);
+        t = WrapTime(t, clip.length);
     else if (t > clip.length)
         t = clip.length;
     for (size_t i = 0; i < clip.sprites.size(); ++i) {

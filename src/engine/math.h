@@ -51,6 +51,22 @@ inline float Lerp(float a, float b, float t) {
 inline float Clamp01(float t) {
     return t < 0 ? 0 : (t > 1 ? 1 : t);
 }
+// t modulo length, for a time that runs on from 0 over a positive length: exactly what std::fmod
+// gives, without its cost. In double, the number of whole lengths times the length and its
+// difference from t are exact (both are multiples of the length's last bit and the difference is
+// within two lengths), so one correction of a quotient rounded by one leaves the exact remainder.
+// Negative or not finite times, and more than 2^29 lengths, go to std::fmod.
+inline float WrapTime(float t, float length) {
+    if (t >= 0 && t < length) return t;
+    const double q = std::floor(static_cast<double>(t) / static_cast<double>(length));
+    if (!(t >= 0) || !(q < 0x1p29)) return std::fmod(t, length);
+    double r = static_cast<double>(t) - q * static_cast<double>(length);
+    if (r < 0)
+        r += static_cast<double>(length);
+    else if (r >= static_cast<double>(length))
+        r -= static_cast<double>(length);
+    return static_cast<float>(r);
+}
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
     return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
 }
