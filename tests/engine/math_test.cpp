@@ -20,12 +20,13 @@ TEST(WrapTime, GivesWhatFmodGivesToTheBit) {
         float t, length;
     };
     const Case cases[] = {
-        {0, 0.6f},      {-0.0f, 0.6f},        {0.6f, 0.6f},     {1.2f, 0.6f},  {0.59999996f, 0.6f},
-        {1.8000001f, 0.6f}, {12345.678f, 0.6f}, {3e7f, 0.7f},    {1e30f, 0.3f}, {-2.5f, 1},
-        {-0.25f, 1},    {inf, 1},             {2, inf},         {5, 1e-30f},   {7.75f, 0.25f},
+        {0, 0.6f},          {-0.0f, 0.6f},      {0.6f, 0.6f}, {1.2f, 0.6f},  {0.59999996f, 0.6f},
+        {1.8000001f, 0.6f}, {12345.678f, 0.6f}, {3e7f, 0.7f}, {1e30f, 0.3f}, {-2.5f, 1},
+        {-0.25f, 1},        {inf, 1},           {2, inf},     {5, 1e-30f},   {7.75f, 0.25f},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Bits(engine::WrapTime(c.t, c.length)), Bits(std::fmod(c.t, c.length))) << c.t << " % " << c.length;
+        EXPECT_EQ(Bits(engine::WrapTime(c.t, c.length)), Bits(std::fmod(c.t, c.length)))
+            << c.t << " % " << c.length;
     EXPECT_TRUE(std::isnan(engine::WrapTime(std::nanf(""), 1)));
 
     // Times as a frame clock makes them, summed step by step, over lengths of every kind.
