@@ -49,7 +49,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         const Affine2D local = parent_ ? parent_->WorldMatrix().Inverse() * world : world;
         SetLocalFromMatrix(local);
     }
-    MarkWorldDirty();
+    MarkWorldDirty(true);
     const bool before = activeInHierarchy_;
     UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
     if (before != activeInHierarchy_) engine_->RefreshSubtree(*this);
@@ -79,23 +79,25 @@ GameObject* GameObject::Find(std::string_view path) const {
 
 void GameObject::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    MarkWorldDirty();
+    MarkWorldDirty(false);
 }
 
 void GameObject::SetLocalRotation(float degrees) {
     localRotation_ = degrees;
-    MarkWorldDirty();
+    MarkWorldDirty(true);
 }
 
 void GameObject::SetLocalScale(Vec3 s) {
     localScale_ = s;
-    MarkWorldDirty();
+    MarkWorldDirty(true);
 }
 
-void GameObject::MarkWorldDirty() {
+// A move of an object moves its descendants without turning them; a turn or scale turns them too.
+void GameObject::MarkWorldDirty(bool turned) {
     worldDirty_ = true;
     ++version_;
-    for (GameObject* c : children_) c->MarkWorldDirty();
+    if (turned) ++turnVersion_;
+    for (GameObject* c : children_) c->MarkWorldDirty(turned);
 }
 
 Affine2D GameObject::LocalMatrix() const {

@@ -106,13 +106,16 @@ public:
 
     // Bumped whenever this object's world placement may have changed.
     uint64_t transformVersion() const { return version_; }
+    // Bumped whenever its world turn, scale or mirror may have changed (its own or an ancestor's
+    // turn or scale, or a new parent); while it stays, a move changed only the world position.
+    uint64_t turnVersion() const { return turnVersion_; }
 
 private:
     friend class Engine;
 
     void Attach(std::unique_ptr<Behaviour> b);
     void UpdateActiveInHierarchy(bool parentActive);
-    void MarkWorldDirty();
+    void MarkWorldDirty(bool turned);
     void SetSceneRecursive(SceneId scene);
     void SetLocalFromMatrix(const Affine2D& local);
 
@@ -134,6 +137,7 @@ private:
     mutable float turnCos_ = 1;
     mutable float turnSin_ = 0;
     uint64_t version_ = 1;
+    uint64_t turnVersion_ = 1;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

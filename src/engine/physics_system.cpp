@@ -364,30 +364,36 @@ void PhysicsSystem::PushOwnCollider(ColliderRecord& record) {
 }
 
 // Bounds that hold the collider's shape as its object's world matrix now places it: the world
-// box of the rotated (and scaled) local box, or a circle's radius under the larger scale.
+// box of the rotated (and scaled) local box, or a circle's radius under the larger scale. The
+// centre is the world position plus the turned offset, which is the sum the full matrix makes.
 PhysicsBounds PhysicsSystem::OwnBounds(ColliderRecord& record) const {
     const Collider2D& collider = *record.component;
     const GameObject& object = collider.gameObject();
     if (record.ownBoundsShape == collider.shapeVersion &&
         record.ownBoundsTransform == object.transformVersion())
         return record.ownBounds;
-    const Affine2D& m = object.WorldMatrix();
-    const Vec2 centre = m.Apply(collider.offset());
-    float hx = 0, hy = 0;
-    if (record.circle) {
-        const float r = std::fabs(static_cast<const CircleCollider2D&>(collider).radius());
-        hx = hy = r * std::fmax(std::fabs(m.a) + std::fabs(m.b), std::fabs(m.c) + std::fabs(m.d));
-    } else {
-        const Vec2 size = static_cast<const BoxCollider2D&>(collider).size();
-        const float w = 0.5f * std::fabs(size.x), h = 0.5f * std::fabs(size.y);
-        hx = std::fabs(m.a) * w + std::fabs(m.c) * h;
-        hy = std::fabs(m.b) * w + std::fabs(m.d) * h;
+    if (record.ownBoundsShape != collider.shapeVersion || record.ownBoundsTurn != object.turnVersion()) {
+        const Affine2D& m = object.WorldMatrix();
+        record.ownTurnedOffset = m.ApplyVector(collider.offset());
+        float hx = 0, hy = 0;
+        if (record.circle) {
+            const float r = std::fabs(static_cast<const CircleCollider2D&>(collider).radius());
+            hx = hy = r * std::fmax(std::fabs(m.a) + std::fabs(m.b), std::fabs(m.c) + std::fabs(m.d));
+        } else {
+            const Vec2 size = static_cast<const BoxCollider2D&>(collider).size();
+            const float w = 0.5f * std::fabs(size.x), h = 0.5f * std::fabs(size.y);
+            hx = std::fabs(m.a) * w + std::fabs(m.c) * h;
+            hy = std::fabs(m.b) * w + std::fabs(m.d) * h;
+        }
+        record.ownHalfExtents = {hx + PhysicsWorld::kMinExtent, hy + PhysicsWorld::kMinExtent};
+        record.ownBoundsTurn = object.turnVersion();
+        record.ownBoundsShape = collider.shapeVersion;
     }
-    hx += PhysicsWorld::kMinExtent;
-    hy += PhysicsWorld::kMinExtent;
-    record.ownBounds = {{centre.x - hx, centre.y - hy}, {centre.x + hx, centre.y + hy}};
+    const Vec2 p = object.WorldPosition();
+    const Vec2 centre{record.ownTurnedOffset.x + p.x, record.ownTurnedOffset.y + p.y};
+    const Vec2 half = record.ownHalfExtents;
+    record.ownBounds = {{centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y}};
     record.ownBoundsTransform = object.transformVersion();
-    record.ownBoundsShape = collider.shapeVersion;
     return record.ownBounds;
 }
 

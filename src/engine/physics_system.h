@@ -103,10 +103,15 @@ private:
         Vec2 axisX, axisY;  // the world matrix's linear part the geometry was computed from
         uint64_t shapeVersion = 0;
         // OwnBounds as last worked out, and the object's transform and collider's shape versions
-        // then: an object that has not moved keeps its bounds.
+        // then: an object that has not moved keeps its bounds. With the object's turn version of
+        // then, the shape's half extents and its offset as the world matrix turns it: an object
+        // that has only moved takes them to its new world position.
         PhysicsBounds ownBounds;
         uint64_t ownBoundsTransform = 0;
         uint64_t ownBoundsShape = 0;
+        uint64_t ownBoundsTurn = 0;
+        Vec2 ownHalfExtents;
+        Vec2 ownTurnedOffset;
         bool circle = false;
         bool trigger = false;
         bool bound = false;

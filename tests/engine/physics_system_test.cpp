@@ -539,6 +539,27 @@ TEST_F(PhysicsSystemTest, AParkedColliderThatGrowsOntoABodyWithoutMovingComesBac
     EXPECT_EQ(trapLog->enters, 1);
 }
 
+// A parked collider whose object only moves keeps the extents and turned offset it had: turning an
+// ancestor, which leaves the object itself alone, must turn them too.
+TEST_F(PhysicsSystemTest, AParkedArmTurnedByItsParentAndThenCarriedOntoABodyComesBack) {
+    GameObject* ball = Object("ball", {0, 0});
+    Body(ball, RigidbodyConstraints::FreezeAll);
+    Circle(ball, 40, false);
+    GameObject* pivot = Object("pivot", {0, 600});
+    GameObject* arm = Object("arm", {0, 0}, pivot);
+    Box(arm, {20, 1200}, true)->SetOffset({0, 600});  // straight up from the pivot
+    auto* armLog = arm->AddComponent<TriggerLog>();
+    FixedSteps(2);
+    ASSERT_EQ(engine.physics().parkedCount(), 1u);
+    pivot->SetLocalRotation(90);  // the arm now lies along the pivot's row, to its left
+    FixedSteps(1);
+    EXPECT_EQ(engine.physics().parkedCount(), 1u);
+    pivot->SetLocalPosition({700, 0, 0});  // a move only: the lying arm crosses the ball
+    FixedSteps(1);
+    EXPECT_EQ(engine.physics().parkedCount(), 0u);
+    EXPECT_EQ(armLog->enters, 1);
+}
+
 TEST_F(PhysicsSystemTest, WithMoreRigidbodyCollidersThanZonesNothingIsParked) {
     // The last body's zone would be the one left out: a trap next to it only is kept in the world.
     const std::size_t bodies = engine::PhysicsSystem::kParkingZones + 1;
