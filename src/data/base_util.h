@@ -83,6 +83,9 @@ public:
 
     // Derives the key and IV unless both are present.
     void AESSecureInit();
+    // The record's key and IV, derived first if they are not present.
+    const AesKey& Keys() { return m_Cipher.Keys(); }
+    const AesIv& Iv() { return m_Cipher.Iv(); }
     std::string AESEncrypt(std::string_view input);
     std::vector<std::uint8_t> AESEncrypt(std::span<const std::uint8_t> bytesToBeEncrypted);
     Result<std::string, CipherError> AESDecrypt(std::string_view input);

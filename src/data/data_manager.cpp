@@ -112,7 +112,14 @@ void DataManager::OnDestroy() {
 
 // --- creation steps ----------------------------------------------------------------------------
 
+// The utility derives the same key for the record as it starts: taken from it, the start derives
+// it once (a derivation is a few milliseconds).
 void DataManager::DeriveKeys() {
+    if (BaseUtil* util = m_BaseUtil ? m_BaseUtil.Get() : BaseUtil::instance()) {
+        m_Keys = util->Keys();
+        m_Iv = util->Iv();
+        return;
+    }
     SaveCipher cipher{SaveCipherSettings::Default()};
     m_Keys = cipher.Keys();
     m_Iv = cipher.Iv();
