@@ -112,10 +112,14 @@ void DataManager::OnDestroy() {
 
 // --- creation steps ----------------------------------------------------------------------------
 
+BaseUtil* DataManager::CipherUtil() const {
+    return m_BaseUtil ? m_BaseUtil.Get() : BaseUtil::instance();
+}
+
 // The utility derives the same key for the record as it starts: taken from it, the start derives
 // it once (a derivation is a few milliseconds).
 void DataManager::DeriveKeys() {
-    if (BaseUtil* util = m_BaseUtil ? m_BaseUtil.Get() : BaseUtil::instance()) {
+    if (BaseUtil* util = CipherUtil()) {
         m_Keys = util->Keys();
         m_Iv = util->Iv();
         return;
@@ -228,12 +232,12 @@ Result<std::vector<std::uint8_t>, CipherError> DataManager::Decrypt(
 
 Result<std::string, CipherError> DataManager::DecipherStored(std::string_view stored, int version) {
     if (version == 0) return Decypt(stored);
-    BaseUtil* util = m_BaseUtil ? m_BaseUtil.Get() : BaseUtil::instance();
+    BaseUtil* util = CipherUtil();
     return util ? util->AESDecrypt(stored) : Decypt(stored);
 }
 
 std::string DataManager::Encipher(std::string_view json) {
-    if (BaseUtil* util = m_BaseUtil ? m_BaseUtil.Get() : BaseUtil::instance()) return util->AESEncrypt(json);
+    if (BaseUtil* util = CipherUtil()) return util->AESEncrypt(json);
     if (m_Keys == AesKey{}) DeriveKeys();
     return Base64Encode(AesCbcEncipher(m_Keys, m_Iv, AsBytes(json), CbcPadding::Pkcs7).Value());
 }

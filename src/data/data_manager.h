@@ -195,6 +195,9 @@ private:
     AesIv m_Iv{};
     bool m_IsDataChanged = false;
 
+    // The utility whose cipher the record uses: the one wired in, else the live one, else none.
+    BaseUtil* CipherUtil() const;
+
     // Creation steps
     void DeriveKeys();
     void LoadCharacterTable();
