@@ -144,7 +144,8 @@ bool GameScorePopup::isQuadOffer() const {
 // after the reward is ignored.
 void GameScorePopup::OnDoubleButtonClick() {
     VideoAdManager* ads = VideoAdManager::instance();
-    if (!ads || m_IsVideoAsked || m_IsRewarded) return;
+    // Not once retry or back has answered: the video would play over the scene that follows.
+    if (!ads || m_IsVideoAsked || m_IsRewarded || isAnswered()) return;
     m_IsVideoAsked = true;
     engine::Ref<GameScorePopup> self(this);
     const bool started = ads->OpenRewardedVideoAd(
@@ -241,21 +242,23 @@ engine::Task GameScorePopup::ShowShareNote() {
     SetShown(m_ShareNoteText->gameObject().parent(), true);
 }
 
-// Retry and back answer the dialog: the first press while it is fully open leaves the scene.
+// Retry and back answer the dialog: the first press while it is fully open leaves the scene. Not
+// while a video asked for the reward is on its way (a second finger in the frame of the video
+// button): its reward comes to this dialog.
 void GameScorePopup::OnRetryButtonClick() {
-    if (!TakeAnswer()) return;
+    if (m_IsVideoAsked || !TakeAnswer()) return;
     if (GameManager* gm = GameManager::instance()) gm->ScorePopupRetryButtonClick();
 }
 
 void GameScorePopup::OnBackButtonClick() {
-    if (!TakeAnswer()) return;
+    if (m_IsVideoAsked || !TakeAnswer()) return;
     if (GameManager* gm = GameManager::instance()) gm->ScorePopupBackButtonClick();
 }
 
 // An answer like retry: the scene is played again, by the best run's replay.
 void GameScorePopup::OnWatchButtonClick() {
     GameManager* gm = GameManager::instance();
-    if (!gm || !gm->m_Tape || isOpening() || isClosing() || isAnswered()) return;
+    if (!gm || !gm->m_Tape || isOpening() || isClosing() || isAnswered() || m_IsVideoAsked) return;
     if (!gm->m_Tape->PlayBestReplay()) return;
     if (!TakeAnswer()) {
         gm->m_Tape->StopPlayback();

@@ -177,6 +177,11 @@ const AnswerCase kAnswerCases[] = {
      kRunGold, 0, kResults, false},
     {"ResultsRetryAndBackInOneFrame", Dialog::Results, When::OneFrame, "RetryButton", "BackButton", 1,
      kRunGold, 0, kNone, true},
+    // The video and a way out in one frame: whichever finger came first wins, the other asks nothing.
+    {"ResultsDoubleAndBackInOneFrame", Dialog::Results, When::OneFrame, "DoubleButton", "BackButton", 1,
+     2 * kRunGold, 1, kResults, false},
+    {"ResultsRetryAndDoubleInOneFrame", Dialog::Results, When::OneFrame, "RetryButton", "DoubleButton", 1,
+     kRunGold, 0, kNone, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EndOrContinue, DialogAnswers, testing::ValuesIn(kAnswerCases), vf::test::CaseName{});
