@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/scene_manager.h"
 #include "platform/video_ad_service.h"
 
 namespace vf {
@@ -93,13 +94,16 @@ void VideoAdManager::FreezeGameTime() {
     if (m_TimeFrozen) return;
     m_TimeFrozen = true;
     m_ScaleBeforeAd = engine().timeScale();
+    m_SceneBeforeAd = engine().scenes().activeScene();
     engine().SetTimeScale(0);
 }
 
+// A scene loaded while the ad showed has set its own time scale: the one of the scene before it (the
+// results' standstill, say) is not put back over it.
 void VideoAdManager::RestoreGameTime() {
     if (!m_TimeFrozen) return;
     m_TimeFrozen = false;
-    engine().SetTimeScale(m_ScaleBeforeAd);
+    if (engine().scenes().activeScene() == m_SceneBeforeAd) engine().SetTimeScale(m_ScaleBeforeAd);
 }
 
 }  // namespace vf

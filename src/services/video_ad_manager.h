@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/behaviour.h"
+#include "engine/game_object.h"
 #include "engine/ref.h"
 #include "services/video_ad_result.h"
 
@@ -62,6 +63,7 @@ private:
     platform::IVideoAdService* m_Service = nullptr;
     bool m_TimeFrozen = false;
     float m_ScaleBeforeAd = 1;
+    engine::SceneId m_SceneBeforeAd = 0;
 };
 
 }  // namespace vf

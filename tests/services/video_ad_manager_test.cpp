@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine_fixture.h"
+#include "engine/scene_manager.h"
 #include "platform/video_ad_service_fake.h"
 #include "platform/video_ad_service_local.h"
 
@@ -143,6 +144,23 @@ TEST_F(VideoAdManagerTest, GameTimeStandsStillWhileTheAdShowsAndResumesBeforeThe
     Step();
     EXPECT_EQ(scaleInCallback, 0.5f);
     EXPECT_EQ(engine.timeScale(), 0.5f);
+}
+
+TEST_F(VideoAdManagerTest, AnAdThatOutlastsItsSceneLeavesTheNextScenesTimeScale) {
+    engine.scenes().Register("Next", [](engine::Engine& e) { e.CreateObject("NextScene"); });
+    VideoAdManager* m = Build(ads);
+    ads.SetReady("rewardedVideo", true);
+    engine.SetTimeScale(0);  // asked for from a dialog that holds its scene still
+    ASSERT_TRUE(m->OpenRewardedVideoAd(Record(), ""));
+    engine.scenes().LoadSceneAsync("Next", engine::LoadSceneMode::Single);
+    StepFrames(3);
+    ASSERT_NE(engine.scenes().FindScene("Next"), nullptr);
+    engine.SetTimeScale(1);  // as a scene change does once the next scene is in
+    Step();
+    ads.Complete(AdShowResult::Finished);
+    StepFrames(2);
+    EXPECT_EQ(results, std::vector{VideoAdResult::Finished});
+    EXPECT_EQ(engine.timeScale(), 1) << "the scene before keeps its standstill to itself";
 }
 
 // The local service on the engine's clock: the ad runs on real time although game time is frozen.
