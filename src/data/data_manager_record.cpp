@@ -260,17 +260,19 @@ std::string DataManager::GetCloudSaveData() const {
     return m_Preferences ? m_Preferences->GetString(valSaveDataID, "") : std::string();
 }
 
-void DataManager::CloudLoadData(std::string_view data) {
-    if (data.empty() || !m_Preferences) return;
+bool DataManager::CloudLoadData(std::string_view data) {
+    if (data.empty()) return true;
+    if (!m_Preferences) return false;
     const auto plain = DecipherStored(data, valSaveVersion);
     if (!plain || !ReadPlayerRecord(plain.Value(), m_CharacterSkinData.size()) || !m_IsTableReadable) {
         std::cerr
             << "vinefall: the cloud copy is not a readable player record; the record on the device stays\n";
-        return;
+        return false;
     }
     m_Preferences->SetString(valSaveDataID, data);
     m_Preferences->Flush();
     Load();
+    return true;
 }
 
 }  // namespace vf
