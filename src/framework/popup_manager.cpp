@@ -2,6 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/input.h"
+#include "engine/ui/canvas.h"
 #include "framework/popup.h"
 
 namespace vf {
@@ -40,10 +41,18 @@ void PopupManager::UpdateLanguage() {
     }
 }
 
+bool PopupManager::isOverlayShown() const {
+    for (const engine::Ref<engine::Canvas>& overlay : m_Overlays) {
+        const engine::Canvas* canvas = overlay.Get();
+        if (canvas && canvas->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
 bool PopupManager::EscapeTakenThisFrame() const {
     if (escapeFrame_ == time().frameCount) return true;
-    // Asked before this frame's routing ran: the key will go to the open popup.
-    return input().GetKeyDown(engine::Key::Escape) && isAnyPopupOpened();
+    // Asked before this frame's routing ran: the key will go to the open popup or the overlay.
+    return input().GetKeyDown(engine::Key::Escape) && (isAnyPopupOpened() || isOverlayShown());
 }
 
 void PopupManager::Update() {
@@ -51,7 +60,12 @@ void PopupManager::Update() {
 }
 
 void PopupManager::RouteEscape() {
-    if (!input().GetKeyDown(engine::Key::Escape) || m_OpenPopupStackPoint == 0) return;
+    if (!input().GetKeyDown(engine::Key::Escape)) return;
+    if (isOverlayShown()) {
+        escapeFrame_ = time().frameCount;
+        return;
+    }
+    if (m_OpenPopupStackPoint == 0) return;
     escapeFrame_ = time().frameCount;
     Popup* top = m_OpenPopup[m_OpenPopupStackPoint - 1];
     if (top && top->isCloseByEscape()) top->CloseByESC();

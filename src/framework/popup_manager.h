@@ -27,6 +27,9 @@ public:
     float m_PopupChangeSpeed = 5;
     int m_OpenPopupStackPoint = 0;
     std::vector<Popup*> m_OpenPopup;
+    // Full-screen layers drawn over every popup (a video ad, a platform view): while one shows, the
+    // back key is its own and reaches neither the popups under it nor the scene controller.
+    std::vector<engine::Ref<engine::Canvas>> m_Overlays;
 
     float popupChangeSpeed() const { return m_PopupChangeSpeed; }
     int openPopupCount() const { return m_OpenPopupStackPoint; }
@@ -49,6 +52,7 @@ protected:
 
 private:
     void RouteEscape();
+    bool isOverlayShown() const;
     int64_t escapeFrame_ = -1;
     static inline engine::Ref<PopupManager> s_instance;
 };

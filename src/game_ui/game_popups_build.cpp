@@ -222,6 +222,7 @@ PopupManager* BuildGamePopups(engine::Engine& e, engine::Camera* uiCamera, Focus
     manager->m_PopupOpenScaleCurve = OpenCurve();
     manager->m_PopupCloseScaleCurve = CloseCurve();
     manager->m_InitPopup = {BuildResumeTimer(e), BuildRetirePopup(e), BuildRetryPopup(e), BuildScorePopup(e)};
+    manager->m_Overlays = FocusOverlays();
     // The dialogs open with the popup sound and click as they are pressed; the countdown ticks.
     auto* sound = e.CreateObject("UiSound", &manager->gameObject())->AddComponent<engine::AudioSource>();
     for (Popup* popup : manager->m_InitPopup) {

@@ -183,6 +183,7 @@ PopupManager* BuildPopups(engine::Engine& engine, engine::Camera* uiCamera, cons
         engine::AnimationCurve({{0, 0, 0, 2.4f}, {0.7f, 1.08f, 0, 0}, {1, 1, 0, 0}});
     popups->m_PopupCloseScaleCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     popups->m_InitPopup = BuildMainDialogs(engine, o, content);
+    popups->m_Overlays = FocusOverlays();
     return popups;
 }
 

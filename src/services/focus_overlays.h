@@ -8,7 +8,8 @@
 namespace vf {
 
 // The canvases of the services' full-screen overlays (the ad, then the leaderboard view), topmost
-// first, for the keyboard focus of a scene: while one shows, the keys move over its buttons.
+// first, for the keyboard focus and the popups of a scene: while one shows, the keys move over its
+// buttons and the back key reaches no popup under it.
 std::vector<engine::Ref<engine::Canvas>> FocusOverlays();
 
 }  // namespace vf

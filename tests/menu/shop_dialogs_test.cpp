@@ -9,9 +9,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "menu/main_base_ui.h"
+#include "menu/main_exit_popup.h"
 #include "menu/main_shop_gold_popup.h"
 #include "menu/main_shop_popup.h"
 #include "menu/menu_fixture.h"
+#include "services/video_ad_overlay.h"
 
 namespace vf::test {
 namespace {
@@ -177,6 +179,35 @@ TEST_F(ShopDialogsTest, TapsWhileTheShopScalesInOrOutTakeNoFreeGold) {
         EXPECT_EQ(Data().GetGold(), 0);
         EXPECT_FALSE(GoldDialog().gameObject().activeSelf());
     }
+}
+
+TEST_F(ShopDialogsTest, TheBackKeyWhileTheVideoShowsReachesNoDialogUnderIt) {
+    ads.SetReady(VideoAdManager::valRewardedVideoID, true);
+    videoAdsEnable = true;
+    {
+        engine::Engine::Construction construction(engine);
+        BuildVideoAdOverlay(engine, &ads);
+    }
+    OpenShop();
+    ASSERT_TRUE(Tap("FreeGoldButton"));
+    Step();
+    ASSERT_TRUE(VideoAdOverlay::instance()->m_Screen->activeInHierarchy());
+    // Escape, twice, to get out of the video: the shop under it stays, no exit question opens.
+    for (int i = 0; i < 2; ++i) {
+        PressEscape();
+        WaitForAnimations();
+    }
+    EXPECT_TRUE(Shop().gameObject().activeSelf());
+    EXPECT_FALSE(MainExitPopup::instance()->gameObject().activeSelf());
+
+    ads.Complete(platform::AdShowResult::Finished);
+    WaitForAnimations();
+    EXPECT_EQ(Data().GetGold(), 450);
+    ASSERT_TRUE(GoldDialog().gameObject().activeSelf());
+    PressEscape();  // the video has gone: the key is the dialogs' again
+    WaitForAnimations();
+    EXPECT_FALSE(GoldDialog().gameObject().activeSelf());
+    EXPECT_TRUE(Shop().gameObject().activeSelf());
 }
 
 }  // namespace
