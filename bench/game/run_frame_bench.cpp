@@ -88,6 +88,7 @@ struct RunSetup {
     bool rendered;  // draws every frame with the offscreen software renderer
     int warmupFrames;
     float meter = 0;            // with it, the warm-up goes on until the run is this deep
+    float intoDeepestRow = 0;   // or this far past the start of the difficulty table's last row
     bool hud = true;            // false: the run's HUD is hidden, only the shaft is drawn
     bool tutorial = false;      // the tutorial's first page (and its dimming mask) stays open
     bool settingsOpen = false;  // the menu's settings dialog is open while measuring
@@ -117,9 +118,13 @@ constexpr int kDrawnWarmupFrames = 120;
 void WarmUp(vf::GameApp& app, const RunSetup& setup) {
     app.SetDrawing(false);
     for (int i = 0; i < setup.warmupFrames; ++i) app.StepFrame();
-    for (int i = 0; i < 400000 && setup.meter > 0; ++i) {
+    float meter = setup.meter;
+    const vf::GameManager* run = vf::GameManager::instance();
+    if (setup.intoDeepestRow > 0 && run && !run->m_Dificulty.empty())
+        meter = run->m_Dificulty.back().pos + setup.intoDeepestRow;
+    for (int i = 0; i < 400000 && meter > 0; ++i) {
         const vf::GameManager* gm = vf::GameManager::instance();
-        if (!gm || gm->m_Meter >= setup.meter) break;
+        if (!gm || gm->m_Meter >= meter) break;
         app.StepFrame();
     }
     if (vf::GameBaseUI* ui = vf::GameBaseUI::instance()) {
@@ -235,6 +240,13 @@ void BM_RunFrameDeep(benchmark::State& s) {
 }
 void BM_RunFrameDeep5000(benchmark::State& s) {
     RunFrames(s, {"GameScene", true, false, 0, 5000});
+}
+// The frame where the table's traps stop changing: from there on a deeper frame meets the same
+// patterns, so the frame at 5000 m differs from this one only by depth.
+void BM_RunFrameDeepestRow(benchmark::State& s) {
+    RunSetup setup{"GameScene", true, false, 0};
+    setup.intoDeepestRow = 300;
+    RunFrames(s, setup);
 }
 void BM_RunFrameRenderedShallow(benchmark::State& s) {
     RunFrames(s, {"GameScene", true, true, 0, 50});
@@ -400,6 +412,7 @@ BENCHMARK(BM_RunFrameHanging)->Iterations(2000);
 BENCHMARK(BM_RunFrameShallow)->Iterations(2000);
 BENCHMARK(BM_RunFrameDeep)->Iterations(2000);
 BENCHMARK(BM_RunFrameDeep5000)->Iterations(2000);
+BENCHMARK(BM_RunFrameDeepestRow)->Iterations(2000);
 BENCHMARK(BM_RunFrameRenderedShallow)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameRenderedDeep)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameRenderedDeepBare)->Iterations(600)->Unit(benchmark::kMillisecond);

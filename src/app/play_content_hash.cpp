@@ -1,10 +1,10 @@
 #include "app/play_content_hash.h"
 
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "data/replay.h"
+#include "engine/whole_file.h"
 #include "game/game_manager.h"
 
 namespace vf {
@@ -37,8 +37,8 @@ uint64_t PlayContentHash(const std::string& assetsDir) {
     Fnv64 hash;
     hash.AddValue(kReplayFormat);
     for (const char* name : kPlayFiles) {
-        std::ifstream in(assetsDir + "/" + name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A file that cannot be read counts as empty: the content loader reports it.
+        const std::string bytes = engine::ReadWholeFile(assetsDir + "/" + name).value_or(std::string());
         hash.Add(name);
         hash.AddValue(static_cast<uint64_t>(bytes.size()));
         hash.Add(bytes);

@@ -1,9 +1,10 @@
 #include "data/character_table.h"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+
+#include "engine/whole_file.h"
 
 namespace vf {
 namespace {
@@ -133,14 +134,13 @@ CharacterTableLoad ParseCharacterTable(std::string_view contents, std::string_vi
 }
 
 CharacterTableLoad LoadCharacterTable(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> contents = engine::ReadWholeFile(path);
+    if (!contents) {
         CharacterTableLoad load;
         load.errors.push_back({path, -1, "", "the file cannot be read"});
         return load;
     }
-    const std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ParseCharacterTable(contents, path);
+    return ParseCharacterTable(*contents, path);
 }
 
 }  // namespace vf

@@ -120,8 +120,8 @@ public:
     std::string GetCloudSaveData() const;
     // Replaces the stored record with a cloud copy and reloads it. Empty text changes nothing; so
     // does text that cannot be deciphered or read as a record, so a bad download never costs the
-    // player the record on the device.
-    void CloudLoadData(std::string_view data);
+    // player the record on the device. False when a text was given and refused.
+    bool CloudLoadData(std::string_view data);
 
     bool settingBGM() const { return m_SettingBGM; }
     // Also tells the music player, when one is registered, to turn the music on or off.

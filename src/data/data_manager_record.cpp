@@ -6,7 +6,10 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "data/base_util.h"
 #include "data/data_manager.h"
@@ -38,6 +41,18 @@ std::int64_t ParseTicks(const std::string& text) {
     std::int64_t ticks = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);
     return error == std::errc() && end == text.data() + text.size() ? ticks : valLastedSecDefault;
+}
+
+// Names the first few keys, escaped as JSON strings: a garbled key may hold any character.
+std::string UnknownKeysReason(const std::vector<std::string>& keys) {
+    constexpr size_t kNamed = 3;
+    std::string reason = "has keys this build does not keep (";
+    for (size_t i = 0; i < keys.size() && i < kNamed; ++i) {
+        reason += (i ? ", " : "") +
+                  nlohmann::json(keys[i]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    if (keys.size() > kNamed) reason += " and " + std::to_string(keys.size() - kNamed) + " more";
+    return reason + "), so a save would drop them";
 }
 
 }  // namespace
@@ -92,11 +107,20 @@ void DataManager::ReadStoredRecord(const std::string& stored, int version) {
         return;
     }
     ApplyRecord(read.Value().record);
-    if (read.Value().problems.empty()) return;
-    std::string reason = "has keys that do not read (";
-    for (size_t i = 0; i < read.Value().problems.size(); ++i)
-        reason += (i ? "; " : "") + read.Value().problems[i].ToString();
-    KeepDamagedRecord(stored, reason + "); the other keys are kept");
+    const RecordRead& keys = read.Value();
+    if (keys.problems.empty() && keys.unknownKeys.empty()) return;
+    std::string reason;
+    if (!keys.problems.empty()) {
+        reason = "has keys that do not read (";
+        for (size_t i = 0; i < keys.problems.size(); ++i)
+            reason += (i ? "; " : "") + keys.problems[i].ToString();
+        reason += "); the other keys are kept";
+    }
+    // A save writes only the record's own keys: whatever else the text holds (a key garbled in
+    // storage, with its value) would be gone after it.
+    if (!keys.unknownKeys.empty())
+        reason += (reason.empty() ? "" : "; it ") + UnknownKeysReason(keys.unknownKeys);
+    KeepDamagedRecord(stored, reason);
 }
 
 void DataManager::ApplyRecord(const PlayerRecord& record) {
@@ -260,17 +284,19 @@ std::string DataManager::GetCloudSaveData() const {
     return m_Preferences ? m_Preferences->GetString(valSaveDataID, "") : std::string();
 }
 
-void DataManager::CloudLoadData(std::string_view data) {
-    if (data.empty() || !m_Preferences) return;
+bool DataManager::CloudLoadData(std::string_view data) {
+    if (data.empty()) return true;
+    if (!m_Preferences) return false;
     const auto plain = DecipherStored(data, valSaveVersion);
     if (!plain || !ReadPlayerRecord(plain.Value(), m_CharacterSkinData.size()) || !m_IsTableReadable) {
         std::cerr
             << "vinefall: the cloud copy is not a readable player record; the record on the device stays\n";
-        return;
+        return false;
     }
     m_Preferences->SetString(valSaveDataID, data);
     m_Preferences->Flush();
     Load();
+    return true;
 }
 
 }  // namespace vf

@@ -165,7 +165,12 @@ Result<RecordRead, RecordError> ReadPlayerRecordKeys(std::string_view json, std:
     if (root.is_discarded()) return Failure{RecordError{RecordErrorCode::NotJson, {}, "not a JSON text"}};
     if (!root.is_object()) return Failure{RecordError{RecordErrorCode::NotAnObject, {}, "not a JSON object"}};
 
-    RecordRead read{PlayerRecord::Fresh(characterCount), {}};
+    RecordRead read{PlayerRecord::Fresh(characterCount), {}, {}};
+    for (const auto& [key, value] : root.items()) {
+        if (key != PlayerRecord::valDNGold && key != PlayerRecord::valDNHighscore &&
+            key != PlayerRecord::valDNSelCharacter && key != PlayerRecord::valDNCharacterSkinHave)
+            read.unknownKeys.push_back(key);
+    }
     if (const auto it = root.find(PlayerRecord::valDNGold); it != root.end()) ReadGold(*it, read);
     if (const auto it = root.find(PlayerRecord::valDNHighscore); it != root.end()) ReadHighScore(*it, read);
     if (const auto it = root.find(PlayerRecord::valDNSelCharacter); it != root.end())

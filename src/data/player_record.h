@@ -62,11 +62,14 @@ std::string FormatRecordFloat(float value);
 struct RecordRead {
     PlayerRecord record;
     std::vector<RecordError> problems;
+    // The keys of the text that are none of the record's own, sorted: ignored, and
+    // left out of a record written back (a key garbled in storage, or one of another build).
+    std::vector<std::string> unknownKeys;
 };
 
 // Reads a record into a table of `characterCount` characters. Starts from
 // `PlayerRecord::Fresh(characterCount)`; each known key that is present replaces its
-// default, unknown keys are ignored. "CharacterSkinHave" is kept whole, 'n' appended where it is
+// default, unknown keys are ignored (and listed). "CharacterSkinHave" is kept whole, 'n' appended where it is
 // shorter than the table: characters beyond the table (a record from a build with more of them)
 // stay owned for the build that has them.
 // "gold" and "CharacterSkinSelect" must be JSON integers within 32 bits; gold beyond them is

@@ -1,9 +1,10 @@
 #include "data/translation_table.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
 #include "engine/utf8.h"
+#include "engine/whole_file.h"
 
 namespace vf {
 
@@ -158,19 +159,13 @@ std::string TranslationLoadError::ToString() const {
 }
 
 TranslationTable::LoadResult TranslationTable::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        LoadResult result;
-        result.errors.push_back(TranslationLoadError{path, 0, "", "cannot open the translation table"});
-        return result;
-    }
-    const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    const std::optional<std::string> contents = engine::ReadWholeFile(path);
+    if (!contents) {
         LoadResult result;
         result.errors.push_back(TranslationLoadError{path, 0, "", "cannot read the translation table"});
         return result;
     }
-    return Parse(contents, path);
+    return Parse(*contents, path);
 }
 
 TranslationTable::LoadResult TranslationTable::Parse(std::string_view contents, std::string_view fileName) {

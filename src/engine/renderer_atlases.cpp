@@ -86,6 +86,15 @@ bool LoadAtlasPicture(detail::RendererState& s, detail::AtlasSlot& atlas) {
                             slot.path.c_str(), IMG_GetError());
         return false;
     }
+    // The frames were checked against the size the description gives: on a smaller picture they
+    // would be read from beyond its pixels.
+    if (width < slot.width || height < slot.height) {
+        detail::ReportError(s, "atlas %s: says %dx%d but %s is only %dx%d; not loaded",
+                            atlas.jsonPath.c_str(), slot.width, slot.height, slot.path.c_str(), width,
+                            height);
+        SDL_DestroyTexture(texture);
+        return false;
+    }
     if (width != slot.width || height != slot.height) {
         SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "atlas %s: says %dx%d but %s is %dx%d", atlas.jsonPath.c_str(),
                     slot.width, slot.height, slot.path.c_str(), width, height);

@@ -1,6 +1,7 @@
 #include "engine/window_placement.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace engine {
@@ -14,8 +15,13 @@ int MarginOf(const WindowRect& usable) {
 
 constexpr int kSmallestSide = 120;  // a stored window smaller than this is a mistake, not a choice
 
-int Overlap(int a0, int a1, int b0, int b1) {
-    return std::max(0, std::min(a1, b1) - std::max(a0, b0));
+// In 64 bits: a stored place comes from the preferences and may lie near the ends of the int range.
+std::int64_t Overlap(std::int64_t a0, std::int64_t a1, std::int64_t b0, std::int64_t b1) {
+    return std::max<std::int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
+}
+
+std::int64_t End(int start, int size) {
+    return std::int64_t{start} + size;
 }
 
 }  // namespace
@@ -43,8 +49,9 @@ WindowRect PlaceWindow(const WindowRect& stored, std::span<const WindowRect> dis
     if (displays.empty()) return FitWindow({0, 0, designW / 2, designH / 2}, designW, designH);
     if (stored.w >= kSmallestSide && stored.h >= kSmallestSide) {
         for (const WindowRect& d : displays) {
-            const bool wideEnough = Overlap(stored.x, stored.x + stored.w, d.x, d.x + d.w) * 2 >= stored.w;
-            const bool topOnScreen = stored.y >= d.y && stored.y < d.y + d.h;
+            const bool wideEnough =
+                Overlap(stored.x, End(stored.x, stored.w), d.x, End(d.x, d.w)) * 2 >= stored.w;
+            const bool topOnScreen = stored.y >= d.y && stored.y < End(d.y, d.h);
             if (wideEnough && topOnScreen && stored.w <= d.w && stored.h <= d.h) return stored;
         }
     }

@@ -1,6 +1,9 @@
 #include "game/player_templates.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/animator.h"
 #include "engine/audio_source.h"
@@ -64,6 +67,60 @@ void BuildPlayer(engine::GameObject& root, const SkinTemplate& skin) {
     player->m_Animator = animator;
 }
 
+// The file's values, each checked for its kind: one of another kind keeps its default and is
+// named in the problems, with the file and the row or group it stands in.
+struct SkinValues {
+    const std::string& file;
+    std::vector<std::string>& problems;
+
+    void Problem(const std::string& where, const char* key, const char* expected) const {
+        problems.push_back(file + ": " + where + ": \"" + key + "\" is not " + expected +
+                           "; the default is used");
+    }
+    // The object under `key`; an empty one when it is absent or no object.
+    const nlohmann::json& Group(const nlohmann::json& root, const char* key) const {
+        static const nlohmann::json kNone = nlohmann::json::object();
+        const auto it = root.find(key);
+        if (it == root.end()) return kNone;
+        if (it->is_object()) return *it;
+        Problem("top level", key, "an object");
+        return kNone;
+    }
+    float Fps(const nlohmann::json& group, const char* where, const char* key, float fallback) const {
+        const auto it = group.find(key);
+        if (it == group.end()) return fallback;
+        const double fps = it->is_number() ? it->get<double>() : 0.0;
+        if (fps > 0.0 && fps <= 1000.0) return static_cast<float>(fps);
+        Problem(where, key, "a frame rate above 0 and up to 1000");
+        return fallback;
+    }
+    std::string Text(const nlohmann::json& group, const char* where, const char* key,
+                     const std::string& fallback) const {
+        const auto it = group.find(key);
+        if (it == group.end()) return fallback;
+        if (it->is_string()) return it->get<std::string>();
+        Problem(where, key, "a text");
+        return fallback;
+    }
+    int Order(const nlohmann::json& root, int fallback) const {
+        const auto it = root.find("sortingOrder");
+        if (it == root.end()) return fallback;
+        constexpr std::int64_t kLimit = 1 << 20;
+        if (it->is_number_integer() && it->get<std::int64_t>() >= -kLimit &&
+            it->get<std::int64_t>() <= kLimit)
+            return static_cast<int>(it->get<std::int64_t>());
+        Problem("top level", "sortingOrder", "a whole number from -1048576 to 1048576");
+        return fallback;
+    }
+    bool Flag(const nlohmann::json& entry, int row, const char* key, bool fallback) const {
+        const auto it = entry.find(key);
+        if (it == entry.end()) return fallback;
+        if (it->is_boolean()) return it->get<bool>();
+        Problem("row " + std::to_string(row), key, "true or false");
+        return fallback;
+    }
+};
+
 }  // namespace
 
 std::vector<std::string> RegisterPlayerTemplates(engine::TemplateRegistry& registry,
@@ -76,18 +133,19 @@ std::vector<std::string> RegisterPlayerTemplates(engine::TemplateRegistry& regis
         problems.push_back(loaded ? skinsFile + ": no \"skins\" list" : read.error);
         return problems;
     }
+    SkinValues values{skinsFile, problems};
     SkinTemplate defaults;
-    const auto& anim = json->value("animation", nlohmann::json::object());
-    defaults.hangFps = anim.value("hangFps", defaults.hangFps);
-    defaults.jumpFps = anim.value("jumpFps", defaults.jumpFps);
-    defaults.hitFps = anim.value("hitFps", defaults.hitFps);
-    const auto& sounds = json->value("sounds", nlohmann::json::object());
-    defaults.jumpSound = sounds.value("jump", defaults.jumpSound);
-    defaults.damagedSound = sounds.value("damaged", defaults.damagedSound);
-    defaults.itemSound = sounds.value("item", defaults.itemSound);
-    defaults.grabSound = sounds.value("grab", defaults.grabSound);
-    defaults.timeItemSound = sounds.value("timeItem", defaults.timeItemSound);
-    defaults.sortingOrder = json->value("sortingOrder", defaults.sortingOrder);
+    const nlohmann::json& anim = values.Group(*json, "animation");
+    defaults.hangFps = values.Fps(anim, "animation", "hangFps", defaults.hangFps);
+    defaults.jumpFps = values.Fps(anim, "animation", "jumpFps", defaults.jumpFps);
+    defaults.hitFps = values.Fps(anim, "animation", "hitFps", defaults.hitFps);
+    const nlohmann::json& sounds = values.Group(*json, "sounds");
+    defaults.jumpSound = values.Text(sounds, "sounds", "jump", defaults.jumpSound);
+    defaults.damagedSound = values.Text(sounds, "sounds", "damaged", defaults.damagedSound);
+    defaults.itemSound = values.Text(sounds, "sounds", "item", defaults.itemSound);
+    defaults.grabSound = values.Text(sounds, "sounds", "grab", defaults.grabSound);
+    defaults.timeItemSound = values.Text(sounds, "sounds", "timeItem", defaults.timeItemSound);
+    defaults.sortingOrder = values.Order(*json, defaults.sortingOrder);
 
     int row = 0;
     for (const auto& entry : (*json)["skins"]) {
@@ -100,7 +158,7 @@ std::vector<std::string> RegisterPlayerTemplates(engine::TemplateRegistry& regis
         }
         SkinTemplate skin = defaults;
         skin.sprite = entry["sprite"].get<std::string>();
-        skin.useDamagedAnimation = entry.value("useDamagedAnimation", false);
+        skin.useDamagedAnimation = values.Flag(entry, row, "useDamagedAnimation", false);
         registry.Register(entry["path"].get<std::string>() + "Player",
                           [skin](engine::GameObject& root) { BuildPlayer(root, skin); });
     }

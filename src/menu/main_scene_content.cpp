@@ -1,9 +1,16 @@
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "menu/main_scene.h"
 #include "platform/json_file.h"
 
 namespace vf {
 
 namespace {
+// Half the view's height in world units: far beyond any view the menu could use.
+constexpr double kMaxCameraSize = 1000;
+
 std::string Where(const std::string& file, const std::string& entry) {
     return file + ": " + entry + ": ";
 }
@@ -31,8 +38,9 @@ std::vector<std::string> LoadMainSceneContent(const std::string& file, MainScene
         }
     }
     if (const auto it = json->find("creditLineCount"); it != json->end()) {
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 64)
-            content.creditLineCount = it->get<int>();
+        // Compared in 64 bits: a larger number would wrap into the range as an int.
+        if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 64)
+            content.creditLineCount = static_cast<int>(it->get<std::int64_t>());
         else
             problems.push_back(Where(file, "creditLineCount") + "not a count from 0 to 64");
     }
@@ -46,10 +54,12 @@ std::vector<std::string> LoadMainSceneContent(const std::string& file, MainScene
             problems.push_back(Where(file, key) + "not a text");
     }
     if (const auto it = json->find("cameraOrthographicSize"); it != json->end()) {
-        if (it->is_number() && it->get<float>() > 0)
-            content.cameraOrthographicSize = it->get<float>();
+        // In double first: a number beyond the float range has no float value.
+        if (it->is_number() && it->get<double>() > 0 && it->get<double>() <= kMaxCameraSize)
+            content.cameraOrthographicSize = static_cast<float>(it->get<double>());
         else
-            problems.push_back(Where(file, "cameraOrthographicSize") + "not a positive number");
+            problems.push_back(Where(file, "cameraOrthographicSize") + "not a number above 0 and up to " +
+                               std::to_string(static_cast<int>(kMaxCameraSize)));
     }
     return problems;
 }

@@ -122,8 +122,13 @@ void MainSettingPopup::KeepCloudSave() {
     if (MainCloudDoingPopup* doing = MainCloudDoingPopup::instance()) doing->Open();
 }
 
+// A cloud copy that is not a readable record leaves the record on the device as it is; the player
+// is told the load failed, since a load that worked shows nothing.
 void MainSettingPopup::KeepCloudLoad() {
-    if (DataManager* data = DataManager::instance()) data->CloudLoadData(m_CloudLoadedData);
+    DataManager* data = DataManager::instance();
+    if (!data || data->CloudLoadData(m_CloudLoadedData)) return;
+    if (MainCloudDonePopup* done = MainCloudDonePopup::instance())
+        done->Open(MainCloudDonePopup::CloudStateEnum::Load, true);
 }
 
 void MainSettingPopup::OnSucessCloudSave() {

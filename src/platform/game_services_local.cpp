@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 
 #include "engine/atomic_file.h"
+#include "engine/whole_file.h"
 #include "platform/json_file.h"
 
 namespace vf::platform {
@@ -177,9 +177,10 @@ void LocalGameServices::ReportScore(std::string_view leaderboardId, std::int64_t
     // Without proof a score may only repeat what is kept (a zero is no score at all), unless the
     // kept best run's replay proves it.
     if (success && m_Verifier && score > std::max<std::int64_t>(KeptScore(leaderboardId), 0)) {
-        std::ifstream file(m_Settings.provingReplayFile, std::ios::binary);
-        std::string replay((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (!m_Settings.provingReplayFile.empty() && !replay.empty()) {
+        const std::string replay = m_Settings.provingReplayFile.empty()
+                                       ? std::string()
+                                       : engine::ReadWholeFile(m_Settings.provingReplayFile).value_or("");
+        if (!replay.empty()) {
             ReportScoreWithReplay(leaderboardId, score, replay, std::move(done));
             return;
         }

@@ -1,11 +1,11 @@
 #include "platform/json_file.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "engine/atomic_file.h"
+#include "engine/whole_file.h"
 
 namespace vf::platform {
 
@@ -16,13 +16,13 @@ JsonFileRead ReadJsonFile(const std::string& path) {
     out.error = path + ": cannot be opened";
     std::error_code ec;
     if (!fs::exists(path, ec)) return out;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = engine::ReadWholeFile(path);
+    if (!text) {
         out.state = JsonFileState::Damaged;
+        out.error = path + ": cannot be read";
         return out;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    out.value = nlohmann::json::parse(text, nullptr, false);
+    out.value = nlohmann::json::parse(*text, nullptr, false);
     if (out.value.is_discarded()) {
         out.state = JsonFileState::Damaged;
         out.error = path + ": not valid JSON";

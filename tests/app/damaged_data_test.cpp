@@ -188,6 +188,13 @@ void FolderInPlaceOfFile(Folder& f, int) {
     test::WriteTextFile((fs::path(f.prefs) / "inside" / "note").string(), "kept");
 }
 
+// Folders where the game keeps its leaderboard and its best run's replay.
+void FoldersInPlaceOfServiceFiles(Folder& f, int) {
+    StoreGoodRecord(f);
+    for (const char* name : {"leaderboards/vinefall_depth.json", "best_run.vfr"})
+        fs::create_directories(fs::path(f.dir) / name / "inside");
+}
+
 void GoodRecordOnly(Folder& f, int) {
     StoreGoodRecord(f);
 }
@@ -220,6 +227,8 @@ const DamageCase kCases[] = {
     {"PreferenceOfTheWrongType", PreferenceWrongTyped, 0, KeptAside::Nothing, Survives::WholeRecord},
     {"StaleTemporaryFile", StaleTemporaryFile, 0, KeptAside::Nothing, Survives::WholeRecord},
     {"FolderInPlaceOfTheFile", FolderInPlaceOfFile},
+    {"FoldersInPlaceOfTheServiceFiles", FoldersInPlaceOfServiceFiles, 0, KeptAside::Nothing,
+     Survives::WholeRecord},
     {"ReadOnlyFolder", GoodRecordOnly, 0, KeptAside::Nothing, Survives::WholeRecord, Needs::ReadOnlyFolder},
     {"FullDisk", GoodRecordOnAFullDisk, 0, KeptAside::Nothing, Survives::WholeRecord, Needs::SmallFileSystem},
 };

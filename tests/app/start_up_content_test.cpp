@@ -43,5 +43,34 @@ TEST(StartUpContent, AnUnreadableCharacterTableIsAStartUpErrorNamingTheFile) {
     }
 }
 
+// A folder where a content file should be: the game starts and names the file among its content
+// errors, or, for the character table, refuses to start naming it.
+TEST(StartUpContent, AFolderInPlaceOfAContentFileIsAnErrorNamingTheFile) {
+    const struct {
+        const char* file;
+        int status;
+    } cases[] = {{"characters.json", 1},
+                 {"trap_patterns.json", 0},
+                 {"player_skins.json", 0},
+                 {"menu.json", 0},
+                 {"translations.tsv", 0}};
+    namespace fs = std::filesystem;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        test::TempFolder folder;
+        const fs::path assets = folder.path() / "assets";
+        fs::create_directories(assets);
+        for (const char* part : {"art", "sound"})
+            fs::create_directory_symlink(fs::path(VF_BUILD_ASSETS) / part, assets / part);
+        fs::copy(fs::path(VF_BUILD_ASSETS) / "data", assets / "data");
+        fs::remove(assets / "data" / c.file);
+        fs::create_directories(assets / "data" / c.file / "inside");
+        int status = -1;
+        const std::string output = RunOnAssets(assets.string(), folder.File("data"), status);
+        EXPECT_EQ(status, c.status) << output;
+        EXPECT_NE(output.find(std::string("/") + c.file), std::string::npos) << output;
+    }
+}
+
 }  // namespace
 }  // namespace vf

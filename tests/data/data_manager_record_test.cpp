@@ -374,6 +374,11 @@ TEST_F(DataRecordTest, ABadKeyKeepsTheKeysThatReadAndTheTextAside) {
          R"({"gold":2147483647,"highscore":5,"CharacterSkinSelect":0,"CharacterSkinHave":"ynnnnnnnn"})"},
         {"negative gold", R"({"gold":-20,"highscore":5,"CharacterSkinHave":"yy"})", 0, 0, "yynnnnnnn",
          R"({"gold":0,"highscore":5,"CharacterSkinSelect":0,"CharacterSkinHave":"yynnnnnnn"})"},
+        // What a changed block of the enciphered text can leave: a key turned into another.
+        {"a key garbled into one of no meaning",
+         R"({"gold":40,"highscore":5,"Cha\u00ed\u0095ct\u00e7rSkinSelect":1,"CharacterSkinHave":"yy"})", 40,
+         0, "yynnnnnnn",
+         R"({"gold":40,"highscore":5,"CharacterSkinSelect":0,"CharacterSkinHave":"yynnnnnnn"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -534,6 +534,29 @@ TEST_F(RendererTest, AtlasesLoadedTogetherEachGetTheirOwnPicture) {
     std::filesystem::remove_all(dir);
 }
 
+// A picture smaller than its description says (a pixel file from another build of the art): the
+// frames would lie beyond its pixels, so it is refused by the name of its atlas and draws nothing.
+TEST_F(RendererTest, APictureSmallerThanItsDescriptionIsRefused) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vf-small-atlas-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "small.json")
+        << R"({"image": "small.png", "width": 64, "height": 64, "frames": {"small": {"x": 32, "y": 32, "w": 32, "h": 32}}})";
+    const std::vector<uint32_t> pixels(8 * 8, 0xffff0000u);
+    ASSERT_TRUE(pixel_file::Write((dir / "small.pixels").string(), 8, 8, pixels.data(), 8 * 4));
+    const std::vector<AtlasId> ids =
+        renderer.RegisterAtlases(std::vector<std::string>{(dir / "small.json").string()});
+    ASSERT_TRUE(ids[0].IsValid()) << renderer.LastError();
+    EXPECT_FALSE(renderer.KeepOnlyAtlases(ids));
+    EXPECT_FALSE(renderer.IsAtlasLoaded(ids[0]));
+    EXPECT_NE(renderer.LastError().find("small.json"), std::string::npos) << renderer.LastError();
+    renderer.BeginFrame(kClear);
+    renderer.DrawQuad(Sprite("small"), Box(0, 0, 64, 64), kWhite, false, false, 0);
+    renderer.EndFrame();
+    EXPECT_TRUE(PixelIs(renderer.CaptureFrame(), 32, 32, kGrey));
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(RendererTest, DrawsWithDestroyedOrInvalidTexturesAreSkipped) {
     const TextureId texture = renderer.CreateTexture(renderer.ReadPixels(renderer.CreateRenderTarget(4, 4)));
     ASSERT_TRUE(texture.IsValid());

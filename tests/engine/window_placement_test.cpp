@@ -50,10 +50,11 @@ TEST(PlaceWindow, AStoredPlaceIsKeptWhileItFitsADisplay) {
     const WindowRect onSecond{2000, 40, 400, 700};
     EXPECT_EQ(PlaceWindow(onSecond, displays, kDesignW, kDesignH), onSecond);
     const WindowRect fitted = FitWindow(displays[0], kDesignW, kDesignH);
-    // Nothing stored, a display that is gone, a title bar off screen, a window too large or too small.
+    // Nothing stored, a display that is gone, a title bar off screen, a window too large or too small,
+    // a place whose right edge lies beyond the int range (a garbled preferences file).
     for (const WindowRect& stored :
          {WindowRect{}, WindowRect{4000, 40, 400, 700}, WindowRect{100, -300, 400, 700},
-          WindowRect{0, 0, 1200, 2000}, WindowRect{10, 10, 40, 60}}) {
+          WindowRect{0, 0, 1200, 2000}, WindowRect{10, 10, 40, 60}, WindowRect{2147483600, 0, 500, 900}}) {
         EXPECT_EQ(PlaceWindow(stored, displays, kDesignW, kDesignH), fitted)
             << stored.x << "," << stored.y << " " << stored.w << "x" << stored.h;
     }

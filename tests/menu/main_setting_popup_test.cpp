@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "data/base_util.h"
 #include "engine/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -17,6 +20,7 @@
 #include "menu/setting_fixture.h"
 #include "platform/game_services_fake.h"
 #include "platform/game_services_local.h"
+#include "support/temp_folder.h"
 
 namespace vf::test {
 namespace {
@@ -275,6 +279,55 @@ TEST_F(MainSettingPopupTest, ConfirmedLoadBringsBackTheSavedGoldAndHighScoreWith
     EXPECT_FALSE(MainCloudDonePopup::instance()->gameObject().activeSelf()) << "no dialog after a load";
     EXPECT_EQ(MainBaseUI::instance(), home) << "still the same menu";
 }
+
+// A cloud copy that is not a readable record (damaged on the way, or from a build with other
+// keys): confirming it keeps the record on the device and says the load failed, since a load that
+// worked shows nothing at all.
+struct UnreadableCloudCase {
+    const char* name;
+    bool enciphered;  // a stored text of the right form whose plain text is no record
+    const char* text;
+    friend void PrintTo(const UnreadableCloudCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnreadableCloudCopyTest : public MainSettingPopupTest,
+                                public ::testing::WithParamInterface<UnreadableCloudCase> {};
+
+TEST_P(UnreadableCloudCopyTest, ConfirmedLoadKeepsTheRecordAndSaysTheLoadFailed) {
+    BuildLocal();
+    Data().AddGold(75);
+    Step();
+    const std::string stored = Data().GetCloudSaveData();
+    const std::string text =
+        GetParam().enciphered ? BaseUtil::instance()->AESEncrypt(GetParam().text) : GetParam().text;
+    const nlohmann::json cloudFile = {
+        {"name", "vinefall_save"}, {"description", "2026-03-01 10:00:00"}, {"data", text}};
+    std::filesystem::create_directories(folder.File("data/cloud"));
+    WriteTextFile(folder.File("data/cloud/vinefall_save.json"), cloudFile.dump());
+
+    OpenSettings();
+    ASSERT_TRUE(TapAndStep("CloudLoadButton"));
+    ASSERT_TRUE(WaitOpen(MainCloudConfirmPopup::instance()));
+    ASSERT_TRUE(TapAndStep("CloudConfirmYesButton"));
+    MainCloudDonePopup* done = MainCloudDonePopup::instance();
+    ASSERT_TRUE(WaitOpen(done)) << "the failed load is not reported";
+    EXPECT_TRUE(done->m_LoadFailText->activeSelf());
+    EXPECT_FALSE(done->m_LoadText->activeSelf());
+    EXPECT_EQ(Data().GetGold(), 75);
+    EXPECT_EQ(Data().GetCloudSaveData(), stored);
+    ASSERT_TRUE(TapAndStep("CloudDoneOkButton"));
+    ASSERT_TRUE(WaitClosed(done));
+    EXPECT_EQ(Topmost(), &Settings()) << "only the settings dialog is left";
+    EXPECT_EQ(PopupManager::instance()->openPopupCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, UnreadableCloudCopyTest,
+    ::testing::Values(UnreadableCloudCase{"NotBase64", false, "%%% not a stored record %%%"},
+                      UnreadableCloudCase{"NotARecord", true, "[\"no record\"]"},
+                      UnreadableCloudCase{"GoldOfTheWrongType", true,
+                                          R"({"gold":"lots","highscore":1,"CharacterSkinSelect":0})"}),
+    [](const ::testing::TestParamInfo<UnreadableCloudCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace vf::test
