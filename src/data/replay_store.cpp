@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "engine/atomic_file.h"
+#include "engine/whole_file.h"
 
 namespace vf {
 namespace {
@@ -28,14 +28,12 @@ ReplayRead LoadFile(const std::string& path, const uint64_t* contentHash) {
         result.error = path + ": " + std::to_string(size) + " bytes is too large for a replay";
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) {
+    const std::optional<std::string> bytes = engine::ReadWholeFile(path);
+    if (!bytes) {
         result.error = path + ": cannot be read";
         return result;
     }
-    result = contentHash ? ReadReplay(bytes.str(), *contentHash) : ReadReplayAnyContent(bytes.str());
+    result = contentHash ? ReadReplay(*bytes, *contentHash) : ReadReplayAnyContent(*bytes);
     if (!result.replay) result.error = path + ": " + result.error;
     return result;
 }

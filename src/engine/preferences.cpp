@@ -4,28 +4,18 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "engine/atomic_file.h"
 #include "engine/utf8.h"
+#include "engine/whole_file.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
-}
 
 std::string UnixTimeNow() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();

@@ -5,26 +5,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <vector>
 
 #include "engine/atlas_format.h"
 #include "engine/pixel_file.h"
 #include "engine/renderer.h"
 #include "engine/renderer_state.h"
+#include "engine/whole_file.h"
 
 namespace engine {
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return !in.bad();
-}
 
 std::string PixelFilePath(const std::string& imagePath) {
     return std::filesystem::path(imagePath).replace_extension(pixel_file::kExtension).string();
@@ -119,12 +110,12 @@ AtlasId RegisterAtlas(detail::RendererState& s, const std::string& jsonPath) {
     const auto known = std::find_if(s.atlases.begin(), s.atlases.end(),
                                     [&](const detail::AtlasSlot& a) { return a.jsonPath == jsonPath; });
     if (known != s.atlases.end()) return {static_cast<int32_t>(known - s.atlases.begin())};
-    std::string text;
-    if (!ReadWholeFile(jsonPath, text)) {
+    const std::optional<std::string> text = ReadWholeFile(jsonPath);
+    if (!text) {
         detail::ReportError(s, "renderer: cannot read atlas %s", jsonPath.c_str());
         return {};
     }
-    const AtlasParseResult parsed = ParseAtlas(text, jsonPath);
+    const AtlasParseResult parsed = ParseAtlas(*text, jsonPath);
     for (const std::string& error : parsed.errors) detail::ReportError(s, "atlas %s", error.c_str());
     if (!parsed.ok) return {};
     const std::string imagePath =

@@ -11,13 +11,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "engine/atomic_file.h"
+#include "engine/whole_file.h"
 
 namespace vf::platform {
 namespace {
@@ -65,14 +64,6 @@ std::string NewUniqueIdentifier() {
     return id;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
-}
-
 std::tm LocalCalendar(std::time_t seconds) {
     std::tm calendar{};
 #ifdef _WIN32
@@ -111,7 +102,7 @@ std::string LocalDevice::PictureFolder() {
 std::string LocalDevice::UniqueIdentifier() {
     if (m_UniqueIdentifier) return *m_UniqueIdentifier;
     const std::string file = (fs::path(DataFolder()) / kUniqueIdentifierFile).string();
-    if (const auto text = ReadFile(file)) m_UniqueIdentifier = ParseUniqueIdentifier(*text);
+    if (const auto text = engine::ReadWholeFile(file)) m_UniqueIdentifier = ParseUniqueIdentifier(*text);
     if (!m_UniqueIdentifier) {
         m_UniqueIdentifier = NewUniqueIdentifier();
         std::string error;
