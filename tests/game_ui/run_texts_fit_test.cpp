@@ -40,7 +40,9 @@ TEST_F(RunTextsFit, TheTutorialHudAndDialogsTextsFitInEveryLanguage) {
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(language.name);
         data->settingLanaguage(language.id);
+        data->SetHighScore(99999.9f);  // a best of many digits, on its line across the shaft
         StartRun();
+        ui->gameObject().Find("BestDepth/BestLine")->SetActive(true);
         ui->UpdateTranslation();
         ui->m_TutorialRoot->SetActive(true);  // every page at once
         for (engine::Text* page : ui->m_TutorialText) page->gameObject().SetActive(true);
@@ -53,8 +55,7 @@ TEST_F(RunTextsFit, TheTutorialHudAndDialogsTextsFitInEveryLanguage) {
         ExpectDialogTextsFit(offer(), "continue offer");
         offer()->Close();
 
-        // A long best kept, with every part of the results shown.
-        data->SetHighScore(98765.43f);
+        // The results of a run short of that best, with every part shown.
         gm->m_Meter = 5000;
         gm->m_Gold = 999999;
         gm->OpenScorePopup();
