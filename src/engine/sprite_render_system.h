@@ -112,9 +112,6 @@ private:
     std::vector<OverlayEntry> overlays_;
     OverlayId nextOverlayId_ = 0;
     bool overlaysRemoved_ = false;
-    RenderTargetId target_;
-    int targetWidth_ = 0;
-    int targetHeight_ = 0;
     Stats stats_;
     bool suspended_ = false;
 };
