@@ -89,6 +89,13 @@ bool AudioSystem::TryOpenDevice() {
     return true;
 }
 
+// A driver that is up and lists no output device at all (ALSA on a machine without a sound card)
+// reports one when it comes, through OnDeviceEvent. Opening it on a timer meanwhile fails the
+// same way every time, and its library writes a screenful of errors to stderr on each try.
+bool AudioSystem::NoOutputDeviceListed() const {
+    return m_sdlAudioStarted && SDL_GetNumAudioDevices(0) == 0;
+}
+
 bool AudioSystem::ReportNoDevice(const std::string& reason) {
     if (!m_noDeviceReported) Log("no audio device (" + reason + "); running silently");
     m_noDeviceReported = true;
@@ -138,6 +145,10 @@ void AudioSystem::Update(double realSeconds) {
         }
         const double elapsed = realSeconds - *m_lastAttempt;
         if (elapsed >= 0.0 && elapsed < kRetrySeconds) return;
+        if (NoOutputDeviceListed()) {
+            m_lastAttempt = realSeconds;
+            return;
+        }
     }
     m_retryNow = false;
     m_lastAttempt = realSeconds;

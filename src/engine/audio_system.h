@@ -23,8 +23,9 @@ namespace engine {
 //   nothing playing.
 // - When no device can be opened, or the device goes away, the system logs once, runs
 //   silently and tries again from Update(): at once after a removal or when an output
-//   device is added, otherwise at most every kRetrySeconds of real time. Looping music
-//   resumes when a device is back; loaded clips stay loaded.
+//   device is added, otherwise at most every kRetrySeconds of real time while the driver
+//   lists some output device (one that lists none is tried when it reports a new one).
+//   Looping music resumes when a device is back; loaded clips stay loaded.
 // - Bad ids (default ones, failed loads) make every call a no-op. Volumes are clamped to
 //   0..1 (NaN counts as 0).
 //
@@ -100,6 +101,7 @@ private:
     };
 
     bool TryOpenDevice();
+    bool NoOutputDeviceListed() const;
     bool ReportNoDevice(const std::string& reason);
     void PrepareClipsForDevice();
     void CloseDevice();

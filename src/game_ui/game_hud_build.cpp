@@ -209,10 +209,11 @@ void BuildBestLine(engine::Engine& e, engine::GameObject* hud, engine::Camera* w
     const engine::Color gold{1, 0.84f, 0.3f, 1};
     ui::AddImage(*ui::MakeRect(e, line, "Band", {0.5f, 0.5f}, {0, 0}, {1080, 10}), "", ui::Pointers::Pass)
         ->SetColor(gold);
-    // A dark plate keeps the label readable on the light stones.
-    engine::GameObject* plate = ui::MakeRect(e, line, "Plate", {0, 0.5f}, {0, 36}, {340, 60}, {0, 0.5f});
+    // A dark plate keeps the label readable on the light stones; it holds a best of five digits on one
+    // line in every language.
+    engine::GameObject* plate = ui::MakeRect(e, line, "Plate", {0, 0.5f}, {0, 36}, {420, 60}, {0, 0.5f});
     ui::AddImage(*plate, "", ui::Pointers::Pass)->SetColor({0.1f, 0.07f, 0.04f, 0.6f});
-    engine::GameObject* label = ui::MakeRect(e, plate, "Label", {0, 0.5f}, {24, 0}, {300, 56}, {0, 0.5f});
+    engine::GameObject* label = ui::MakeRect(e, plate, "Label", {0, 0.5f}, {24, 0}, {380, 56}, {0, 0.5f});
     best->m_Label = ui::AddText(*label, 40, engine::HorizontalAlign::Left, gold);
     best->m_Label->SetBold(true);
     line->SetActive(false);

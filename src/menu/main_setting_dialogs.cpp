@@ -51,9 +51,10 @@ engine::Button* MakeEntry(engine::Engine& engine, Popup& popup, engine::GameObje
                                                         "btn_wide_pressed", sound, popup.m_ButtonClicks);
     popup.m_ButtonClicks += button->onClick.AddListener(std::move(click));
     engine::GameObject& o = button->gameObject();
-    ui::AddImage(*ui::MakeRect(engine, &o, "Icon", {0, 0.5f}, {70, 4}, {92, 92}), icon, ui::Pointers::Pass)
+    // The label starts right of the icon.
+    ui::AddImage(*ui::MakeRect(engine, &o, "Icon", {0, 0.5f}, {64, 4}, {92, 92}), icon, ui::Pointers::Pass)
         ->SetPreserveAspect(true);
-    *label = ui::AddText(*ui::MakeRect(engine, &o, "Label", {0, 0.5f}, {240, 4}, {270, 110}), 38);
+    *label = ui::AddText(*ui::MakeRect(engine, &o, "Label", {0, 0.5f}, {250, 4}, {270, 110}), 38);
     (*label)->SetBold(true);
     return button;
 }

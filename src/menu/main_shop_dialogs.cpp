@@ -64,7 +64,8 @@ MainShopGoldPopup* BuildGold(engine::Engine& engine, engine::GameObject* parent,
     ui::AddImage(*ui::MakeRect(engine, frame, "CoinPile", kCentre, {0, 180}, {420, 340}), "coin_pile",
                  ui::Pointers::Pass)
         ->SetPreserveAspect(true);
-    popup->m_Text = menu_ui::MakeLabel(engine, frame, "Text", kCentre, {0, -90}, {760, 130}, 54);
+    // Two lines of room between the coins and the button, for a large amount.
+    popup->m_Text = menu_ui::MakeLabel(engine, frame, "Text", kCentre, {0, -90}, {760, 160}, 54);
     popup->m_Text->SetBold(true);
     engine::Button* ok =
         ui::MakeWideButton(engine, frame, "GoldOkButton", {0, -290}, {380, 140}, &popup->m_YesText);

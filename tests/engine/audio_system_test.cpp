@@ -1,8 +1,10 @@
 #include "engine/audio_system.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -266,6 +268,22 @@ TEST_F(AudioTest, WithoutADeviceRetriesAtMostEveryTwoSecondsAndLogsOnce) {
     EXPECT_FALSE(audio.Play(clip, 1.0f, false).IsValid());
     audio.PlayMusic(audio.LoadMusic(m_long), true, 1.0f);
     EXPECT_FALSE(audio.IsMusicPlaying());
+}
+
+// ALSA on a machine without a sound card (servers, build machines) starts and lists no output
+// device; its library writes a screenful of errors to stderr on every failed open.
+TEST_F(AudioTest, ADriverListingNoOutputDeviceIsTriedAgainOnlyWhenOneIsAdded) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    AudioSystem audio;
+    if (audio.Init(Config(false))) GTEST_SKIP() << "an ALSA output device opened";
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 || SDL_GetNumAudioDevices(0) != 0)
+        GTEST_SKIP() << "no ALSA driver, or it lists an output device";
+    for (double t = 100.0; t < 130.0; t += 0.5) audio.Update(t);
+    EXPECT_EQ(audio.DeviceOpenAttempts(), 1);
+    audio.OnDeviceEvent(AudioDeviceEvent::OutputAdded);
+    audio.Update(130.0);
+    EXPECT_EQ(audio.DeviceOpenAttempts(), 2);
+    EXPECT_EQ(m_messages.size(), 1u);
 }
 
 // --- silent (headless) mode --------------------------------------------------------
