@@ -23,7 +23,7 @@ struct LocalGameServicesSettings {
     // A replay file that may prove a score sent without one (the best run's); empty: none.
     std::string provingReplayFile = {};
     // refused.log is moved to refused.log.1 once it has reached this size (see log_file.h).
-    std::uintmax_t refusedLogLimitBytes = 64 * 1024;
+    std::uintmax_t refusedLogLimitBytes = std::uintmax_t{64} << 10;
 };
 
 // The desktop's game-services platform, kept in files of the data folder:
