@@ -1,11 +1,13 @@
 #include "engine/ui/text.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "engine/utf8.h"
 
 namespace engine {
 
@@ -51,6 +53,41 @@ void Text::Warm(std::string_view text, TextLanguage language) {
 
 void Text::ForgetWarmed() {
     if (cacheId_ != 0) engine().ui().texts().ForgetWarmed(cacheId_);
+}
+
+std::string Text::FitOnOneLine(std::string_view head, std::string_view middle, std::string_view tail) {
+    auto joined = [&](std::string_view cut, std::string_view mark) {
+        std::string text(head);
+        text.append(cut).append(mark).append(tail);
+        return text;
+    };
+    TextRasteriser* fonts = engine().ui().texts().rasteriser();
+    if (!fonts) return joined(middle, "");
+    const float width = std::fabs(PlacementOf(gameObject()).size.x);
+    TextRasterKey key = key_;
+    key.wrapWidth = 0;
+    RasterisedText rendering;
+    auto fits = [&](std::string text) {
+        key.text = std::move(text);
+        return fonts->Rasterise(key, rendering) && static_cast<float>(rendering.width) <= width;
+    };
+    if (fits(joined(middle, ""))) return joined(middle, "");
+    std::vector<size_t> ends;  // where each code point of `middle` ends
+    for (size_t pos = 0; pos < middle.size();) {
+        pos += DecodeUtf8At(middle, pos).length;
+        ends.push_back(pos);
+    }
+    // The most code points kept, found by halving: fewer kept never makes the text wider.
+    size_t low = 0;
+    size_t high = ends.size();
+    while (low < high) {
+        const size_t kept = (low + high + 1) / 2;
+        if (fits(joined(middle.substr(0, ends[kept - 1]), "\u2026")))
+            low = kept;
+        else
+            high = kept - 1;
+    }
+    return joined(middle.substr(0, low == 0 ? 0 : ends[low - 1]), "\u2026");
 }
 
 UiRect Text::LayoutRect(const UiPlacement& placement, const TextTexture& texture) const {
