@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/log_file.h"
+
 namespace vf::platform {
 
 namespace {
@@ -47,7 +49,7 @@ std::string FormatIsoLocalTime(std::chrono::system_clock::time_point moment) {
     return FormatIsoLocalTime(local, millis < 0 ? millis + 1000 : millis, local.tm_gmtoff);
 }
 
-AnalyticsWriter::Sink AppendToFileSink(std::string filePath) {
+AnalyticsWriter::Sink AppendToFileSink(std::string filePath, std::uintmax_t limitBytes) {
     // Kept open by the writer thread, the only one that touches it, and closed with the sink.
     struct File {
         std::FILE* f = nullptr;
@@ -56,26 +58,27 @@ AnalyticsWriter::Sink AppendToFileSink(std::string filePath) {
         }
     };
     auto file = std::make_shared<File>();
-    return [filePath = std::move(filePath), file](const std::string& lines) {
+    return [filePath = std::move(filePath), limitBytes, file](const std::string& lines) {
         if (!file->f) {
             std::error_code ec;
             const auto folder = std::filesystem::path(filePath).parent_path();
             if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+            MoveLogAsideWhenFull(filePath, limitBytes);
             file->f = std::fopen(filePath.c_str(), "ab");
             if (!file->f) return false;
         }
         const bool ok =
             std::fwrite(lines.data(), 1, lines.size(), file->f) == lines.size() && std::fflush(file->f) == 0;
-        if (!ok) {
+        if (!ok || LogIsFull(filePath, limitBytes)) {
             std::fclose(file->f);
-            file->f = nullptr;  // opened afresh for the next batch
+            file->f = nullptr;  // opened afresh for the next batch (a full file moved aside first)
         }
         return ok;
     };
 }
 
 LocalAnalyticsService::LocalAnalyticsService(const LocalAnalyticsSettings& settings)
-    : LocalAnalyticsService(settings, AppendToFileSink(settings.filePath)) {}
+    : LocalAnalyticsService(settings, AppendToFileSink(settings.filePath, settings.fileLimitBytes)) {}
 
 LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsSettings settings, AnalyticsWriter::Sink sink)
     : m_Settings(std::move(settings)), m_Writer(m_Settings.queueCapacity, std::move(sink)) {}

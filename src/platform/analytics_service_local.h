@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -15,13 +16,17 @@ struct LocalAnalyticsSettings {
     std::string filePath;  // DATA_DIR/analytics.jsonl
     size_t queueCapacity = 1024;
     bool enabled = true;
+    // A file that has grown to this size is moved to "<file>.1", over the one moved before, and a
+    // new file is begun: events of a long life take at most about twice this on disk.
+    std::uintmax_t fileLimitBytes = std::uintmax_t{1} << 20;
 };
 
 // The desktop's analytics: each event is one JSON line appended to a file,
 //   {"time": "2026-03-05T09:04:07.250+09:00", "event": "GameEnd", "data": {"gold": 40, "meter": 12.5}}
 // with "user": {"id", "gender", "birthYear"} added for what has been set. Lines are written on a
 // background thread (see AnalyticsWriter); a full queue drops the event and counts it. The
-// queue is written out when the service is destroyed.
+// queue is written out when the service is destroyed. The file is kept within its size limit by
+// moving it aside whole (see LocalAnalyticsSettings::fileLimitBytes).
 class LocalAnalyticsService final : public IAnalyticsService {
 public:
     explicit LocalAnalyticsService(const LocalAnalyticsSettings& settings);
@@ -54,7 +59,8 @@ std::string FormatIsoLocalTime(const std::tm& local, int milliseconds, long utcO
 // The same for a moment, in the local time zone.
 std::string FormatIsoLocalTime(std::chrono::system_clock::time_point moment);
 
-// A sink that appends to a file, creating it and its folder when missing.
-AnalyticsWriter::Sink AppendToFileSink(std::string filePath);
+// A sink that appends to a file, creating it and its folder when missing; once the file has
+// reached `limitBytes` it is moved to "<file>.1" and the next batch begins a new one.
+AnalyticsWriter::Sink AppendToFileSink(std::string filePath, std::uintmax_t limitBytes);
 
 }  // namespace vf::platform

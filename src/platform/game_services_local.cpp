@@ -12,6 +12,7 @@
 #include "engine/atomic_file.h"
 #include "engine/whole_file.h"
 #include "platform/json_file.h"
+#include "platform/log_file.h"
 
 namespace vf::platform {
 
@@ -168,7 +169,9 @@ void LocalGameServices::Refuse(std::string_view leaderboardId, std::int64_t scor
     std::fprintf(stderr, "leaderboard: score refused: %s\n", line.c_str());
     std::error_code ec;
     std::filesystem::create_directories(m_Settings.dataFolder + "/leaderboards", ec);
-    std::ofstream(m_Settings.dataFolder + "/leaderboards/refused.log", std::ios::app) << line << '\n';
+    const std::string log = m_Settings.dataFolder + "/leaderboards/refused.log";
+    MoveLogAsideWhenFull(log, m_Settings.refusedLogLimitBytes);
+    std::ofstream(log, std::ios::app) << line << '\n';
     m_Refused.push_back(std::move(line));
 }
 

@@ -22,13 +22,16 @@ struct LocalGameServicesSettings {
     std::string playerName = {};  // none on the desktop: the game names the local player in its language
     // A replay file that may prove a score sent without one (the best run's); empty: none.
     std::string provingReplayFile = {};
+    // refused.log is moved to refused.log.1 once it has reached this size (see log_file.h).
+    std::uintmax_t refusedLogLimitBytes = std::uintmax_t{64} << 10;
 };
 
 // The desktop's game-services platform, kept in files of the data folder:
 //   leaderboards/<id>.json  {"leaderboard": id, "scores": [{"player", "name", "score"}, ...]},
 //                           the best score of each player
 //   leaderboards/<id>.<player>.vfr  the replay of that score, when it came with one
-//   leaderboards/refused.log        one line for each score refused for want of proof
+//   leaderboards/refused.log        one line for each score refused for want of proof (kept
+//                                   within refusedLogLimitBytes)
 //   cloud/<name>.json       {"name", "description", "data"}, one saved game each
 //   achievements.json       {"<id>": percent, ...}
 // Every file is replaced crash-safely. A damaged file is moved aside to "<file>.damaged-<n>"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -69,6 +70,37 @@ TEST(LocalAnalyticsService, EventsAreWellFormedJsonLinesWithALocalTimestamp) {
     EXPECT_EQ(events[2]["data"]["id"], "7\n");
     EXPECT_EQ(events[2]["data"]["bad"], "\xef\xbf\xbd") << "text that is not UTF-8 is replaced, not lost";
     EXPECT_EQ(events[2]["user"]["id"], "player \"one\"");
+}
+
+// Every run adds an event, so a file without a limit would grow for the whole life of the install.
+TEST(LocalAnalyticsService, AFileAtItsLimitIsMovedAsideAndANewOneBegun) {
+    vf::test::TempFolder folder;
+    const std::string path = folder.File("analytics.jsonl");
+    LocalAnalyticsSettings settings = Settings(path);
+    settings.fileLimitBytes = 1000;
+    LocalAnalyticsService analytics(settings);
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(analytics.CustomEvent("GameEnd", {{"run", std::int64_t{i}}}));
+        analytics.Flush();
+    }
+    EXPECT_EQ(analytics.lostCount(), 0u);
+    const std::vector<std::string> older = Lines(vf::test::ReadTextFile(path + ".1"));
+    const std::vector<std::string> newer = Lines(vf::test::ReadTextFile(path));
+    EXPECT_LT(std::filesystem::file_size(path), settings.fileLimitBytes + 200);
+    EXPECT_GE(std::filesystem::file_size(path + ".1"), settings.fileLimitBytes);
+    EXPECT_LT(std::filesystem::file_size(path + ".1"), settings.fileLimitBytes + 200) << "moved once full";
+    ASSERT_FALSE(older.empty());
+    ASSERT_FALSE(newer.empty());
+    // The two files hold the latest events, in order and each whole, up to the last one.
+    std::int64_t next = 60 - static_cast<std::int64_t>(older.size() + newer.size());
+    for (const std::vector<std::string>* lines : {&older, &newer}) {
+        for (const std::string& line : *lines) {
+            const auto j = nlohmann::json::parse(line, nullptr, false);
+            ASSERT_FALSE(j.is_discarded()) << line;
+            EXPECT_EQ(j["data"]["run"], next++) << line;
+        }
+    }
+    EXPECT_EQ(next, 60);
 }
 
 TEST(IsoLocalTime, OffsetIsWrittenWithItsSign) {

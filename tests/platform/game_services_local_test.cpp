@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,6 +117,27 @@ TEST_F(LocalGameServicesTest, LeaderboardKeepsEachPlayersBestScoreOnDisk) {
     EXPECT_EQ(gs.leaderboardView().leaderboards, std::vector<std::string>{"high"});
     gs.CloseLeaderboard();
     EXPECT_FALSE(gs.leaderboardView().open);
+}
+
+// A best score without its replay is refused at every start, so the log of refusals is kept
+// within its limit.
+TEST_F(LocalGameServicesTest, TheLogOfRefusedScoresIsMovedAsideOnceFull) {
+    struct NeverAsked final : vf::platform::IReplayVerifier {
+        void Verify(std::string, Done) override { ADD_FAILURE() << "no replay to verify"; }
+        void Poll() override {}
+    };
+    LocalGameServicesSettings settings = Settings();
+    settings.refusedLogLimitBytes = 400;
+    LocalGameServices gs(settings);
+    gs.SetReplayVerifier(std::make_unique<NeverAsked>());
+    SignIn(gs);
+    for (int score = 1; score <= 40; ++score) EXPECT_EQ(Report(gs, "high", score), false);
+
+    const std::string log = folder.File("leaderboards/refused.log");
+    EXPECT_LT(fs::file_size(log), settings.refusedLogLimitBytes + 100);
+    EXPECT_GE(fs::file_size(log + ".1"), settings.refusedLogLimitBytes);
+    EXPECT_LT(fs::file_size(log + ".1"), settings.refusedLogLimitBytes + 100);
+    EXPECT_NE(ReadTextFile(log).find("high local 40: no replay comes with it\n"), std::string::npos);
 }
 
 TEST_F(LocalGameServicesTest, SignedOutScoresFailAndWriteNothing) {

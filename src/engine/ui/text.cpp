@@ -113,7 +113,17 @@ UiRect Text::LayoutRect(const UiPlacement& placement, const TextTexture& texture
     return placement.ToDesignRect({x, y}, {x + w, y + h});
 }
 
+// A label whose object was never active gets no OnDestroy, yet it may hold a place (warmed for a
+// later showing): the place goes with the label all the same.
+Text::~Text() {
+    ReleaseCacheId();
+}
+
 void Text::OnDestroy() {
+    ReleaseCacheId();
+}
+
+void Text::ReleaseCacheId() {
     if (cacheId_ != 0) engine().ui().texts().Release(cacheId_);
     cacheId_ = 0;
 }

@@ -18,6 +18,9 @@ namespace engine {
 class Text : public Graphic {
 public:
     Text() : Graphic(false) {}
+    ~Text() override;
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
 
     const std::string& text() const { return key_.text; }
     void SetText(std::string_view text);
@@ -69,6 +72,7 @@ protected:
 
 private:
     uint32_t CacheId();
+    void ReleaseCacheId();
 
     TextRasterKey key_;
     TextLanguage language_ = TextLanguage::Japanese;

@@ -164,6 +164,23 @@ TEST_F(UiRendererTest, AGoneTextIsReportedToTheSinkOnce) {
     EXPECT_EQ(sink.releasedTexts, (std::vector<uint32_t>{1}));
 }
 
+// A label warmed for later and never shown still holds its place: it goes with the label.
+TEST_F(UiRendererTest, ATextWarmedWhileHiddenGivesUpItsPlaceWithItsObject) {
+    engine::GameObject* canvas = MakeCanvas("c", 0);
+    engine::RectTransform* box = MakeRect("hidden", canvas, {0, 0}, {400, 100});
+    box->gameObject().SetActive(false);
+    box->gameObject().AddComponent<engine::Text>()->Warm("later", engine::TextLanguage::English);
+    Draw();
+    engine::TextCache& cache = engine.ui().texts();
+    ASSERT_NE(cache.WarmedAt(0), nullptr);
+    engine.Destroy(&box->gameObject());
+    Step();
+    Draw();
+    EXPECT_EQ(sink.releasedTexts, (std::vector<uint32_t>{1}));
+    EXPECT_EQ(cache.WarmedAt(0), nullptr);
+    EXPECT_EQ(cache.Acquire(), 1u) << "the place is free for the next text";
+}
+
 TEST(TextStyle, KoreanTextsUseTheKoreanFaceAndTheOthersTheJapaneseOne) {
     EXPECT_EQ(engine::FaceForLanguage(engine::TextLanguage::Korean), engine::FontFace::Korean);
     EXPECT_EQ(engine::FaceForLanguage(engine::TextLanguage::Japanese), engine::FontFace::Japanese);
