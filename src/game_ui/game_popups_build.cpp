@@ -194,10 +194,11 @@ GameScorePopup* BuildScorePopup(engine::Engine& e) {
     engine::GameObject* picture = ui::MakeRect(e, frame, "DieImage", kCentre, {0, kScorePictureY},
                                                {kScorePictureSize, kScorePictureSize});
     score->m_DieImage = ui::AddImage(*picture, "", ui::Pointers::Pass);
+    // The note holds three lines: a saved picture's whole path wraps onto the second and third.
     engine::GameObject* note =
-        ui::MakeRect(e, picture, "ShareNote", {0.5f, 0}, {0, 0}, {kScorePictureSize, 120}, {0.5f, 0});
+        ui::MakeRect(e, picture, "ShareNote", {0.5f, 0}, {0, 0}, {kScorePictureSize, 160}, {0.5f, 0});
     ui::AddImage(*note, "", {0, 0, 0, 0.6f})->SetRaycastTarget(false);
-    score->m_ShareNoteText = MakeInk(e, note, "Text", {0, 0}, {kScorePictureSize - 30, 110}, 30,
+    score->m_ShareNoteText = MakeInk(e, note, "Text", {0, 0}, {kScorePictureSize - 30, 150}, 30,
                                      engine::HorizontalAlign::Center, {1, 1, 1, 1});
     note->SetActive(false);
     BuildScoreNumbers(e, frame, score);

@@ -40,8 +40,13 @@ std::string FormatLeaderboardMeters(std::int64_t score) {
     return buffer;
 }
 
+LeaderboardRowParts LeaderboardRow(int rank, const platform::LeaderboardEntry& entry) {
+    return {std::to_string(rank) + ". ", entry.playerName, "   " + FormatLeaderboardMeters(entry.score)};
+}
+
 std::string FormatLeaderboardRow(int rank, const platform::LeaderboardEntry& entry) {
-    return std::to_string(rank) + ". " + entry.playerName + "   " + FormatLeaderboardMeters(entry.score);
+    const LeaderboardRowParts row = LeaderboardRow(rank, entry);
+    return row.rank + row.name + row.score;
 }
 
 void LeaderboardOverlay::OnCreate() {
@@ -116,30 +121,34 @@ void LeaderboardOverlay::Refresh(const platform::LeaderboardView& view) {
     for (int i = 0; i < valMaxRows; ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (at >= count) {
-            ShowRow(i, {}, false);
+            ShowRow(i, {}, {}, {}, false);
         } else if (list) {
-            ShowRow(i, std::to_string(i + 1) + ". " + view.leaderboards[at], false);
+            ShowRow(i, std::to_string(i + 1) + ". ", view.leaderboards[at], "", false);
         } else {
             platform::LeaderboardEntry entry = view.entries[at];
             const bool mine = !me.empty() && entry.playerId == me;
             if (entry.playerName.empty()) entry.playerName = ui::Translate(mine ? valYouKey : valNamelessKey);
-            ShowRow(i, FormatLeaderboardRow(i + 1, entry), mine);
+            const LeaderboardRowParts row = LeaderboardRow(i + 1, entry);
+            ShowRow(i, row.rank, row.name, row.score, mine);
         }
     }
 }
 
-// The row's object is its highlight's; an empty text hides the row.
-void LeaderboardOverlay::ShowRow(int index, const std::string& text, bool highlighted) {
+// The row's object is its highlight's; an empty text hides the row. A name too long for the row is
+// cut with an ellipsis, so the row stays one line and its score shows.
+void LeaderboardOverlay::ShowRow(int index, const std::string& rank, const std::string& name,
+                                 const std::string& score, bool highlighted) {
     engine::Text* row = m_RowTexts[static_cast<std::size_t>(index)];
     engine::Image* highlight = m_RowHighlights[static_cast<std::size_t>(index)];
+    const bool shown = !rank.empty();
     if (highlight) {
-        highlight->gameObject().SetActive(!text.empty());
+        highlight->gameObject().SetActive(shown);
         highlight->SetColor(highlighted ? kHighlight : engine::Color{1, 1, 1, 0});
     }
     if (!row) return;
-    row->SetText(text);
     row->SetLanguage(ui::CurrentTextLanguage());
     row->SetBold(highlighted);
+    row->SetText(shown ? row->FitOnOneLine(rank, name, score) : std::string());
 }
 
 LeaderboardOverlay* BuildLeaderboardOverlay(engine::Engine& engine, platform::IGameServices* service) {

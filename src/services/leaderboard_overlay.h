@@ -60,7 +60,8 @@ protected:
 private:
     bool ViewChanged(const platform::LeaderboardView& view) const;
     void Refresh(const platform::LeaderboardView& view);
-    void ShowRow(int index, const std::string& text, bool highlighted);
+    void ShowRow(int index, const std::string& rank, const std::string& name, const std::string& score,
+                 bool highlighted);
 
     static inline engine::Ref<LeaderboardOverlay> s_instance;
     platform::IGameServices* m_Service = nullptr;
@@ -76,7 +77,14 @@ LeaderboardOverlay* BuildLeaderboardOverlay(engine::Engine& engine, platform::IG
 // A leaderboard score in hundredths of a meter as meters with two decimals: 1250 -> "12.50 m".
 std::string FormatLeaderboardMeters(std::int64_t score);
 
-// One row of the view: "3. name   12.50 m".
+// One row of the view in its three parts: "3. ", the name and "   12.50 m".
+struct LeaderboardRowParts {
+    std::string rank;
+    std::string name;
+    std::string score;
+};
+LeaderboardRowParts LeaderboardRow(int rank, const platform::LeaderboardEntry& entry);
+// One row of the view whole: "3. name   12.50 m".
 std::string FormatLeaderboardRow(int rank, const platform::LeaderboardEntry& entry);
 
 }  // namespace vf

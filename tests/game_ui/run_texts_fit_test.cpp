@@ -5,6 +5,7 @@
 #include "data/translation_table.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/popup_manager.h"
+#include "framework/ui_build.h"
 #include "game_ui/run_ui_fixture.h"
 #include "support/text_fit.h"
 
@@ -61,6 +62,14 @@ TEST_F(RunTextsFit, TheTutorialHudAndDialogsTextsFitInEveryLanguage) {
         gm->OpenScorePopup();
         results()->m_WatchButton->SetActive(true);
         ExpectDialogTextsFit(results(), "results");
+        // The note over the picture once it is saved, with a path of a usual length.
+        engine::Text* note = results()->m_ShareNoteText;
+        note->SetText(
+            vf::FormatPlaceholder(vf::ui::Translate("GameScorePopup_ShareSavedText"),
+                                  "/home/minseo.kim/Pictures/vinefall/screenshot_20261226071936.png"));
+        note->SetLanguage(vf::ui::CurrentTextLanguage());
+        note->gameObject().parent()->SetActive(true);
+        vf::test::ExpectTextsFit(fonts, *note->gameObject().parent(), "share note");
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ttf_text_rasteriser.h"
 #include "engine/ui/ui_system.h"
 #include "menu/main_exit_popup.h"
 #include "menu/menu_fixture.h"
@@ -19,6 +20,7 @@
 #include "platform/system_language.h"
 #include "services/platform_service_manager.h"
 #include "support/temp_folder.h"
+#include "support/text_fit.h"
 
 namespace vf {
 namespace {
@@ -116,6 +118,37 @@ TEST_F(LeaderboardOverlayTest, ShowsTheTenBestInOrderWithTheLocalPlayerHighlight
     }
     // The backdrop takes pointers: the menu's leaderboard button under it cannot be reached.
     EXPECT_EQ(engine.ui().pointers().HitTest(kRankButtonAt), nullptr);
+}
+
+// Players' names come from outside: one too long for its row is cut so the row stays one line with
+// its rank and score, drawn in the real fonts.
+TEST_F(LeaderboardOverlayTest, ANameTooLongForItsRowIsCutSoTheRowStaysOneLine) {
+    engine::TtfTextRasteriser fonts;
+    engine.ui().texts().SetRasteriser(&fonts);
+    const std::string longLatin = "ThisIsAVeryLongPlayerNameThatGoesOnAndOn";
+    const std::string longKorean = "김철수김철수김철수김철수김철수";
+    WriteBoard({{"a", longLatin, 123456789}, {"b", longKorean, 99999999}, {"local", "Mina", 1250}});
+    Build();
+    for (const int language : {platform::language::Korean, platform::language::English}) {
+        SCOPED_TRACE(language);
+        DataManager::instance()->settingLanaguage(language);
+        OpenBoard();
+        const std::string cut[] = {"1. ThisIsAVery", "2. 김철수김철수"};
+        const std::string score[] = {"   1234567.89 m", "   999999.99 m"};
+        for (int i = 0; i < 2; ++i) {
+            const std::string row = Row(i);
+            EXPECT_EQ(row.rfind(cut[i], 0), 0U) << row;
+            EXPECT_NE(row.find("\u2026" + score[i]), std::string::npos) << row;
+            const test::TextFit fit =
+                test::MeasureText(fonts, *overlay->m_RowTexts[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(fit.wrappedLines, 1) << row;
+            EXPECT_FALSE(fit.overflows) << row;
+        }
+        EXPECT_EQ(Row(2), "3. Mina   12.50 m") << "a name that fits is kept whole";
+        overlay->OnCloseButtonClick();
+        Step();
+    }
+    engine.ui().texts().SetRasteriser(nullptr);
 }
 
 TEST_F(LeaderboardOverlayTest, AnEmptyBoardShowsTheEmptyTextAndNoRows) {

@@ -102,7 +102,8 @@ void InputField::OnDisable() {
 void InputField::Show() {
     shown_ = text_;
     shown_ += composition_;
-    if (Text* t = textComponent_.Get()) t->SetText(shown_);
+    // A text wider than the field shows its end, where the typing goes, on one line.
+    if (Text* t = textComponent_.Get()) t->SetText(t->FitOnOneLine("", shown_, "", Text::Cut::Start));
     if (GameObject* p = placeholder_.Get()) p->SetActive(shown_.empty());
 }
 

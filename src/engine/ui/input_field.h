@@ -15,7 +15,8 @@ class Text;
 // A one-line text entry. A click gives it focus (and turns text input on); Enter, Escape, a press
 // elsewhere or hiding the field ends the edit. While an IME composes, the uncommitted text shows
 // after the text. The placeholder object shows while there is neither text nor composition. The
-// character limit counts characters (code points); 0 means none.
+// character limit counts characters (code points); 0 means none. A text wider than the field shows
+// its end on one line, the cut start marked with an ellipsis.
 class InputField : public Selectable {
 public:
     UiEvent<const std::string&> onValueChanged;

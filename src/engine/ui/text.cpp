@@ -1,11 +1,13 @@
 #include "engine/ui/text.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "engine/utf8.h"
 
 namespace engine {
 
@@ -51,6 +53,50 @@ void Text::Warm(std::string_view text, TextLanguage language) {
 
 void Text::ForgetWarmed() {
     if (cacheId_ != 0) engine().ui().texts().ForgetWarmed(cacheId_);
+}
+
+std::string Text::FitOnOneLine(std::string_view head, std::string_view middle, std::string_view tail,
+                               Cut cut) {
+    // `middle` with its first (or last) `kept` code points of `bounds` left, marked as cut.
+    std::vector<size_t> bounds;  // where each code point of `middle` ends
+    for (size_t pos = 0; pos < middle.size();) {
+        pos += DecodeUtf8At(middle, pos).length;
+        bounds.push_back(pos);
+    }
+    auto joined = [&](size_t kept, bool whole) {
+        std::string text(head);
+        if (whole) {
+            text.append(middle);
+        } else if (cut == Cut::End) {
+            text.append(middle.substr(0, kept == 0 ? 0 : bounds[kept - 1])).append("\u2026");
+        } else {
+            const size_t dropped = bounds.size() - kept;
+            text.append("\u2026").append(middle.substr(dropped == 0 ? 0 : bounds[dropped - 1]));
+        }
+        return text.append(tail);
+    };
+    TextRasteriser* fonts = engine().ui().texts().rasteriser();
+    if (!fonts) return joined(bounds.size(), true);
+    const float width = std::fabs(PlacementOf(gameObject()).size.x);
+    TextRasterKey key = key_;
+    key.wrapWidth = 0;
+    RasterisedText rendering;
+    auto fits = [&](std::string text) {
+        key.text = std::move(text);
+        return fonts->Rasterise(key, rendering) && static_cast<float>(rendering.width) <= width;
+    };
+    if (fits(joined(bounds.size(), true))) return joined(bounds.size(), true);
+    // The most code points kept, found by halving: fewer kept never makes the text wider.
+    size_t low = 0;
+    size_t high = bounds.size();
+    while (low < high) {
+        const size_t kept = (low + high + 1) / 2;
+        if (fits(joined(kept, false)))
+            low = kept;
+        else
+            high = kept - 1;
+    }
+    return joined(low, false);
 }
 
 UiRect Text::LayoutRect(const UiPlacement& placement, const TextTexture& texture) const {

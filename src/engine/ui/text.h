@@ -50,6 +50,15 @@ public:
     UiRect LayoutRect(const UiPlacement& placement, const TextTexture& texture) const;
     const TextRasterKey& rasterKey() const { return key_; }
 
+    // Which end of a text too wide for its line gives way.
+    enum class Cut : uint8_t { End, Start };
+    // `head + middle + tail` when it fits this label's width on one line in its size, weight and face;
+    // otherwise the end (or the start) of `middle` is cut, the cut marked with an ellipsis, so that it
+    // does. For texts from outside (a player's name, typed text): it renders to measure, so call it
+    // when the text changes, not per frame. Whole when no rasteriser is set.
+    std::string FitOnOneLine(std::string_view head, std::string_view middle, std::string_view tail,
+                             Cut cut = Cut::End);
+
     // Warms `text` in `language` as this label would draw it in its rectangle as placed now (size,
     // weight, face, alignment, wrap width): it is rendered before the next UI pass draws, and this
     // label, or any other that comes to show the same, then draws it without rendering. Held while

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/text.h"
 #include "engine/ui/text_input.h"
+#include "engine/ui/ttf_text_rasteriser.h"
 #include "ui_fixture.h"
 
 using engine::PointerEvent;
@@ -106,6 +108,34 @@ TEST_F(InputFieldTest, TypingWithAnImeShowsTheCompositionAndKeepsTheLimit) {
     EXPECT_EQ(ends, (std::vector<std::string>{"ab한국"}));
     EXPECT_EQ(label->text(), "ab한국");
     EXPECT_FALSE(router().textInputActive());
+}
+
+// Drawn in the real fonts, a text wider than the field shows its end on one line; the text is kept
+// whole, and once short enough again it shows whole.
+TEST_F(InputFieldTest, ATextWiderThanTheFieldShowsItsEndOnOneLine) {
+    engine::TtfTextRasteriser fonts;
+    engine.ui().texts().SetRasteriser(&fonts);
+    label->SetFontSize(50);
+    field->SetCharacterLimit(0);
+    Tap({500, 950});
+    const std::string typed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    router().OnTextInput(typed);
+    EXPECT_EQ(field->text(), typed);
+    const std::string& shown = label->text();
+    EXPECT_EQ(shown.rfind("\u2026", 0), 0U) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 4), "6789") << shown;
+    engine::RasterisedText drawn, line;
+    engine::TextRasterKey key = label->rasterKey();
+    key.wrapWidth = 600;
+    ASSERT_TRUE(fonts.Rasterise(key, drawn));
+    key.text = "A";
+    ASSERT_TRUE(fonts.Rasterise(key, line));
+    EXPECT_EQ(drawn.height, line.height) << "one line";
+    EXPECT_LE(drawn.width, 600);
+
+    field->SetText("KOREA");
+    EXPECT_EQ(label->text(), "KOREA");
+    engine.ui().texts().SetRasteriser(nullptr);
 }
 
 TEST_F(InputFieldTest, ANonInteractableFieldTakesNoFocus) {
