@@ -61,6 +61,9 @@ engine::Text* AddText(engine::GameObject& object, int fontSize, engine::Horizont
     text->SetFontSize(fontSize);
     text->SetAlignment(align, engine::VerticalAlign::Middle);
     text->SetColor(color);
+    // Numbers and names are never translated, but they are drawn in the language's face too: a
+    // text left on the default face would open a second face of the font (2 MB) for its digits.
+    text->SetLanguage(CurrentTextLanguage());
     return text;
 }
 
