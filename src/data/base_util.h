@@ -32,16 +32,16 @@ struct CapturedTexture {
     engine::TextureId texture;
     int width = 0;
     int height = 0;
-    // The sprite name that shows the whole texture (GetCapturedSprite narrows it to its cut).
+    // The sprite name that shows the whole texture.
     std::string spriteName;
     bool IsValid() const { return texture.IsValid(); }
 };
 
-// A centred cut of a captured texture. Show it by name: engine::Image::SetSprite(name) or
-// engine::SpriteRenderer::SetSprite(name).
+// A centred cut of a camera's picture, its texture holding the cut alone. Show it by name:
+// engine::Image::SetSprite(name) or engine::SpriteRenderer::SetSprite(name).
 struct CapturedSprite {
     std::string name;
-    engine::RectI rect;  // pixels of the texture, top-left origin
+    engine::RectI rect;  // the cut, in pixels of the whole picture, top-left origin
     engine::Vec2 pivot{0.5f, 0.5f};
     CapturedTexture texture;
     bool IsValid() const { return !name.empty(); }
@@ -104,8 +104,9 @@ public:
     // One fresh rendering of `cam` into a picture of `renderTexture`'s size (the camera's full
     // height, see SpriteRenderSystem::RenderCameraToImage), opaque, as a new texture.
     CapturedTexture GetCapturedTexture(const engine::Camera* cam, const engine::RenderTexture& renderTexture);
-    // A centred cut of GetCapturedTexture(cam, renderTexture) whose height divided by its width is
-    // `heiDivWid`, pivot at its centre. Nothing for a ratio that is not a positive number.
+    // The centred cut of the picture GetCapturedTexture(cam, renderTexture) would make whose height
+    // divided by its width is `heiDivWid`, pivot at its centre; only the cut is drawn, into a texture
+    // of its size. Nothing for a ratio that is not a positive number.
     CapturedSprite GetCapturedSprite(const engine::Camera* cam, const engine::RenderTexture& renderTexture,
                                      float heiDivWid);
     // The cut of a width x height texture for `heiDivWid`: the full width when the ratio is at
@@ -130,6 +131,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    // One fresh rendering of `part` of the picture GetCapturedTexture would make (the whole when
+    // it is empty), as a new texture under the next slot's name.
+    CapturedTexture CaptureTexture(const engine::Camera* cam, const engine::RenderTexture& renderTexture,
+                                   const engine::RectI& part);
+
     struct CapturedSlot {
         engine::TextureId texture;
         std::string spriteName;

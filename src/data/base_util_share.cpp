@@ -61,9 +61,15 @@ engine::RectI BaseUtil::CenteredCrop(int width, int height, float heiDivWid) {
 
 CapturedTexture BaseUtil::GetCapturedTexture(const engine::Camera* cam,
                                              const engine::RenderTexture& renderTexture) {
+    return CaptureTexture(cam, renderTexture, {});
+}
+
+CapturedTexture BaseUtil::CaptureTexture(const engine::Camera* cam,
+                                         const engine::RenderTexture& renderTexture,
+                                         const engine::RectI& part) {
     engine::RenderSystem* render = engine().render();
     if (!render || !cam || !renderTexture.IsValid()) return {};
-    engine::Bitmap image = render->RenderCameraToImage(*cam, renderTexture.width, renderTexture.height);
+    engine::Bitmap image = render->RenderCameraToImage(*cam, renderTexture.width, renderTexture.height, part);
     if (!image.IsValid()) return {};
     MakeOpaque(image);
     const engine::TextureId texture = render->CreateTexture(image);
@@ -92,16 +98,12 @@ CapturedTexture BaseUtil::GetCapturedTexture(const engine::Camera* cam,
 
 CapturedSprite BaseUtil::GetCapturedSprite(const engine::Camera* cam,
                                            const engine::RenderTexture& renderTexture, float heiDivWid) {
-    if (!std::isfinite(heiDivWid) || heiDivWid <= 0) return {};
-    CapturedTexture texture = GetCapturedTexture(cam, renderTexture);
-    if (!texture.IsValid()) return {};
+    if (!std::isfinite(heiDivWid) || heiDivWid <= 0 || !renderTexture.IsValid()) return {};
+    // Only the cut is drawn and kept: the rest of the picture would never be shown.
     CapturedSprite sprite;
-    sprite.rect = CenteredCrop(texture.width, texture.height, heiDivWid);
-    const engine::SpriteFrame frame{texture.texture,
-                                    sprite.rect,
-                                    sprite.pivot,
-                                    {static_cast<float>(sprite.rect.w), static_cast<float>(sprite.rect.h)}};
-    if (!engine().render()->SetSprite(texture.spriteName, frame)) return {};
+    sprite.rect = CenteredCrop(renderTexture.width, renderTexture.height, heiDivWid);
+    CapturedTexture texture = CaptureTexture(cam, renderTexture, sprite.rect);
+    if (!texture.IsValid()) return {};
     sprite.name = texture.spriteName;
     sprite.texture = std::move(texture);
     return sprite;

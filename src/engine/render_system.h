@@ -34,9 +34,13 @@ public:
     // name and shared by every sprite that shows them; empty when there is no <name>@0.
     const std::vector<const SpriteFrame*>& TurnedFrames(std::string_view name);
 
-    // Pictures on request, for render systems that draw (the others give nothing):
-    // what `camera` sees drawn into a width x height picture; the last frame drawn, at design size.
-    virtual Bitmap RenderCameraToImage(const Camera& /*camera*/, int /*width*/, int /*height*/) { return {}; }
+    // Pictures on request, for render systems that draw (the others give nothing): the `part` of
+    // what `camera` sees drawn into a width x height picture (the whole when it is empty); the last
+    // frame drawn, at design size.
+    virtual Bitmap RenderCameraToImage(const Camera& /*camera*/, int /*width*/, int /*height*/,
+                                       const RectI& /*part*/ = {}) {
+        return {};
+    }
     virtual Bitmap CaptureFrame() { return {}; }
     // A picture made a texture (invalid when it cannot be), and given back.
     virtual TextureId CreateTexture(const Bitmap& /*image*/) { return {}; }

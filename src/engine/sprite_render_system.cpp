@@ -73,7 +73,6 @@ SpriteRenderSystem::~SpriteRenderSystem() {
     for (SpriteRenderer* s : sprites_) {
         if (s) s->renderSlot_ = -1;
     }
-    if (target_.IsValid()) renderer_.DestroyRenderTarget(target_);
 }
 
 const SpriteFrame* SpriteRenderSystem::FindSprite(std::string_view name) const {
@@ -266,30 +265,40 @@ void SpriteRenderSystem::DrawSprite(const SpriteRenderer& sprite, const View& vi
     }
 }
 
-Bitmap SpriteRenderSystem::RenderCameraToImage(const Camera& camera, int width, int height) {
+Bitmap SpriteRenderSystem::RenderCameraToImage(const Camera& camera, int width, int height,
+                                               const RectI& wanted) {
     if (width <= 0 || height <= 0) return {};
-    if (!target_.IsValid() || targetWidth_ != width || targetHeight_ != height) {
-        if (target_.IsValid()) renderer_.DestroyRenderTarget(target_);
-        target_ = renderer_.CreateRenderTarget(width, height);
-        targetWidth_ = width;
-        targetHeight_ = height;
-        if (!target_.IsValid()) return {};
-    }
+    const RectI whole{0, 0, width, height};
+    const RectI part = wanted.w == 0 && wanted.h == 0 ? whole : wanted;
+    if (part.w <= 0 || part.h <= 0 || Intersect(part, whole) != part) return {};
     CompactSprites();
     const int designW = renderer_.DesignWidth();
     const int designH = renderer_.DesignHeight();
     // The camera's full height; the width that the picture's aspect gives, about the centre.
     const float viewW = static_cast<float>(designH) * static_cast<float>(width) / static_cast<float>(height);
-    const RectF visible{(static_cast<float>(designW) - viewW) * 0.5f, 0, viewW, static_cast<float>(designH)};
+    const RectF picture{(static_cast<float>(designW) - viewW) * 0.5f, 0, viewW, static_cast<float>(designH)};
+    // The design pixels of the part: the picture's scale, moved by whole pixels.
+    const float perPixel = picture.h / static_cast<float>(height);
+    const RectF visible{picture.x + static_cast<float>(part.x) * perPixel,
+                        static_cast<float>(part.y) * perPixel, static_cast<float>(part.w) * perPixel,
+                        static_cast<float>(part.h) * perPixel};
     View view;
     if (!MakeView(camera, visible, designW, designH, 0, view)) return {};
+    // The target lives for this picture only: pictures are taken seldom, and a kept one would hold
+    // a picture's worth of memory for the rest of the session.
+    const RenderTargetId target = renderer_.CreateRenderTarget(part.w, part.h);
+    if (!target.IsValid()) return {};
     const Color clear = camera.clearsBackground() ? camera.clearColor() : Color{0, 0, 0, 0};
-    if (!renderer_.BeginTarget(target_, clear, ViewOfRect(visible, width, height))) return {};
-    const Stats frameStats = stats_;
-    DrawWorld(view);
-    stats_ = frameStats;
-    renderer_.EndTarget();
-    return renderer_.ReadPixels(target_);
+    Bitmap image;
+    if (renderer_.BeginTarget(target, clear, ViewOfRect(visible, part.w, part.h))) {
+        const Stats frameStats = stats_;
+        DrawWorld(view);
+        stats_ = frameStats;
+        renderer_.EndTarget();
+        image = renderer_.ReadPixels(target);
+    }
+    renderer_.DestroyRenderTarget(target);
+    return image;
 }
 
 Bitmap SpriteRenderSystem::CaptureFrame() {

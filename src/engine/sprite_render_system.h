@@ -63,8 +63,10 @@ public:
 
     // What the camera sees, drawn into a width x height picture (also an offscreen-only camera).
     // The picture is the camera's full height; its width follows the picture's aspect. Clears to
-    // the camera's clear colour, or transparent when it does not clear. Invalid on failure.
-    Bitmap RenderCameraToImage(const Camera& camera, int width, int height) override;
+    // the camera's clear colour, or transparent when it does not clear. With a `part` (pixels of
+    // that picture), only that part is drawn, into a picture of its size. Invalid on failure, or
+    // for a part that is not inside the picture.
+    Bitmap RenderCameraToImage(const Camera& camera, int width, int height, const RectI& part = {}) override;
     Bitmap CaptureFrame() override;
     TextureId CreateTexture(const Bitmap& image) override;
     void DestroyTexture(TextureId texture) override;
@@ -112,9 +114,6 @@ private:
     std::vector<OverlayEntry> overlays_;
     OverlayId nextOverlayId_ = 0;
     bool overlaysRemoved_ = false;
-    RenderTargetId target_;
-    int targetWidth_ = 0;
-    int targetHeight_ = 0;
     Stats stats_;
     bool suspended_ = false;
 };

@@ -22,9 +22,11 @@ public:
 
     static GameCamera* instance() { return s_instance.Get(); }
 
-    engine::Camera* m_Camera = nullptr;                     // the view camera, a child of the rig
-    engine::Camera* m_ShareCamera = nullptr;                // renders the picture for the results dialog
-    engine::RenderTexture m_ShareRenderTexture{720, 1280};  // the picture m_ShareCamera renders into
+    engine::Camera* m_Camera = nullptr;       // the view camera, a child of the rig
+    engine::Camera* m_ShareCamera = nullptr;  // renders the picture for the results dialog
+    // The picture m_ShareCamera renders into: as wide as the results dialog shows it (560 design
+    // pixels), as tall as the screen's shape gives, so that it is drawn at its own size.
+    engine::RenderTexture m_ShareRenderTexture{560, 996};
     int32_t m_ShakeCount = 0;
 
     engine::Camera* gameCamera() const { return m_Camera; }

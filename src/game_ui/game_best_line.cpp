@@ -1,5 +1,7 @@
 #include "game_ui/game_best_line.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "data/data_manager.h"
@@ -16,6 +18,18 @@ namespace vf {
 
 constexpr const char* kBestLineLabelKey = "GameBaseUI_BestLineText";
 
+namespace {
+
+// The meters cut to a whole number, written in full however deep: a stored best may lie beyond any
+// integer type.
+std::string WholeMeters(float meter) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(std::trunc(meter)));
+    return text;
+}
+
+}  // namespace
+
 float GameBestLine::DepthWorldY(float meter) {
     return -meter / GameManager::valPlayerMeterMul;
 }
@@ -25,8 +39,7 @@ void GameBestLine::Start() {
     meter_ = data ? data->GetHighScore() : 0;
     shown_ = meter_ > 0;
     if (m_Label && shown_) {
-        const std::string meters = std::to_string(static_cast<int>(meter_));
-        m_Label->SetText(FormatPlaceholder(ui::Translate(kBestLineLabelKey), meters));
+        m_Label->SetText(FormatPlaceholder(ui::Translate(kBestLineLabelKey), WholeMeters(meter_)));
         m_Label->SetLanguage(ui::CurrentTextLanguage());
         m_Label->Warm();  // the line comes on screen in the middle of the run
     }

@@ -13,14 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/http_library_curl.h"
+
 namespace vf::platform {
 
 namespace {
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // One transfer, shared by the request its owner holds and the worker that runs it. The worker
 // writes `reply` and then sets `done`; the owner reads `reply` only after seeing `done`.
@@ -55,11 +52,11 @@ CURLcode AddExtraCa(CURL*, void* sslContext, void* file) {
     return CURLE_OK;
 }
 
-std::string Escape(const std::string& text) {
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+std::string Escape(const CurlLibrary& curl, const std::string& text) {
+    char* escaped = curl.easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
     if (!escaped) return {};
     std::string out = escaped;
-    curl_free(escaped);
+    curl.free(escaped);
     return out;
 }
 
@@ -67,6 +64,7 @@ std::string Escape(const std::string& text) {
 
 struct CurlHttpClient::Worker {
     CurlHttpSettings settings;
+    const CurlLibrary* curl = nullptr;  // set with multi, before the thread starts
     CURLM* multi = nullptr;
     std::mutex mutex;
     std::vector<std::shared_ptr<Transfer>> incoming;  // guarded by mutex
@@ -75,14 +73,16 @@ struct CurlHttpClient::Worker {
     std::thread thread;
 
     ~Worker() {
-        if (multi) curl_multi_cleanup(multi);
+        if (multi) curl->multi_cleanup(multi);
     }
     void Wake() const {
-        if (multi) curl_multi_wakeup(multi);
+        if (multi) curl->multi_wakeup(multi);
     }
     void Run();
     CURL* Start(Transfer& t) const;
-    static void Finish(Transfer& t, CURL* easy, CURLcode result);
+    // Makes the multi handle and starts the thread, once; false when the library is missing.
+    bool Begin(std::string& error);
+    static void Finish(const CurlLibrary& curl, Transfer& t, CURL* easy, CURLcode result);
 };
 
 namespace {
@@ -107,41 +107,41 @@ private:
 }  // namespace
 
 CURL* CurlHttpClient::Worker::Start(Transfer& t) const {
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl->easy_init();
     if (!easy) return nullptr;
-    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, settings.totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+    curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+    curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, settings.totalTimeoutMs);
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Requests are rare and far apart: no connection is kept open between them.
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "vinefall");
+    curl->easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText);
+    curl->easy_setopt(easy, CURLOPT_USERAGENT, "vinefall");
     if (!settings.extraCaFile.empty()) {
         // Each connection builds its own store, so the extra certificates reach every one.
-        curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddExtraCa);
-        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, const_cast<char*>(settings.extraCaFile.c_str()));
+        curl->easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        curl->easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddExtraCa);
+        curl->easy_setopt(easy, CURLOPT_SSL_CTX_DATA, const_cast<char*>(settings.extraCaFile.c_str()));
     }
     return easy;
 }
 
-void CurlHttpClient::Worker::Finish(Transfer& t, CURL* easy, CURLcode result) {
+void CurlHttpClient::Worker::Finish(const CurlLibrary& curl, Transfer& t, CURL* easy, CURLcode result) {
     HttpReply& reply = t.reply;
-    if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
+    if (easy) curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
     if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         reply.error = "the reply is larger than " + std::to_string(t.cap) + " bytes";
     } else if (result != CURLE_OK) {
-        const std::string detail = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
+        const std::string detail = t.errorText[0] ? t.errorText : curl.easy_strerror(result);
         // A timeout reads the same whichever step it hit (connect, TLS handshake, reply).
         reply.error = result == CURLE_OPERATION_TIMEDOUT ? "timed out (" + detail + ")" : detail;
     } else if (reply.status < 200 || reply.status > 299) {
@@ -156,8 +156,8 @@ void CurlHttpClient::Worker::Finish(Transfer& t, CURL* easy, CURLcode result) {
 void CurlHttpClient::Worker::Run() {
     std::unordered_map<CURL*, std::shared_ptr<Transfer>> running;
     auto drop = [&](auto it) {
-        curl_multi_remove_handle(multi, it->first);
-        curl_easy_cleanup(it->first);
+        curl->multi_remove_handle(multi, it->first);
+        curl->easy_cleanup(it->first);
         return running.erase(it);
     };
     for (;;) {
@@ -170,10 +170,10 @@ void CurlHttpClient::Worker::Run() {
         for (std::shared_ptr<Transfer>& t : fresh) {
             if (t->cancelled) continue;
             CURL* easy = Start(*t);
-            if (!easy || curl_multi_add_handle(multi, easy) != CURLM_OK) {
-                if (easy) curl_easy_cleanup(easy);
+            if (!easy || curl->multi_add_handle(multi, easy) != CURLM_OK) {
+                if (easy) curl->easy_cleanup(easy);
                 std::snprintf(t->errorText, sizeof t->errorText, "%s", "the request could not start");
-                Finish(*t, nullptr, CURLE_FAILED_INIT);
+                Finish(*curl, *t, nullptr, CURLE_FAILED_INIT);
                 continue;
             }
             running.emplace(easy, std::move(t));
@@ -182,33 +182,45 @@ void CurlHttpClient::Worker::Run() {
             it = it->second->cancelled ? drop(it) : std::next(it);
         }
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        curl->multi_perform(multi, &stillRunning);
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* msg = curl->multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             const CURLcode result = msg->data.result;
             const auto it = running.find(easy);
             if (it == running.end()) continue;
-            if (!it->second->cancelled) Finish(*it->second, easy, result);
+            if (!it->second->cancelled) Finish(*curl, *it->second, easy, result);
             drop(it);
         }
         held.store(running.size());
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     for (auto it = running.begin(); it != running.end();) {
         std::snprintf(it->second->errorText, sizeof it->second->errorText, "%s", "the client was shut down");
-        Finish(*it->second, nullptr, CURLE_ABORTED_BY_CALLBACK);
+        Finish(*curl, *it->second, nullptr, CURLE_ABORTED_BY_CALLBACK);
         it = drop(it);
     }
     held.store(0);
 }
 
+bool CurlHttpClient::Worker::Begin(std::string& error) {
+    if (multi) return true;
+    if (!error.empty()) return false;  // tried before
+    curl = CurlLibrary::Get(&error);
+    if (!curl) return false;
+    multi = curl->multi_init();
+    if (!multi) {
+        error = "no transfer handle could be made";
+        return false;
+    }
+    thread = std::thread([this] { Run(); });
+    return true;
+}
+
+// The library is opened and the worker started by the first request, not here: most runs make none.
 CurlHttpClient::CurlHttpClient(CurlHttpSettings settings) : worker_(std::make_shared<Worker>()) {
-    InitCurlOnce();
     worker_->settings = std::move(settings);
-    worker_->multi = curl_multi_init();
-    if (worker_->multi) worker_->thread = std::thread([w = worker_.get()] { w->Run(); });
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -217,7 +229,7 @@ CurlHttpClient::~CurlHttpClient() {
         worker_->stop = true;
         for (const std::shared_ptr<Transfer>& t : worker_->incoming) {
             std::snprintf(t->errorText, sizeof t->errorText, "%s", "the client was shut down");
-            Worker::Finish(*t, nullptr, CURLE_ABORTED_BY_CALLBACK);
+            Worker::Finish(*worker_->curl, *t, nullptr, CURLE_ABORTED_BY_CALLBACK);
         }
         worker_->incoming.clear();
     }
@@ -233,13 +245,14 @@ std::size_t CurlHttpClient::activeTransfers() const {
 std::unique_ptr<IHttpRequest> CurlHttpClient::Get(std::string_view url,
                                                   const std::vector<HttpQueryParam>& query) {
     if (!IsHttpsAddress(url)) return FailedHttpRequest("only https addresses are fetched");
-    if (!worker_->multi) return FailedHttpRequest("the HTTP client could not start");
+    if (!worker_->Begin(startError_))
+        return FailedHttpRequest("the HTTP client could not start: " + startError_);
     auto t = std::make_shared<Transfer>();
     t->url.assign(url);
     char separator = t->url.find('?') == std::string::npos ? '?' : '&';
     for (const HttpQueryParam& p : query) {
         t->url += separator;
-        t->url += Escape(p.name) + "=" + Escape(p.value);
+        t->url += Escape(*worker_->curl, p.name) + "=" + Escape(*worker_->curl, p.value);
         separator = '&';
     }
     t->cap = worker_->settings.maxReplyBytes;

@@ -16,10 +16,11 @@ struct CurlHttpSettings {
     std::size_t maxReplyBytes = std::size_t{64} * 1024;
 };
 
-// The desktop's HTTP client over libcurl. One worker thread runs every transfer; a request's
-// outcome becomes visible to its owner through done(). https only, the peer and host verified,
-// redirects not followed, a reply above the cap is an error. Destroying the client aborts the
-// requests still running (they read as done with an error).
+// The desktop's HTTP client over libcurl, which the first request opens (see CurlLibrary). One
+// worker thread, started then, runs every transfer; a request's outcome becomes visible to its
+// owner through done(). https only, the peer and host verified, redirects not followed, a reply
+// above the cap is an error. Destroying the client aborts the requests still running (they read
+// as done with an error).
 class CurlHttpClient final : public IHttpClient {
 public:
     explicit CurlHttpClient(CurlHttpSettings settings = {});
@@ -38,6 +39,7 @@ public:
 
 private:
     std::shared_ptr<Worker> worker_;
+    std::string startError_;  // why the first request could not start the worker
 };
 
 }  // namespace vf::platform

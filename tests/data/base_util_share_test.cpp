@@ -84,12 +84,15 @@ TEST_P(CapturedSpriteCrop, CutsTheCentreOfTheWantedAspect) {
     EXPECT_EQ(sprite.rect.y, c.crop.y);
     EXPECT_EQ(sprite.rect.w, c.crop.w);
     EXPECT_EQ(sprite.rect.h, c.crop.h);
-    // Shown by name: the frame under the sprite's name is that cut of the captured texture.
+    // Only the cut is drawn, and its texture is shown whole by name.
+    ASSERT_EQ(render.captures.size(), 1u);
+    EXPECT_EQ(render.captures[0].width, c.width);
+    EXPECT_EQ(render.captures[0].part, c.crop);
+    EXPECT_EQ(render.textureSizes.back(), (std::pair<int, int>{c.crop.w, c.crop.h}));
     const engine::SpriteFrame* frame = render.FindSprite(sprite.name);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->texture, sprite.texture.texture);
-    EXPECT_EQ(frame->source.x, c.crop.x);
-    EXPECT_EQ(frame->source.h, c.crop.h);
+    EXPECT_EQ(frame->source, (engine::RectI{0, 0, c.crop.w, c.crop.h}));
     EXPECT_FLOAT_EQ(frame->pivot.x, 0.5f);
     EXPECT_FLOAT_EQ(frame->pivot.y, 0.5f);
     EXPECT_FLOAT_EQ(frame->drawSize.x, static_cast<float>(c.crop.w));
@@ -265,12 +268,17 @@ TEST(BaseUtilWithRenderer, CapturedSpriteIsARendererSpriteOfTheCameraView) {
         ASSERT_TRUE(sprite.IsValid());
         const engine::SpriteFrame* frame = renderer.FindSprite(sprite.name);
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->source.y, 69);
-        EXPECT_EQ(frame->source.h, 54);
+        EXPECT_EQ(sprite.rect, (engine::RectI{0, 69, 108, 54}));
+        EXPECT_EQ(frame->source, (engine::RectI{0, 0, 108, 54}));
         int w = 0, h = 0;
         ASSERT_TRUE(renderer.TextureSize(frame->texture, w, h));
         EXPECT_EQ(w, 108);
-        EXPECT_EQ(h, 192);
+        EXPECT_EQ(h, 54);
+        // The cut is the camera's view: cleared to its colour, opaque.
+        const engine::Bitmap pixels = renderer.TexturePixels(frame->texture);
+        ASSERT_TRUE(pixels.IsValid());
+        EXPECT_EQ(pixels.PixelAt(50, 20)[2], 255);
+        EXPECT_EQ(pixels.PixelAt(50, 20)[3], 255);
 
         // A sprite renderer shows it by name.
         auto* shown = engine.CreateObject("Picture")->AddComponent<engine::SpriteRenderer>();

@@ -379,6 +379,21 @@ TEST_F(SpriteRenderSystemTest, CameraRenderedToAnImage) {
     // The frame's own picture is untouched by the capture.
     EXPECT_TRUE(PixelIs(renderer.CaptureFrame(), {540, 960}, kBlue));
     EXPECT_FALSE(system->RenderCameraToImage(*share, 0, 10).IsValid());
+
+    // A part is drawn alone, pixel for pixel as in the whole picture; one outside it is refused.
+    const Bitmap whole = system->RenderCameraToImage(*share, 200, 200);
+    const RectI part{60, 80, 50, 40};
+    const Bitmap cut = system->RenderCameraToImage(*share, 200, 200, part);
+    ASSERT_TRUE(cut.IsValid());
+    ASSERT_EQ(cut.width, part.w);
+    ASSERT_EQ(cut.height, part.h);
+    int differing = 0;
+    for (int y = 0; y < part.h; ++y) {
+        for (int x = 0; x < part.w; ++x)
+            differing += cut.PixelAt(x, y) != whole.PixelAt(part.x + x, part.y + y);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(system->RenderCameraToImage(*share, 200, 200, {180, 0, 40, 10}).IsValid());
 }
 
 TEST_F(SpriteRenderSystemTest, ForwardsLookUpsAndDetachesWhenGone) {

@@ -63,4 +63,32 @@ TEST_F(GameBestDepth, NoHighScoreShowsNoLine) {
     }
 }
 
+// A stored best beyond the int range (a record from elsewhere) is named in whole meters, as
+// deep as it is, and its line never comes on screen.
+struct FarBest {
+    const char* name;
+    float meter;
+    const char* label;
+};
+
+class GameBestDepthFar : public GameBestDepth, public ::testing::WithParamInterface<FarBest> {};
+
+TEST_P(GameBestDepthFar, IsNamedInFullAndStaysOffScreen) {
+    RunWithBest(GetParam().meter);
+    EXPECT_EQ(best->m_Label->text(), GetParam().label);
+    for (const float pixels : {0.0f, 4000.0f}) {
+        DescendTo(pixels);
+        EXPECT_FALSE(line->activeSelf()) << pixels;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameBestDepth, GameBestDepthFar,
+                         ::testing::Values(FarBest{"JustPastTheInts", 2.2e9f, "Best 2200000000 m"},
+                                           FarBest{"Astronomical", 1e20f, "Best 100000002004087734272 m"},
+                                           FarBest{"NearTheLargestFloat", 3e38f,
+                                                   "Best 300000000549775575777803994281145270272 m"}),
+                         [](const ::testing::TestParamInfo<FarBest>& c) {
+                             return std::string(c.param.name);
+                         });
+
 }  // namespace

@@ -20,6 +20,7 @@ public:
         const engine::Camera* camera;
         int width;
         int height;
+        engine::RectI part;
     };
 
     void Render() override {}
@@ -29,9 +30,10 @@ public:
     }
     engine::Vec2 DrawSize(const engine::SpriteFrame& frame) const override { return frame.drawSize; }
 
-    engine::Bitmap RenderCameraToImage(const engine::Camera& camera, int width, int height) override {
-        captures.push_back({&camera, width, height});
-        return Filled(width, height, 0);
+    engine::Bitmap RenderCameraToImage(const engine::Camera& camera, int width, int height,
+                                       const engine::RectI& part = {}) override {
+        captures.push_back({&camera, width, height, part});
+        return part.w > 0 ? Filled(part.w, part.h, 0) : Filled(width, height, 0);
     }
     engine::Bitmap CaptureFrame() override { return screen; }
     engine::TextureId CreateTexture(const engine::Bitmap& image) override {
