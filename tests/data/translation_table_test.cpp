@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/text_style.h"
+#include "engine/ui/ttf_text_rasteriser.h"
+
 namespace vf {
 namespace {
 
@@ -247,6 +250,37 @@ TEST(ShippedTranslationTable, NoCellIsWrappedInQuotesThatTheLoaderWouldStrip) {
             const std::string cell = line.substr(start, end - start);
             EXPECT_EQ(RemoveQuotes(cell), cell) << "line " << lineNumber << ": " << cell;
             start = end + 1;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vf
+
+namespace vf {
+namespace {
+
+// Every shipped text has a glyph for each of its characters in the face its language is drawn in, in
+// both weights: none shows as a box.
+TEST(ShippedTranslationTable, TheFontsDrawEveryCharacterOfEveryText) {
+    const auto result = TranslationTable::LoadFile(kShippedTable);
+    ASSERT_TRUE(result.errors.empty()) << JoinErrors(result.errors);
+    engine::TtfTextRasteriser fonts;
+    ASSERT_TRUE(fonts.ok());
+    for (const std::string& key : result.table.Keys()) {
+        const TranslationDataStruct data = result.table.GetTranslation(key);
+        const struct {
+            const std::string* text;
+            engine::TextLanguage language;
+        } texts[] = {{&data.kor, engine::TextLanguage::Korean},
+                     {&data.jap, engine::TextLanguage::Japanese},
+                     {&data.eng, engine::TextLanguage::English}};
+        for (const auto& t : texts) {
+            for (const bool bold : {false, true}) {
+                const engine::TextRasterKey drawn{
+                    *t.text, 40, 0, engine::FaceForLanguage(t.language), engine::HorizontalAlign::Left, bold};
+                EXPECT_TRUE(fonts.Covers(drawn)) << key << (bold ? " (bold): " : ": ") << *t.text;
+            }
         }
     }
 }

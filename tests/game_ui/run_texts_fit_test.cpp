@@ -16,9 +16,9 @@ class RunTextsFit : public RunUiFixture {
 protected:
     engine::TtfTextRasteriser fonts;
 
-    // The dialog's panel inside its wooden rim.
+    // The dialog's panel inside its wooden rim (24 px) with some room beside it.
     static engine::UiRect InsideRim(const vf::Popup& popup) {
-        constexpr float kRim = 24;
+        constexpr float kRim = 36;
         const engine::UiRect frame = engine::PlacementOf(*popup.m_FrameTransform).ToDesignRect();
         return {frame.x + kRim, frame.y + kRim, frame.width - 2 * kRim, frame.height - 2 * kRim};
     }
