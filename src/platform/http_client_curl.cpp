@@ -66,6 +66,7 @@ struct CurlHttpClient::Worker {
     CurlHttpSettings settings;
     const CurlLibrary* curl = nullptr;  // set with multi, before the thread starts
     CURLM* multi = nullptr;
+    std::string startError;  // why the first request could not start the worker
     std::mutex mutex;
     std::vector<std::shared_ptr<Transfer>> incoming;  // guarded by mutex
     bool stop = false;                                // guarded by mutex
@@ -80,9 +81,9 @@ struct CurlHttpClient::Worker {
     }
     void Run();
     CURL* Start(Transfer& t) const;
-    // Makes the multi handle and starts the thread, once; false when the library is missing.
-    bool Begin(std::string& error);
-    static void Finish(const CurlLibrary& curl, Transfer& t, CURL* easy, CURLcode result);
+    // Makes the multi handle and starts the thread, once; false (with startError) when it cannot.
+    bool Begin();
+    void Finish(Transfer& t, CURL* easy, CURLcode result) const;
 };
 
 namespace {
@@ -135,13 +136,13 @@ CURL* CurlHttpClient::Worker::Start(Transfer& t) const {
     return easy;
 }
 
-void CurlHttpClient::Worker::Finish(const CurlLibrary& curl, Transfer& t, CURL* easy, CURLcode result) {
+void CurlHttpClient::Worker::Finish(Transfer& t, CURL* easy, CURLcode result) const {
     HttpReply& reply = t.reply;
-    if (easy) curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
+    if (easy) curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
     if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         reply.error = "the reply is larger than " + std::to_string(t.cap) + " bytes";
     } else if (result != CURLE_OK) {
-        const std::string detail = t.errorText[0] ? t.errorText : curl.easy_strerror(result);
+        const std::string detail = t.errorText[0] ? t.errorText : curl->easy_strerror(result);
         // A timeout reads the same whichever step it hit (connect, TLS handshake, reply).
         reply.error = result == CURLE_OPERATION_TIMEDOUT ? "timed out (" + detail + ")" : detail;
     } else if (reply.status < 200 || reply.status > 299) {
@@ -173,7 +174,7 @@ void CurlHttpClient::Worker::Run() {
             if (!easy || curl->multi_add_handle(multi, easy) != CURLM_OK) {
                 if (easy) curl->easy_cleanup(easy);
                 std::snprintf(t->errorText, sizeof t->errorText, "%s", "the request could not start");
-                Finish(*curl, *t, nullptr, CURLE_FAILED_INIT);
+                Finish(*t, nullptr, CURLE_FAILED_INIT);
                 continue;
             }
             running.emplace(easy, std::move(t));
@@ -190,7 +191,7 @@ void CurlHttpClient::Worker::Run() {
             const CURLcode result = msg->data.result;
             const auto it = running.find(easy);
             if (it == running.end()) continue;
-            if (!it->second->cancelled) Finish(*curl, *it->second, easy, result);
+            if (!it->second->cancelled) Finish(*it->second, easy, result);
             drop(it);
         }
         held.store(running.size());
@@ -198,20 +199,20 @@ void CurlHttpClient::Worker::Run() {
     }
     for (auto it = running.begin(); it != running.end();) {
         std::snprintf(it->second->errorText, sizeof it->second->errorText, "%s", "the client was shut down");
-        Finish(*curl, *it->second, nullptr, CURLE_ABORTED_BY_CALLBACK);
+        Finish(*it->second, nullptr, CURLE_ABORTED_BY_CALLBACK);
         it = drop(it);
     }
     held.store(0);
 }
 
-bool CurlHttpClient::Worker::Begin(std::string& error) {
+bool CurlHttpClient::Worker::Begin() {
     if (multi) return true;
-    if (!error.empty()) return false;  // tried before
-    curl = CurlLibrary::Get(&error);
+    if (!startError.empty()) return false;  // tried before
+    curl = CurlLibrary::Get(&startError);
     if (!curl) return false;
     multi = curl->multi_init();
     if (!multi) {
-        error = "no transfer handle could be made";
+        startError = "no transfer handle could be made";
         return false;
     }
     thread = std::thread([this] { Run(); });
@@ -229,7 +230,7 @@ CurlHttpClient::~CurlHttpClient() {
         worker_->stop = true;
         for (const std::shared_ptr<Transfer>& t : worker_->incoming) {
             std::snprintf(t->errorText, sizeof t->errorText, "%s", "the client was shut down");
-            Worker::Finish(*worker_->curl, *t, nullptr, CURLE_ABORTED_BY_CALLBACK);
+            worker_->Finish(*t, nullptr, CURLE_ABORTED_BY_CALLBACK);
         }
         worker_->incoming.clear();
     }
@@ -245,8 +246,8 @@ std::size_t CurlHttpClient::activeTransfers() const {
 std::unique_ptr<IHttpRequest> CurlHttpClient::Get(std::string_view url,
                                                   const std::vector<HttpQueryParam>& query) {
     if (!IsHttpsAddress(url)) return FailedHttpRequest("only https addresses are fetched");
-    if (!worker_->Begin(startError_))
-        return FailedHttpRequest("the HTTP client could not start: " + startError_);
+    if (!worker_->Begin())
+        return FailedHttpRequest("the HTTP client could not start: " + worker_->startError);
     auto t = std::make_shared<Transfer>();
     t->url.assign(url);
     char separator = t->url.find('?') == std::string::npos ? '?' : '&';

@@ -39,7 +39,6 @@ public:
 
 private:
     std::shared_ptr<Worker> worker_;
-    std::string startError_;  // why the first request could not start the worker
 };
 
 }  // namespace vf::platform
