@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -105,6 +106,8 @@ public:
     std::vector<DrawnQuad> LastFrameQuads() const;
     // A copy of a loaded or created texture's pixels (software renderer); invalid where unreachable.
     Bitmap TexturePixels(TextureId texture) const;
+    // Bytes held by pictures baked at the size, tint and mirroring they are drawn with (software renderer).
+    std::size_t BakedPictureBytes() const;
 
     // The last frame read back at design resolution.
     Bitmap CaptureFrame();
