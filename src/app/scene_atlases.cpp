@@ -64,6 +64,10 @@ std::vector<std::string> LoadSceneAtlases(const std::string& file, const std::st
     if (const auto it = json.find("persistent"); it != json.end())
         persistent = ReadList(*it, file + ": persistent", known, problems);
     named.insert(persistent.begin(), persistent.end());
+    if (const auto it = json.find("onRequest"); it != json.end()) {
+        const std::vector<std::string> onRequest = ReadList(*it, file + ": onRequest", known, problems);
+        named.insert(onRequest.begin(), onRequest.end());
+    }
     for (const auto& [scene, list] : scenesIt->items()) {
         std::string where = file;
         where += ": scenes.";

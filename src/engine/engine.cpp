@@ -356,7 +356,7 @@ void Engine::CompleteSceneLoads() {
             scenes_.loaded_.clear();
         }
         const SceneId id = scenes_.nextId_++;
-        scenes_.loaded_.push_back({id, load.op->sceneName});
+        scenes_.loaded_.push_back({id, load.op->sceneName, {}});
         KeepSceneAtlases();
         const SceneId previous = scenes_.active_;
         scenes_.active_ = id;
@@ -376,6 +376,12 @@ void Engine::KeepSceneAtlases() {
     if (!render_) return;
     const bool listed = scenes_.WantedAtlases(wantedAtlases_);
     render_->KeepAtlases(wantedAtlases_, !listed);
+}
+
+void Engine::KeepAtlasOf(std::string_view sprite) {
+    if (!render_) return;
+    std::string atlas = render_->AtlasOf(sprite);
+    if (!atlas.empty() && scenes_.AddSceneAtlas(scenes_.active_, std::move(atlas))) KeepSceneAtlases();
 }
 
 void Engine::Shutdown() {

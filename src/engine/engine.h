@@ -110,6 +110,10 @@ public:
     void RunFrame();
     // Completes queued scene loads now; for start-up, before the first frame.
     void CompleteSceneLoadsNow() { CompleteSceneLoads(); }
+    // Keeps the atlas that `sprite` comes from loaded (loading it now) for as long as the active scene
+    // is: for an atlas no scene lists because a scene learns only as it is built which one it needs
+    // (the chosen one of several characters). Nothing for a frame of no atlas.
+    void KeepAtlasOf(std::string_view sprite);
 
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

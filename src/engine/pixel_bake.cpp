@@ -197,6 +197,20 @@ bool IsOpaque(const PixelTarget& pixels) {
     return true;
 }
 
+bool IsOneOpaqueColour(const PixelView& source, const RectI& region, uint32_t& colour) {
+    if (region.w <= 0 || region.h <= 0) return false;
+    const uint32_t first = Row(source, region.y)[region.x];
+    if ((first >> 24) != 0xff) return false;
+    for (int y = region.y; y < region.y + region.h; ++y) {
+        const uint32_t* row = Row(source, y) + region.x;
+        for (int x = 0; x < region.w; ++x) {
+            if (row[x] != first) return false;
+        }
+    }
+    colour = first;
+    return true;
+}
+
 void BlendFill(const PixelTarget& out, const RectI& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     const uint32_t colour = 0xff000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
     for (int y = rect.y; y < rect.y + rect.h; ++y) {

@@ -44,6 +44,8 @@ void BakePixels(const PixelView& source, const BakeParams& params, const PixelTa
 
 // Whether every pixel is fully opaque.
 bool IsOpaque(const PixelTarget& pixels);
+// Whether every pixel of `region` (inside `source`) is the same fully opaque colour, given in `colour`.
+bool IsOneOpaqueColour(const PixelView& source, const RectI& region, uint32_t& colour);
 
 // Blends a solid colour of the given alpha (0..255) over a rectangle of `out`, which must lie
 // inside it, as dst = (src * a + dst * (255 - a)) / 255 on each channel; the alpha becomes opaque.

@@ -178,7 +178,15 @@ void DrawUpright(const Output& out, const TextureSlot& slot, const Quad& q, Pack
         const bool scaledBothWays = std::abs(dst.w - p.source.w) > 1 && std::abs(dst.h - p.source.h) > 1;
         const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
         const bool worthBaking = !small && (scaledBothWays || tinted);
+        // A region of one colour (the middle of a panel) is baked as that colour only, and filled.
         const Variant* variant = slot.isTarget || !worthBaking ? nullptr : FindOrBakeVariant(s, key);
+        if (variant != nullptr && variant->solid) {
+            const uint32_t c = variant->colour;
+            DrawSolid(out, q,
+                      {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
+                       color.a});
+            return;
+        }
         if (variant == nullptr) {
             // Not baked (yet): scaled, tinted and mirrored here in one pass.
             if (out.direct && !slot.isTarget) {

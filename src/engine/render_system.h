@@ -51,6 +51,8 @@ public:
 
     // Keeps the pictures of the named atlases loaded and frees the others; `all` keeps every one.
     virtual void KeepAtlases(std::span<const std::string> /*names*/, bool /*all*/) {}
+    // The name of the atlas a frame comes from; empty when it comes from none.
+    virtual std::string AtlasOf(std::string_view /*sprite*/) const { return {}; }
 
     virtual void AddSprite(SpriteRenderer& /*sprite*/) {}
     virtual void RemoveSprite(SpriteRenderer& /*sprite*/) {}

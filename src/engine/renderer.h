@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -63,6 +64,8 @@ public:
     std::vector<AtlasId> Atlases() const;  // every atlas known
     // An atlas by its description's file name without ".json"; invalid when there is none.
     AtlasId FindAtlas(std::string_view name) const;
+    // The name of the atlas whose frame `sprite` is; empty for a made frame or an unknown name.
+    std::string_view AtlasOfSprite(std::string_view sprite) const;
     bool IsAtlasLoaded(AtlasId atlas) const;
     // Looks through every loaded atlas; nullptr if no atlas has the name. The pointer
     // stays valid while the renderer lives.
@@ -105,6 +108,8 @@ public:
     std::vector<DrawnQuad> LastFrameQuads() const;
     // A copy of a loaded or created texture's pixels (software renderer); invalid where unreachable.
     Bitmap TexturePixels(TextureId texture) const;
+    // Bytes held by pictures baked at the size, tint and mirroring they are drawn with (software renderer).
+    std::size_t BakedPictureBytes() const;
 
     // The last frame read back at design resolution.
     Bitmap CaptureFrame();

@@ -216,6 +216,15 @@ AtlasId Renderer::FindAtlas(std::string_view name) const {
     return it == atlases.end() ? AtlasId{} : AtlasId{static_cast<int32_t>(it - atlases.begin())};
 }
 
+std::string_view Renderer::AtlasOfSprite(std::string_view sprite) const {
+    const SpriteFrame* frame = FindSprite(sprite);
+    if (frame == nullptr) return {};
+    for (const detail::AtlasSlot& atlas : m_state->atlases) {
+        if (atlas.texture == frame->texture.index) return atlas.name;
+    }
+    return {};
+}
+
 bool Renderer::IsAtlasLoaded(AtlasId atlas) const {
     const detail::RendererState& s = *m_state;
     if (atlas.index < 0 || static_cast<std::size_t>(atlas.index) >= s.atlases.size()) return false;

@@ -220,6 +220,10 @@ std::vector<DrawnQuad> Renderer::LastFrameQuads() const {
     return quads;
 }
 
+std::size_t Renderer::BakedPictureBytes() const {
+    return m_state->variantBytes;
+}
+
 Bitmap Renderer::TexturePixels(TextureId texture) const {
     const detail::RendererState& s = *m_state;
     if (s.TextureAt(texture.index) == nullptr || s.kind != RendererKind::Software) return {};

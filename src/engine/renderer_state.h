@@ -56,8 +56,10 @@ struct VariantKeyHash {
 };
 
 struct Variant {
-    SDL_Texture* texture = nullptr;  // null when it could not be made
+    SDL_Texture* texture = nullptr;  // null when it could not be made, or when it is `solid`
     bool opaque = false;             // then copied without blending where it is drawn unfaded
+    bool solid = false;              // one opaque colour: filled with `colour` instead of copied
+    uint32_t colour = 0;             // 0xAARRGGBB, tinted as drawn
     std::size_t bytes = 0;
     uint64_t lastUsed = 0;  // frame number
 };

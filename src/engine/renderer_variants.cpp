@@ -72,6 +72,43 @@ SDL_Texture* Bake(RendererState& state, const PixelView& source, const BakeParam
     return texture;
 }
 
+// The region of one opaque colour in one tinted colour: nothing to hold, it is filled where it is drawn.
+const Variant* MakeSolid(RendererState& state, const VariantKey& key, const PixelView& source) {
+    uint32_t pixel = 0;
+    if (!IsOneOpaqueColour(source, key.source, pixel)) return nullptr;
+    BakeParams params = ParamsOf(key);
+    params.width = 1;
+    params.height = 1;
+    BakePixels(source, params, PixelTarget{&pixel, 1, 1, 4});  // tinted as a bake would tint it
+    Variant& variant = state.variants[key];
+    variant.solid = true;
+    variant.colour = pixel;
+    variant.lastUsed = state.frameNumber;
+    return &variant;
+}
+
+// Bakes the key from the texture's pixels, within this frame's share and the budget.
+const Variant* MakeVariant(RendererState& state, const VariantKey& key, const PixelView& source) {
+    if (const Variant* solid = MakeSolid(state, key, source)) return solid;
+    // Baking is spread over frames, so that a screen full of new pictures costs no long frame: a
+    // picture that does not fit in what is left of this frame's share waits for the next frame,
+    // where it is asked for again (the first bake of a frame always goes ahead).
+    const std::size_t area = static_cast<std::size_t>(key.width) * key.height;
+    if (state.bakedThisFrame > 0 && state.bakedThisFrame + area > kBakePixelsPerFrame) return nullptr;
+    // Past the budget a picture is drawn from the art instead: baking it would only push out a
+    // variant that is still being drawn, to be baked again.
+    if (!MakeRoom(state, area * 4)) return nullptr;
+    state.bakedThisFrame += area;
+    // A failed bake is kept too, so that it is not tried again in every frame.
+    Variant& variant = state.variants[key];
+    variant.lastUsed = state.frameNumber;
+    variant.texture = Bake(state, source, ParamsOf(key), variant.opaque);
+    if (variant.texture == nullptr) return nullptr;
+    variant.bytes = area * 4;
+    state.variantBytes += variant.bytes;
+    return &variant;
+}
+
 }  // namespace
 
 std::size_t VariantKeyHash::operator()(const VariantKey& k) const {
@@ -86,7 +123,8 @@ std::size_t VariantKeyHash::operator()(const VariantKey& k) const {
 const Variant* FindOrBakeVariant(RendererState& state, const VariantKey& key) {
     if (const auto it = state.variants.find(key); it != state.variants.end()) {
         it->second.lastUsed = state.frameNumber;
-        return it->second.texture != nullptr ? &it->second : nullptr;
+        const Variant& found = it->second;
+        return found.texture != nullptr || found.solid ? &found : nullptr;
     }
     VariantRequest& request = state.variantRequests[VariantKeyHash{}(key) % kVariantRequestSlots];
     const bool askedBefore = request.key == key && request.frame + 1 == state.frameNumber;
@@ -95,31 +133,16 @@ const Variant* FindOrBakeVariant(RendererState& state, const VariantKey& key) {
     // Only a key asked for in two frames running is baked, so that a picture whose size or tint
     // changes in every frame (a spear running out, a popup growing) is never baked.
     if (!askedBefore) return nullptr;
-    // Baking is spread over frames, so that a screen full of new pictures costs no long frame: a
-    // picture that does not fit in what is left of this frame's share waits for the next frame,
-    // where it is asked for again (the first bake of a frame always goes ahead).
-    const std::size_t area = static_cast<std::size_t>(key.width) * key.height;
-    if (state.bakedThisFrame > 0 && state.bakedThisFrame + area > kBakePixelsPerFrame) return nullptr;
-    // Past the budget a picture is drawn from the art instead: baking it would only push out a
-    // variant that is still being drawn, to be baked again.
-    if (!MakeRoom(state, area * 4)) return nullptr;
-    state.bakedThisFrame += area;
     if (key.texture < 0 || static_cast<std::size_t>(key.texture) >= state.textures.size()) return nullptr;
     const TextureSlot& slot = state.textures[static_cast<std::size_t>(key.texture)];
     if (slot.texture == nullptr || slot.isTarget) return nullptr;
-    // A failed bake is kept too, so that it is not tried again in every frame.
-    Variant& variant = state.variants[key];
-    variant.lastUsed = state.frameNumber;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(slot.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
     const PixelView source{static_cast<const uint32_t*>(pixels), slot.width, slot.height, pitch};
-    variant.texture = Bake(state, source, ParamsOf(key), variant.opaque);
+    const Variant* made = MakeVariant(state, key, source);
     SDL_UnlockTexture(slot.texture);
-    if (variant.texture == nullptr) return nullptr;
-    variant.bytes = static_cast<std::size_t>(key.width) * key.height * 4;
-    state.variantBytes += variant.bytes;
-    return &variant;
+    return made;
 }
 
 void TrimVariants(RendererState& state) {

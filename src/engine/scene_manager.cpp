@@ -56,7 +56,18 @@ bool SceneManager::WantedAtlases(std::vector<std::string>& out) const {
         const auto it = sceneAtlases_.find(scene.name);
         if (it == sceneAtlases_.end()) return false;
         add(it->second);
+        add(scene.askedAtlases);
     }
+    return true;
+}
+
+bool SceneManager::AddSceneAtlas(SceneId scene, std::string atlas) {
+    const auto it =
+        std::find_if(loaded_.begin(), loaded_.end(), [scene](const SceneInfo& s) { return s.id == scene; });
+    if (it == loaded_.end()) return false;
+    if (std::find(it->askedAtlases.begin(), it->askedAtlases.end(), atlas) != it->askedAtlases.end())
+        return false;
+    it->askedAtlases.push_back(std::move(atlas));
     return true;
 }
 

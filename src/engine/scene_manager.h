@@ -31,6 +31,7 @@ struct AsyncOperation {
 struct SceneInfo {
     SceneId id = 0;
     std::string name;
+    std::vector<std::string> askedAtlases;  // beyond its list, asked for as it was built or ran
 };
 
 class SceneManager {
@@ -51,6 +52,9 @@ public:
     // What the loaded scenes draw from, without repeats; false while every atlas is wanted (no lists
     // were given, or a loaded scene has none).
     bool WantedAtlases(std::vector<std::string>& out) const;
+    // Adds an atlas to what the loaded scene `scene` draws from, until it goes; false when it is not
+    // loaded or has the atlas already.
+    bool AddSceneAtlas(SceneId scene, std::string atlas);
 
     SceneId activeScene() const { return active_; }
     const SceneInfo* FindScene(std::string_view name) const;

@@ -91,6 +91,10 @@ void SpriteRenderSystem::KeepAtlases(std::span<const std::string> names, bool al
     renderer_.KeepOnlyAtlases(kept);
 }
 
+std::string SpriteRenderSystem::AtlasOf(std::string_view sprite) const {
+    return std::string(renderer_.AtlasOfSprite(sprite));
+}
+
 Vec2 SpriteRenderSystem::DrawSize(const SpriteFrame& frame) const {
     return frame.drawSize;
 }

@@ -53,6 +53,7 @@ public:
     const SpriteFrame* FindSprite(std::string_view name) const override;
     Vec2 DrawSize(const SpriteFrame& frame) const override;
     void KeepAtlases(std::span<const std::string> names, bool all) override;
+    std::string AtlasOf(std::string_view sprite) const override;
     void AddSprite(SpriteRenderer& sprite) override;
     void RemoveSprite(SpriteRenderer& sprite) override;
 

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/sprite_renderer.h"
 #include "game/game_background.h"
 #include "game/game_camera.h"
 #include "game/game_player.h"
@@ -91,6 +92,9 @@ void GameManager::SpawnSkin() {
     m_Background = background ? background->GetComponent<GameBackground>() : nullptr;
     engine::GameObject* player = SpawnObject(m_PlayerRoot, m_PlayerPrefab);
     m_Player = player ? player->GetComponent<GamePlayer>() : nullptr;
+    // Each character's frames are an atlas of their own, loaded only for the run that shows them.
+    if (m_Player && !m_Player->m_MainSprite.empty() && m_Player->m_MainSprite[0])
+        engine().KeepAtlasOf(m_Player->m_MainSprite[0]->spriteName());
 }
 
 engine::GameObject* GameManager::SpawnObject(engine::GameObject* parent, const engine::Prefab& prefab) {

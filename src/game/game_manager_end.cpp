@@ -137,7 +137,8 @@ void GameManager::OpenScorePopup() {
     PauseGame();
     EndRunTape();
     if (GameScorePopup* results = GameScorePopup::instance()) results->Open(m_Meter, m_Gold);
-    if (AnalyticsManager* analytics = AnalyticsManager::instance()) {
+    // A replay shows a run that was reported when it was played.
+    if (AnalyticsManager* analytics = AnalyticsManager::instance(); analytics && !isReplay()) {
         analytics->CustomEvent("GameEnd", {{"meter", static_cast<double>(m_Meter)},
                                            {"gold", static_cast<std::int64_t>(m_Gold)}});
     }

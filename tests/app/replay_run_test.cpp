@@ -24,8 +24,10 @@
 #include "game_ui/game_score_popup.h"
 #include "menu/main_base_ui.h"
 #include "menu/main_manager.h"
+#include "platform/analytics_service_fake.h"
 #include "platform/game_services_local.h"
 #include "platform/replay_verifier_process.h"
+#include "services/analytics_manager.h"
 #include "support/game_process.h"
 #include "support/headless_run.h"
 #include "support/temp_folder.h"
@@ -255,17 +257,20 @@ void PressEverything(vf::GameApp& app) {
 
 // From the results of a run: the first tap while the dialog scales in does nothing, a tap once it is
 // open plays the best run (a second finger in the same frame changes nothing) under the badge; the
-// player's keys have no say, nothing is banked or kept, and the game is back in the menu at its end.
+// player's keys have no say, nothing is banked, kept or reported as a game played, and the game is
+// back in the menu at its end.
 TEST(WatchBestRun, FromTheResultsItPlaysUnderTheBadgeChangesNothingAndEndsInTheMenu) {
     vf::test::TempFolder folder;
     vf::Options options = vf::test::HeadlessRun(folder, "data");
     options.seed = 6;
     options.autoplay = vf::AutoplayPolicy::Play;
+    vf::platform::FakeAnalyticsService analytics;  // takes the events from the end of the run on
     vf::GameApp app(options);
     std::string error;
     ASSERT_TRUE(app.Init(error)) << error;
     for (int frame = 0; frame < kRunFrames; ++frame) app.StepFrame();
     vf::GameManager::instance()->OpenScorePopup();
+    vf::AnalyticsManager::instance()->SetService(&analytics);
     const float claimed = app.tape().lastRecording()->claim.meter;
     vf::GameScorePopup* results = vf::GameScorePopup::instance();
     ASSERT_TRUE(results && results->m_WatchButton->activeSelf());
@@ -296,6 +301,8 @@ TEST(WatchBestRun, FromTheResultsItPlaysUnderTheBadgeChangesNothingAndEndsInTheM
     EXPECT_EQ(after.gold, before.gold);
     EXPECT_EQ(after.highScore, before.highScore);
     EXPECT_EQ(after.keptRuns, before.keptRuns);
+    // The run was reported when it was played: its replay ending is no second game.
+    for (const auto& event : analytics.events()) EXPECT_NE(event.name, "GameEnd");
 }
 
 TEST(WatchBestRun, TheHomeScreenOffersItOnlyWhenABestRunIsKept) {

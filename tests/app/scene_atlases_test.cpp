@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/game_app.h"
+#include "data/data_manager.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "engine/renderer.h"
 #include "framework/scene_names.h"
 #include "game/game_scene.h"
+#include "support/headless_run.h"
 #include "support/temp_folder.h"
 
 namespace vf {
@@ -84,6 +88,32 @@ TEST(SceneAtlases, TheGamesListsMatchItsScenesAndAtlases) {
         LoadSceneAtlases(std::string(VF_SOURCE_ASSETS) + "/data/scene_atlases.json",
                          std::string(VF_BUILD_ASSETS) + "/art", engine.scenes());
     EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// Each character's frames are an atlas of their own: a run holds the chosen character's only, and
+// the first character's come with the game's own atlas.
+TEST(SceneAtlases, ARunHoldsOnlyTheFramesOfItsCharacter) {
+    const char* characters[] = {"squirrel", "sloth", "cat",    "ninja",
+                                "explorer", "robot", "dragon", "goldmonkey"};
+    for (const int chosen : {0, 3}) {  // the monkey, the cat
+        SCOPED_TRACE(chosen);
+        test::TempFolder folder;
+        Options options = test::HeadlessRun(folder);
+        options.screenshot = folder.File("unused.png");  // drawn, so that pictures are loaded
+        GameApp app(options);
+        std::string error;
+        ASSERT_TRUE(app.Init(error)) << error;
+        DataManager::instance()->m_SelectedCharacterSkinIndex = chosen;
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.StepFrame());
+        const engine::Renderer& renderer = *app.renderer();
+        for (const char* character : characters) {
+            const engine::AtlasId atlas = renderer.FindAtlas(std::string("characters_") + character);
+            ASSERT_TRUE(atlas.IsValid()) << character;
+            EXPECT_EQ(renderer.IsAtlasLoaded(atlas), chosen == 3 && std::string(character) == "cat")
+                << character;
+        }
+        EXPECT_TRUE(renderer.IsAtlasLoaded(renderer.FindAtlas("game")));
+    }
 }
 
 }  // namespace

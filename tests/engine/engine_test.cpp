@@ -108,6 +108,11 @@ public:
         kept.assign(names.begin(), names.end());
         if (all) kept = {"*"};
     }
+    // A frame "<atlas>/<name>" comes from <atlas>.
+    std::string AtlasOf(std::string_view sprite) const override {
+        const std::size_t slash = sprite.find('/');
+        return slash == std::string_view::npos ? std::string() : std::string(sprite.substr(0, slash));
+    }
 };
 
 }  // namespace
@@ -310,6 +315,38 @@ TEST_F(EngineFrame, ScenesKeepTheAtlasesTheyDrawFromWhileTheyAreLoaded) {
         engine.scenes().LoadSceneAsync(step.scene, step.mode);
         Step();
         EXPECT_EQ(seenByBuilder, step.kept);
+        EXPECT_EQ(keeper.kept, step.kept);
+    }
+    engine.SetRender(nullptr);
+}
+
+// An atlas a scene asks for as it is built joins what it keeps, and goes with it.
+TEST_F(EngineFrame, AnAtlasAskedForByAScenesFrameIsKeptUntilTheSceneGoes) {
+    AtlasKeeper keeper;
+    engine.SetRender(&keeper);
+    std::vector<std::string> askedFor;  // the frames the Run scene asks for as it is built
+    engine.scenes().Register("Run", [&](engine::Engine& e) {
+        for (const std::string& frame : askedFor) e.KeepAtlasOf(frame);
+    });
+    engine.scenes().Register("Menu", [](engine::Engine&) {});
+    engine.scenes().SetPersistentAtlases({"ui"});
+    engine.scenes().SetSceneAtlases("Run", {"game"});
+    engine.scenes().SetSceneAtlases("Menu", {"menu"});
+    const struct {
+        const char* scene;
+        std::vector<std::string> askedFor;
+        std::vector<std::string> kept;
+    } steps[] = {
+        {"Run", {"cat/hang", "cat/jump", "made"}, {"ui", "game", "cat"}},  // a made frame has no atlas
+        {"Menu", {}, {"ui", "menu"}},
+        {"Run", {"game/rope", "dog/hang"}, {"ui", "game", "dog"}},  // a listed atlas is not repeated
+        {"Run", {}, {"ui", "game"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.scene);
+        askedFor = step.askedFor;
+        engine.scenes().LoadSceneAsync(step.scene, engine::LoadSceneMode::Single);
+        Step();
         EXPECT_EQ(keeper.kept, step.kept);
     }
     engine.SetRender(nullptr);

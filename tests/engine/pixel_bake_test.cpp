@@ -111,6 +111,18 @@ TEST(IsOpaque, OnlyWhenEveryPixelIs) {
     EXPECT_FALSE(IsOpaque(solid.Target()));
 }
 
+TEST(IsOneOpaqueColour, OnlyARegionWhosePixelsAreAllTheSameOpaqueColour) {
+    Canvas picture(4, 3, kRed);
+    picture.pixels[0] = kBlue;  // outside the region looked at
+    const PixelView view{picture.pixels.data(), 4, 3, 16};
+    uint32_t colour = 0;
+    EXPECT_TRUE(IsOneOpaqueColour(view, {1, 0, 3, 3}, colour));
+    EXPECT_EQ(colour, kRed);
+    EXPECT_FALSE(IsOneOpaqueColour(view, {0, 0, 4, 3}, colour));
+    Canvas faint(2, 2, 0x80ff0000u);
+    EXPECT_FALSE(IsOneOpaqueColour({faint.pixels.data(), 2, 2, 8}, {0, 0, 2, 2}, colour));
+}
+
 // Channel by channel: (src * a + dst * (255 - a)) / 255, and the alpha goes to opaque.
 TEST(BlendFill, MixesTheColourIntoTheRectangleOnly) {
     Canvas out(9, 3, 0xff204060u);

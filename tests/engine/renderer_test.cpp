@@ -446,6 +446,33 @@ TEST(RendererBudget, PicturesBeyondTheBudgetForPreparedOnesLookTheSame) {
     for (int frame = 1; frame < 4; ++frame) EXPECT_EQ(drawFrame().rgba, first.rgba) << "frame " << frame;
 }
 
+// A region of one colour drawn larger and tinted (the middle of a panel) is filled with its tinted
+// colour: it holds no baked picture, and every frame shows what the first, drawn from the art, showed.
+TEST(RendererBudget, ARegionOfOneColourIsFilledInsteadOfBaked) {
+    Renderer renderer;
+    RendererConfig config;
+    config.mode = RenderMode::Headless;
+    ASSERT_TRUE(renderer.Init(config)) << renderer.LastError();
+    ASSERT_TRUE(renderer.LoadAtlas(kFixtures + "tiny_atlas.json").IsValid()) << renderer.LastError();
+    const SpriteFrame* white = renderer.FindSprite("white");
+    const SpriteFrame* halves = renderer.FindSprite("halves");
+    ASSERT_NE(white, nullptr);
+    ASSERT_NE(halves, nullptr);
+    const auto drawFrame = [&] {
+        renderer.BeginFrame(kClear);
+        renderer.DrawQuad(*white, Box(0, 0, 600, 600), {1, 0.5f, 0.25f, 1}, false, false, 0);
+        renderer.DrawQuad(*white, Box(700, 0, 1000, 300), {0.5f, 1, 1, 0.5f}, true, false, 0);
+        renderer.DrawQuad(*halves, Box(0, 700, 600, 1000), {1, 0.5f, 1, 1}, false, false, 0);
+        renderer.EndFrame();
+        return renderer.CaptureFrame();
+    };
+    const Bitmap first = drawFrame();
+    ASSERT_TRUE(first.IsValid());
+    EXPECT_TRUE(PixelIs(first, 300, 300, {255, 128, 64, 255}));
+    for (int frame = 1; frame < 4; ++frame) EXPECT_EQ(drawFrame().rgba, first.rgba) << "frame " << frame;
+    EXPECT_EQ(renderer.BakedPictureBytes(), std::size_t{600} * 300 * 4);  // the two-coloured one only
+}
+
 // Registered atlases are known by their frames at once; their pictures come and go on request. A
 // frame of a freed picture is skipped where it is drawn, with an error naming its atlas.
 TEST_F(RendererTest, RegisteredAtlasesLoadAndFreeTheirPicturesOnRequest) {

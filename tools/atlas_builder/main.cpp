@@ -508,6 +508,22 @@ void WriteAtlas(AtlasEntry& atlas, const fs::path& outDir) {
                 width, height);
 }
 
+// Removes from the output folder the files of atlases the manifest no longer names, so that a
+// build folder never keeps serving an atlas that was renamed or split.
+void RemoveStaleAtlases(const std::vector<AtlasEntry>& atlases, const fs::path& outDir) {
+    std::set<std::string> names;
+    for (const AtlasEntry& atlas : atlases) names.insert(atlas.name);
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(outDir, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& path = it->path();
+        const std::string extension = path.extension().string();
+        const bool atlasFile = extension == ".json" || extension == ".png" || extension == ".pixels";
+        if (atlasFile && !names.contains(path.stem().string())) stale.push_back(path);
+    }
+    for (const fs::path& path : stale) fs::remove(path, error);
+}
+
 int Run(const fs::path& manifest, const fs::path& outDir) {
     std::vector<AtlasEntry> atlases = ReadManifest(manifest);
     const fs::path root = manifest.parent_path();
@@ -527,6 +543,7 @@ int Run(const fs::path& manifest, const fs::path& outDir) {
     std::error_code error;
     fs::create_directories(outDir, error);
     if (error) throw BuildError(outDir.string() + ": cannot create the output folder: " + error.message());
+    RemoveStaleAtlases(atlases, outDir);
     for (AtlasEntry& atlas : atlases) WriteAtlas(atlas, outDir);
     return 0;
 }
