@@ -1,12 +1,15 @@
 // The page's saved files in IndexedDB when the page goes away or the storage fails: gold just
 // granted survives a reload in the very frame of its save, and the free gold is not ready again; saved
 // files that could not be read at the start are not written over by the fresh start that follows; a
-// save after the site's data were cleared while the page was open is kept.
+// save after the site's data were cleared while the page was open is kept; a second tab of the game
+// starts only once the first is closed, with what the first saved.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { MENU_READY, freshProfile, launch, openPage, servePage, uiElement, waitForReport } from './page.mjs';
+import {
+  MENU_READY, VIEWPORT, freshProfile, launch, openPage, servePage, uiElement, waitForReport,
+} from './page.mjs';
 
 const FREE_GOLD = 450;
 const profile = freshProfile();
@@ -115,4 +118,24 @@ test('a save after the site data were cleared under the open page is kept', asyn
   await hideAndShow();
   const reloaded = await reloadToMenu('the menu after the reload');
   assert.equal(reloaded.storedGold, FREE_GOLD);
+});
+
+test('a second tab of the game waits for the first to close and starts with what it saved', async (t) => {
+  t.after(dumpLogOnFailure(t));
+  const first = page;
+  page = await browser.newPage();
+  await page.setViewport(VIEWPORT);
+  const waiting = new Promise((resolve) => {
+    page.on('console', (m) => {
+      log.push(`second tab ${m.type()}: ${m.text()}`);
+      if (/open in another tab/.test(m.text())) resolve();
+    });
+  });
+  await page.goto(server.url, { waitUntil: 'load' });
+  await waiting;
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  assert.equal(await page.evaluate(() => window.vinefall.report()), null, 'the second game has not started');
+  await first.close();
+  const second = await waitForReport(page, MENU_READY, 60000, 'the menu of the second tab');
+  assert.equal(second.storedGold, FREE_GOLD);
 });

@@ -26,17 +26,40 @@
     FS.mkdir(FOLDER);
     FS.mount(IDBFS, {}, FOLDER);
     addRunDependency('saved-files');
-    FS.syncfs(true, function (err) {
-      if (err) {
-        readable = false;
-        console.warn('vinefall: the saved files cannot be read, so nothing is saved until the page is ' +
-                     'loaded again:', err);
-      } else {
-        known = stamps();
-      }
-      removeRunDependency('saved-files');
+    holdSavedFiles(function () {
+      FS.syncfs(true, function (err) {
+        if (err) {
+          readable = false;
+          console.warn('vinefall: the saved files cannot be read, so nothing is saved until the page is ' +
+                       'loaded again:', err);
+        } else {
+          known = stamps();
+        }
+        removeRunDependency('saved-files');
+      });
     });
   });
+
+  // One page of the game at a time holds the saved files, as one game per data folder on the
+  // desktop: each page writes its own record whole, so two would write over each other's gold and
+  // characters. A second tab or window waits, before it reads them, until the first one is gone.
+  function holdSavedFiles(then) {
+    if (!navigator.locks) return then();  // not a secure context: nothing to wait with
+    var LOCK = 'vinefall-saved-files';
+    var forever = function () { return new Promise(function () {}); };  // held while the page lives
+    navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
+      if (lock) {
+        then();
+        return forever();
+      }
+      console.warn('vinefall: the game is open in another tab or window; it starts here once that one ' +
+                   'is closed');
+      navigator.locks.request(LOCK, function () {
+        then();
+        return forever();
+      });
+    });
+  }
 
   // Every file and folder under /save with its time and node (a file written anew is a new node,
   // even within the same millisecond).
