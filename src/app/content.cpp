@@ -77,6 +77,9 @@ std::vector<std::string> LoadContent(engine::Engine& engine, const std::string& 
     statics.data.assetFolder = assetsDir;
     statics.data.leaderBoardID = menu.leaderBoardID;
     statics.data.gachaGold = kFallbackGachaGold;
+#ifdef __EMSCRIPTEN__
+    statics.data.timerWithEverySave = true;  // a page goes away without the shutdown's save
+#endif
     LoadStorePrices(data + "store.json", statics.data.gachaGold, problems);
     statics.services = {services.gameServices, services.videoAds, services.analytics, services.shareSheet};
 

@@ -80,12 +80,17 @@ std::unique_ptr<engine::TextRasteriser> GameApp::MakeFallbackTextRasteriser() co
 
 extern "C" {
 
-// The run report of the current frame as JSON text, for the page's tests; valid until the next call.
+// The run report of the current frame as JSON text, with the player's record, gold and free gold,
+// for the page's tests; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* vf_report_json() {
     static std::string text;
     if (vf::g_pageApp == nullptr) return "null";
     nlohmann::json report = vf::RunReport(vf::g_pageApp->engine());
-    if (const vf::DataManager* data = vf::DataManager::instance()) report["record"] = data->GetHighScore();
+    if (const vf::DataManager* data = vf::DataManager::instance()) {
+        report["record"] = data->GetHighScore();
+        report["storedGold"] = data->GetGold();
+        report["freeGoldReady"] = data->isFreeGold();
+    }
     text = report.dump();
     return text.c_str();
 }

@@ -1,5 +1,6 @@
 #include "app/play_content_hash.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,11 +32,17 @@ private:
 constexpr const char* kPlayFiles[] = {"data/trap_patterns.json", "data/difficulty.json", "data/shaft.json",
                                       "data/player_skins.json"};
 
+// How the code plays the content, raised whenever a change to it makes the same input play
+// otherwise, so that a replay kept by an earlier build is refused by its content instead of being
+// played wrong. 1: trap patterns that scrolled away are recycled from every slot of their pool.
+constexpr uint32_t kPlayRules = 1;
+
 }  // namespace
 
 uint64_t PlayContentHash(const std::string& assetsDir) {
     Fnv64 hash;
     hash.AddValue(kReplayFormat);
+    hash.AddValue(kPlayRules);
     for (const char* name : kPlayFiles) {
         // A file that cannot be read counts as empty: the content loader reports it.
         const std::string bytes = engine::ReadWholeFile(assetsDir + "/" + name).value_or(std::string());

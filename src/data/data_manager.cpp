@@ -40,6 +40,7 @@ void DataManager::Configure(DataManagerSettings settings) {
     m_Leaderboard = settings.leaderboard;
     m_LeaderBoardID = std::move(settings.leaderBoardID);
     m_GachaGold = settings.gachaGold;
+    m_TimerWithEverySave = settings.timerWithEverySave;
 }
 
 IDataListener*& DataManager::ListenerSlot(DataListenerRole role) {
@@ -102,8 +103,7 @@ void DataManager::LateUpdate() {
 
 void DataManager::OnDestroy() {
     if (instance() != this || !m_Preferences) return;
-    m_Preferences->SetFloat(valDNFreeGoldTimer, m_FreeGoldTimer);
-    m_Preferences->SetString(valDNLastedSec, std::to_string(NowTicks()));
+    WriteFreeGoldTimer();
     Save();
 }
 

@@ -36,6 +36,9 @@ struct DataManagerSettings {
     ILeaderboard* leaderboard = nullptr;  // may also come later through SetLeaderboard
     std::string leaderBoardID;
     int gachaGold = 0;  // the price of one character draw
+    // Every save also writes the free-gold timer and the time, as the shutdown does: for a page,
+    // which is closed or reloaded without any shutdown, so that the timer is never lost.
+    bool timerWithEverySave = false;
 };
 
 // The persistent store of everything the player keeps between starts: gold and high score (held
@@ -203,6 +206,8 @@ private:
     void LoadCharacterTable();
     void ReadSettings();
     void StartFreeGoldTimer();
+    // Writes the timer and the local time for the next start to count the time away from.
+    void WriteFreeGoldTimer();
     void BuildTranslation();
     void FillCharacterTexts();
 
@@ -225,6 +230,7 @@ private:
     std::string m_AssetFolder;
     ILeaderboard* m_Leaderboard = nullptr;
     std::string m_LeaderBoardID;
+    bool m_TimerWithEverySave = false;
     IDataListener* m_HomeScreen = nullptr;
     IDataListener* m_CharacterDialog = nullptr;
     IDataListener* m_MusicPlayer = nullptr;

@@ -174,6 +174,7 @@ void DataManager::Save() {
     }
     const std::string stored = Encipher(WritePlayerRecord(CurrentRecord()));
     if (m_Preferences) {
+        if (m_TimerWithEverySave) WriteFreeGoldTimer();
         m_Preferences->SetString(valSaveDataID, stored);
         m_Preferences->SetInt(valSaveVersionID, valSaveVersion);
         // A failed write keeps every value in memory; the next flush tries again.
@@ -253,6 +254,11 @@ DataManager::SkinDataStruct DataManager::GetCharacterSkinData(int index) const {
 }
 
 // --- free gold -----------------------------------------------------------------------------------
+
+void DataManager::WriteFreeGoldTimer() {
+    m_Preferences->SetFloat(valDNFreeGoldTimer, m_FreeGoldTimer);
+    m_Preferences->SetString(valDNLastedSec, std::to_string(NowTicks()));
+}
 
 void DataManager::StartFreeGoldTimer() {
     if (!m_Preferences) return;

@@ -116,6 +116,12 @@ void GameManager::RetryPopupRetry() {
     m_IsControlEnable = true;
     m_Timer = valRetryTime;
     if (m_Player) m_Player->Damaged(valPlayerDamagedJumpPower, valPlayerDamagedGodTime);
+    // The countdown shows the run it leads back to: the character thrown into the air (a press
+    // grabs) and the time it continues with.
+    if (GameBaseUI* ui = GameBaseUI::instance()) {
+        ui->SetJumpGrabKind(GameBaseUI::JumpGrabKind::GrabButton);
+        ui->SetTimer(m_Timer / valGameTime, m_Timer > 0 && m_Timer <= valGameWarningTime);
+    }
     if (GameRetryPopup* offer = GameRetryPopup::instance()) offer->Close();
     if (GameResumeTimer* countdown = GameResumeTimer::instance())
         countdown->Open();

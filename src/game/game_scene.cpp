@@ -30,7 +30,10 @@ void BuildGameScene(engine::Engine& engine, const GameSceneContent& content) {
     gameCamera->m_Camera = view->AddComponent<engine::Camera>();
     gameCamera->m_Camera->SetOrthographicSize(content.cameraOrthographicSize);
     gameCamera->m_Camera->SetClearColor({0.08f, 0.07f, 0.06f, 1});
+    // The results' picture is cut from the middle of what the share camera sees: it looks at
+    // the height the rig keeps the character at, so that the character is in the picture.
     engine::GameObject* share = engine.CreateObject("ShareCamera", rig);
+    share->SetLocalPosition({0, GameManager::valCameraDownPos, 0});
     gameCamera->m_ShareCamera = share->AddComponent<engine::Camera>();
     gameCamera->m_ShareCamera->SetOrthographicSize(content.cameraOrthographicSize);
     gameCamera->m_ShareCamera->SetOffscreenOnly(true);

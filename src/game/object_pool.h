@@ -38,6 +38,15 @@ public:
         }
     }
 
+    // Visits every object in use up to the first empty slot, passing over free ones.
+    template <class Visit>
+    void WalkInUse(Visit&& visit) const {
+        for (T* slot : slots_) {
+            if (slot == nullptr) return;
+            if (ObjectOf(*slot).activeSelf()) visit(*slot);
+        }
+    }
+
     T* operator[](size_t i) const { return slots_[i]; }
     static constexpr size_t size() { return kSize; }
     int CountActive() const {

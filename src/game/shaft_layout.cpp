@@ -156,9 +156,13 @@ void ShaftLayout::RecycleRopesAndItems(float limit) {
     });
 }
 
+// Every pattern in use is looked at, not only those before the first free slot: patterns of one
+// template scroll away in the order they were laid, and a template that is not laid again (its
+// row left behind) would otherwise keep the rest in play above the screen for the rest of the run,
+// their pieces running and sounding.
 void ShaftLayout::RecycleTraps(TrapPatternPools& pools, float limit) {
     for (auto& pool : pools) {
-        pool.WalkActive([limit](GameTrap& trap) {
+        pool.WalkInUse([limit](GameTrap& trap) {
             if (trap.GetBotPosition() >= limit) trap.Destroy();
         });
     }

@@ -243,6 +243,26 @@ TEST_F(DataRecordTest, ShutdownKeepsTheTimerAndTheRecordForTheNextStart) {
     EXPECT_NEAR(store->freeGoldTimer(), 499.0f, 1e-3);
 }
 
+// A page is closed or reloaded without any shutdown: what its storage holds after the last save is
+// all the next start gets, and the free gold just claimed must not be ready again.
+TEST_F(DataRecordTest, APageKeepsTheTimerWithEverySaveForTheStartAfterItIsClosed) {
+    timerWithEverySave = true;
+    DataManager* store = Start();
+    store->AddFreeGold(450);
+    StepFrames(1, 0.1);  // the frame's save
+    const std::string closedPage = folder.File("closed-page.json");
+    std::filesystem::copy_file(prefsPath, closedPage);
+
+    engine.Shutdown();  // stands for the page going away: its own writes are not kept
+    std::filesystem::copy_file(closedPage, prefsPath, std::filesystem::copy_options::overwrite_existing);
+    device.AdvanceSeconds(100);
+    OpenPrefs();
+    store = Start();
+    EXPECT_EQ(store->GetGold(), 450);
+    EXPECT_FALSE(store->isFreeGold());
+    EXPECT_NEAR(store->freeGoldTimer(), 499.9f, 1e-3);
+}
+
 struct RecordingListener : IDataListener {
     std::string name;
     std::vector<std::string>* log;

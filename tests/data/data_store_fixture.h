@@ -23,6 +23,7 @@ protected:
     platform::FakeDevice device;
     std::unique_ptr<engine::Preferences> prefs;
     ILeaderboard* leaderboard = nullptr;
+    bool timerWithEverySave = false;  // as a page's store is configured
 
     ~DataStoreFixture() override { engine.Shutdown(); }
 
@@ -42,7 +43,8 @@ protected:
                           .device = &device,
                           .assetFolder = assetFolder,
                           .leaderboard = leaderboard,
-                          .leaderBoardID = "board"});
+                          .leaderBoardID = "board",
+                          .timerWithEverySave = timerWithEverySave});
         store->m_BaseUtil = util;
         return store;
     }

@@ -420,56 +420,59 @@ TEST_F(RendererTest, MissingAndDamagedFilesAreReportedByName) {
     EXPECT_NE(renderer.FindSprite("halves"), nullptr);
 }
 
-// Past its budget for prepared pictures the renderer draws from the art: every frame shows the same,
-// whichever pictures fitted.
-TEST(RendererBudget, PicturesBeyondTheBudgetForPreparedOnesLookTheSame) {
-    Renderer renderer;
-    RendererConfig config;
-    config.mode = RenderMode::Headless;
-    config.variantBudget = 700 * 1024;  // one of the three pictures below
-    ASSERT_TRUE(renderer.Init(config)) << renderer.LastError();
-    ASSERT_TRUE(renderer.LoadAtlas(kFixtures + "tiny_atlas.json").IsValid()) << renderer.LastError();
-    const SpriteFrame* halves = renderer.FindSprite("halves");
-    const SpriteFrame* rows = renderer.FindSprite("rows");
-    ASSERT_NE(halves, nullptr);
-    ASSERT_NE(rows, nullptr);
-    const auto drawFrame = [&] {
+// A headless renderer with the small atlas, for the pictures it bakes as they are drawn.
+class RendererBudget : public ::testing::Test {
+protected:
+    struct Draw {
+        const char* sprite;
+        Corners box;
+        Color tint;
+        bool flipX = false;
+    };
+    void Start(std::size_t variantBudget = RendererConfig{}.variantBudget) {
+        RendererConfig config;
+        config.mode = RenderMode::Headless;
+        config.variantBudget = variantBudget;
+        ASSERT_TRUE(renderer.Init(config)) << renderer.LastError();
+        ASSERT_TRUE(renderer.LoadAtlas(kFixtures + "tiny_atlas.json").IsValid()) << renderer.LastError();
+    }
+    Bitmap DrawFrame(const std::vector<Draw>& draws) {
         renderer.BeginFrame(kClear);
-        renderer.DrawQuad(*halves, Box(0, 0, 300, 300), {1, 0.5f, 1, 1}, true, false, 0);
-        renderer.DrawQuad(*rows, Box(400, 0, 700, 500), {0.5f, 1, 1, 1}, false, true, 0);
-        renderer.DrawQuad(*rows, Box(0, 600, 500, 1000), {1, 1, 0.5f, 1}, false, false, 0);
+        for (const Draw& d : draws)
+            renderer.DrawQuad(*renderer.FindSprite(d.sprite), d.box, d.tint, d.flipX, false, 0);
         renderer.EndFrame();
         return renderer.CaptureFrame();
-    };
-    const Bitmap first = drawFrame();
-    ASSERT_TRUE(first.IsValid());
-    for (int frame = 1; frame < 4; ++frame) EXPECT_EQ(drawFrame().rgba, first.rgba) << "frame " << frame;
+    }
+    // Draws the frame four times: every one shows what the first, drawn before anything was baked, showed.
+    Bitmap ExpectEveryFrameAsTheFirst(const std::vector<Draw>& draws) {
+        const Bitmap first = DrawFrame(draws);
+        EXPECT_TRUE(first.IsValid());
+        for (int frame = 1; frame < 4; ++frame)
+            EXPECT_EQ(DrawFrame(draws).rgba, first.rgba) << "frame " << frame;
+        return first;
+    }
+
+    Renderer renderer;
+};
+
+// Past its budget for prepared pictures the renderer draws from the art: every frame shows the same,
+// whichever pictures fitted.
+TEST_F(RendererBudget, PicturesBeyondTheBudgetForPreparedOnesLookTheSame) {
+    Start(700 * 1024);  // one of the three pictures below
+    ExpectEveryFrameAsTheFirst({{"halves", Box(0, 0, 300, 300), {1, 0.5f, 1, 1}, true},
+                                {"rows", Box(400, 0, 700, 500), {0.5f, 1, 1, 1}},
+                                {"rows", Box(0, 600, 500, 1000), {1, 1, 0.5f, 1}}});
 }
 
 // A region of one colour drawn larger and tinted (the middle of a panel) is filled with its tinted
-// colour: it holds no baked picture, and every frame shows what the first, drawn from the art, showed.
-TEST(RendererBudget, ARegionOfOneColourIsFilledInsteadOfBaked) {
-    Renderer renderer;
-    RendererConfig config;
-    config.mode = RenderMode::Headless;
-    ASSERT_TRUE(renderer.Init(config)) << renderer.LastError();
-    ASSERT_TRUE(renderer.LoadAtlas(kFixtures + "tiny_atlas.json").IsValid()) << renderer.LastError();
-    const SpriteFrame* white = renderer.FindSprite("white");
-    const SpriteFrame* halves = renderer.FindSprite("halves");
-    ASSERT_NE(white, nullptr);
-    ASSERT_NE(halves, nullptr);
-    const auto drawFrame = [&] {
-        renderer.BeginFrame(kClear);
-        renderer.DrawQuad(*white, Box(0, 0, 600, 600), {1, 0.5f, 0.25f, 1}, false, false, 0);
-        renderer.DrawQuad(*white, Box(700, 0, 1000, 300), {0.5f, 1, 1, 0.5f}, true, false, 0);
-        renderer.DrawQuad(*halves, Box(0, 700, 600, 1000), {1, 0.5f, 1, 1}, false, false, 0);
-        renderer.EndFrame();
-        return renderer.CaptureFrame();
-    };
-    const Bitmap first = drawFrame();
-    ASSERT_TRUE(first.IsValid());
+// colour: it holds no baked picture, and looks as it did when drawn from the art.
+TEST_F(RendererBudget, ARegionOfOneColourIsFilledInsteadOfBaked) {
+    Start();
+    const Bitmap first =
+        ExpectEveryFrameAsTheFirst({{"white", Box(0, 0, 600, 600), {1, 0.5f, 0.25f, 1}},
+                                    {"white", Box(700, 0, 1000, 300), {0.5f, 1, 1, 0.5f}, true},
+                                    {"halves", Box(0, 700, 600, 1000), {1, 0.5f, 1, 1}}});
     EXPECT_TRUE(PixelIs(first, 300, 300, {255, 128, 64, 255}));
-    for (int frame = 1; frame < 4; ++frame) EXPECT_EQ(drawFrame().rgba, first.rgba) << "frame " << frame;
     EXPECT_EQ(renderer.BakedPictureBytes(), std::size_t{600} * 300 * 4);  // the two-coloured one only
 }
 

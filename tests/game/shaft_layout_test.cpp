@@ -75,6 +75,31 @@ TEST_F(RunShaft, AFullRopePoolLeavesTheColumnDueUntilARopeIsRecycled) {
     EXPECT_EQ(shaft.m_Rope.CountActive(), 50);
 }
 
+// Patterns of one template leave in the order they were laid, the first from the first slot; the
+// next one to scroll away is recycled although the slot before it is free by then. A row the run
+// has left behind lays none again, so nothing else would ever free it.
+TEST_F(RunShaft, EveryPatternThatScrolledAwayIsRecycledWhateverFreedTheSlotsBeforeIt) {
+    RegisterTemplates({{100}, {100}}, {0, 30});
+    StartRun();
+    vf::ShaftLayout& shaft = gm->m_Shaft;
+    vf::TrapPatternPools& pools = gm->m_Trap[1];
+    const auto& templates = gm->m_Dificulty[1].trapPrefab;
+    vf::GameTrap* first = shaft.SpawnTrap(pools, templates, 0, -10000);
+    vf::GameTrap* second = shaft.SpawnTrap(pools, templates, 0, -11000);
+    vf::GameTrap* third = shaft.SpawnTrap(pools, templates, 0, -12000);
+    ASSERT_TRUE(first && second && third);
+    ASSERT_EQ(first, pools[0][0]);
+
+    vf::ShaftLayout::RecycleTraps(pools, -10500);
+    EXPECT_FALSE(first->gameObject().activeSelf());
+    EXPECT_TRUE(second->gameObject().activeSelf());
+    vf::ShaftLayout::RecycleTraps(pools, -11500);
+    EXPECT_FALSE(second->gameObject().activeSelf()) << "the free first slot does not hide the second";
+    EXPECT_TRUE(third->gameObject().activeSelf());
+    vf::ShaftLayout::RecycleTraps(pools, -20000);
+    EXPECT_FALSE(third->gameObject().activeSelf());
+}
+
 TEST_F(RunShaft, RopeColumnsAndItemColumnsLieWhereTheRulesPutThem) {
     RegisterTemplates({{100}}, {0});
     StartRun();

@@ -117,10 +117,15 @@ TEST_F(GameContinue, AWatchedOrSkippedVideoContinuesWithFifteenSecondsAfterTheCo
         StepSeconds(2);
         EXPECT_FLOAT_EQ(offer()->m_TimeBar->fillAmount(), barAtPress)
             << "the bar freezes while the video plays";
+        ASSERT_TRUE(player().isOnRope());
         services.EndAd(result);
         EXPECT_FLOAT_EQ(gm->m_Timer, 15);
         EXPECT_TRUE(gm->m_IsControlEnable);
         EXPECT_FALSE(player().isOnRope());
+        // Through the countdown the HUD already shows the continued run: a character in the air
+        // and fifteen of thirty seconds.
+        EXPECT_EQ(ui->m_JumpGrabKind, vf::GameBaseUI::JumpGrabKind::GrabButton);
+        EXPECT_FLOAT_EQ(ui->m_TimerBar->fillAmount(), 0.5f);
         EXPECT_TRUE(player().isGod());
         EXPECT_TRUE(countdown()->gameObject().activeSelf());
         StepSeconds(0.3);

@@ -1,13 +1,17 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <variant>
 
 #include "data/base_util.h"
 #include "data/translation_table.h"
+#include "engine/camera.h"
 #include "engine/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/ui_build.h"
+#include "game/game_camera.h"
 #include "game_ui/run_ui_fixture.h"
 #include "platform/device_fake.h"
 #include "platform/share_sheet_fake.h"
@@ -226,6 +230,38 @@ TEST_F(GameResults, ThePictureIsBlankWhenNothingCanBeCaptured) {
     EndRun(3, 0);
     EXPECT_TRUE(results()->m_DieImage->sprite().empty());
     EXPECT_TRUE(results()->m_DieImage->enabled());
+}
+
+// The picture is the middle of what the share camera sees, as tall for its width as the dialog's
+// frame: the character, wherever the run's camera lets it be, stands inside it whole.
+TEST_F(GameResults, ThePictureOfTheRunsEndHoldsTheWholeCharacter) {
+    struct Case {
+        const char* name;
+        float aboveCamera;  // pixels
+    } cases[] = {
+        {"where the camera keeps it", vf::GameManager::valCameraDownPos},
+        {"as high as it can rise", vf::GameManager::valPlayerMoveMaxYDistance},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRun();
+        vf::GameCamera* rig = vf::GameCamera::instance();
+        ASSERT_NE(rig, nullptr);
+        const float cameraY = rig->gameObject().localPosition().y;
+        player().gameObject().SetLocalPosition({0, cameraY + c.aboveCamera, 0});
+        EndRun(3, 0);
+        const engine::Camera* share = rig->m_ShareCamera;
+        const engine::RenderTexture& target = rig->m_ShareRenderTexture;
+        const auto* frame = results()->m_DieImage->gameObject().GetComponent<engine::RectTransform>();
+        ASSERT_TRUE(share && frame && target.IsValid());
+        const float div = frame->size().y / frame->size().x;
+        const float unitsPerPixel = 2 * share->orthographicSize() / static_cast<float>(target.height);
+        const float cropHeight =
+            std::min(static_cast<float>(target.width) * div, static_cast<float>(target.height));
+        const float halfBody = 0.5f * vf::GamePlayer::valColliderSizeY * vf::GameManager::valPixelToMeter;
+        const float offset = player().gameObject().WorldPosition().y - share->gameObject().WorldPosition().y;
+        EXPECT_LT(std::abs(offset) + halfBody, 0.5f * cropHeight * unitsPerPixel);
+    }
 }
 
 TEST_F(GameResults, RetryStartsAFreshRunAndBackGoesToTheMenu) {

@@ -2,51 +2,167 @@
 // folder /save), sharing, the start of audio, and a hook for tests. (Fullscreen is SDL's own: F11 or
 // Alt+Enter, granted by the browser on the key's release.)
 
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
-  // The saved files are read before the game starts, so that it finds them where the desktop would.
-  FS.mkdir('/save');
-  FS.mount(IDBFS, {}, '/save');
-  addRunDependency('saved-files');
-  FS.syncfs(true, function (err) {
-    if (err) console.warn('vinefall: the saved files cannot be read:', err);
-    removeRunDependency('saved-files');
-  });
-});
-
-// Writes the files of /save to IndexedDB, in one transaction: the stored copy is the old state or
-// the new one, never a mix. One write at a time; a request during a write gives one more write after it.
+// Writes the files of /save to IndexedDB. Each write is one transaction with every change since
+// the last one, so the stored copy is the old state or the new one, never a mix. The transaction is
+// made and filled at once, in the task of the save that asks for it: a page closed or reloaded right
+// after a save keeps it, since the browser completes a transaction committed with its requests, where a
+// comparison with the stored files first would leave the writing to tasks that never come. Only
+// when what IndexedDB holds is not known (a write failed, the site's data were cleared) is it
+// compared with the files, one comparison at a time. Saved files that cannot be read at the start
+// are never written over: the game then starts afresh, and its first save would replace them.
 (function () {
-  var writing = false;
+  var FOLDER = '/save';
+  var readable = true;
+  var known = null;  // path -> time and node of what IndexedDB holds or is being given; null: unknown
+  var comparing = false;
   var again = false;
+  var pending = 0;
   var waiting = [];
   Module.persistedWrites = 0;
-  // Calls back once every write asked for so far has ended.
-  Module.whenFilesPersisted = function (callback) {
-    if (writing) waiting.push(callback);
-    else callback();
-  };
-  Module.persistFiles = function () {
-    if (writing) {
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    // The saved files are read before the game starts, so that it finds them where the desktop would.
+    FS.mkdir(FOLDER);
+    FS.mount(IDBFS, {}, FOLDER);
+    addRunDependency('saved-files');
+    FS.syncfs(true, function (err) {
+      if (err) {
+        readable = false;
+        console.warn('vinefall: the saved files cannot be read, so nothing is saved until the page is ' +
+                     'loaded again:', err);
+      } else {
+        known = stamps();
+      }
+      removeRunDependency('saved-files');
+    });
+  });
+
+  // Every file and folder under /save with its time and node (a file written anew is a new node,
+  // even within the same millisecond).
+  function stamps() {
+    var out = {};
+    (function walk(folder) {
+      FS.readdir(folder).forEach(function (name) {
+        if (name === '.' || name === '..') return;
+        var path = folder + '/' + name;
+        var stat = FS.stat(path);
+        out[path] = stat.mtime.getTime() + ':' + stat.ino;
+        if (FS.isDir(stat.mode)) walk(path);
+      });
+    })(FOLDER);
+    return out;
+  }
+
+  // The open database, watched so that a connection the browser closes (the site's data cleared)
+  // is dropped and the next write opens a new one and writes everything.
+  function database() {
+    var db = IDBFS.dbs[FOLDER];
+    if (db && !db.vfWatched) {
+      db.vfWatched = true;
+      db.addEventListener('close', function () { forget(db); });
+    }
+    return db;
+  }
+  function forget(db) {
+    if (IDBFS.dbs[FOLDER] === db) delete IDBFS.dbs[FOLDER];
+    known = null;
+  }
+
+  function begin() { pending++; }
+  function end() {
+    if (--pending > 0) return;
+    var done = waiting;
+    waiting = [];
+    done.forEach(function (callback) { callback(); });
+  }
+
+  function write() {
+    if (!readable) return;
+    var db = database();
+    if (!db || !known) return compareAndWrite();
+    var now = stamps();
+    var puts = Object.keys(now).filter(function (path) { return known[path] !== now[path]; });
+    var removes = Object.keys(known).filter(function (path) { return !(path in now); });
+    if (!puts.length && !removes.length) return;
+    var transaction;
+    try {
+      transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    } catch (e) {
+      forget(db);  // closing or closed
+      return compareAndWrite();
+    }
+    var ended = false;
+    function finish(err) {
+      if (ended) return;
+      ended = true;
+      if (err) {
+        // The connection may be gone (the site's data cleared): the comparison opens a new one and
+        // says so if the files cannot be written that way either.
+        forget(db);
+        compareAndWrite();
+      } else {
+        Module.persistedWrites++;
+      }
+      end();
+    }
+    begin();
+    known = now;
+    transaction.oncomplete = function () { finish(null); };
+    transaction.onerror = transaction.onabort = function (e) {
+      finish((e.target && e.target.error) || transaction.error || 'aborted');
+      e.preventDefault();
+    };
+    try {
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      // Folders before the files in them; files before the folders they leave.
+      puts.sort().forEach(function (path) {
+        IDBFS.loadLocalEntry(path, function (err, entry) {
+          if (err) throw err;
+          store.put(entry, path);
+        });
+      });
+      removes.sort().reverse().forEach(function (path) { store.delete(path); });
+      // Asked for at once, the commit also holds when the page goes away before this task ends.
+      if (transaction.commit) transaction.commit();
+    } catch (e) {
+      transaction.abort();
+      finish(e);
+    }
+  }
+
+  function compareAndWrite() {
+    if (comparing) {
       again = true;
       return;
     }
-    writing = true;
+    comparing = true;
+    begin();
+    var before = stamps();
     FS.syncfs(false, function (err) {
-      writing = false;
-      if (err) console.warn('vinefall: the saved files cannot be written:', err);
-      else Module.persistedWrites++;
+      comparing = false;
+      if (err) {
+        console.warn('vinefall: the saved files cannot be written:', err);
+        if (err.name === 'InvalidStateError') forget(IDBFS.dbs[FOLDER]);
+      } else {
+        known = before;
+        Module.persistedWrites++;
+      }
       if (again) {
         again = false;
-        Module.persistFiles();
-        return;
+        write();
       }
-      var done = waiting;
-      waiting = [];
-      done.forEach(function (callback) { callback(); });
+      end();
     });
+  }
+
+  // Calls back once every write asked for so far has ended.
+  Module.whenFilesPersisted = function (callback) {
+    if (pending > 0) waiting.push(callback);
+    else callback();
   };
-  window.addEventListener('pagehide', function () { Module.persistFiles(); });
+  Module.persistFiles = write;
+  window.addEventListener('pagehide', write);
 })();
 
 // Shares a picture (a PNG in the game's files) with a title and a text: the browser's share sheet
@@ -100,7 +216,8 @@ Module.onGameEnded = function () {
 };
 
 // For tests and tools: the run report of the current frame, as the headless runner prints it (with
-// the saved record), and how many times the saved files have reached IndexedDB.
+// the saved record, gold and whether the free gold is ready), and how many times the saved files
+// have reached IndexedDB.
 var runtimeReady = false;
 var pageRuntimeInitialized = Module.onRuntimeInitialized;
 var timing = { mainStart: null, mainEnd: null };
