@@ -64,6 +64,21 @@ engine::Vec3 PiecePosition(const engine::GameObject& piece) {
     return p;
 }
 
+// A hazard of the kind where the piece stands; the reader adds what its kind needs.
+BotHazard HazardAt(BotHazardKind kind, const engine::GameObject& piece) {
+    const engine::Vec3 p = PiecePosition(piece);
+    BotHazard h;
+    h.kind = kind;
+    h.x = p.x;
+    h.y = p.y;
+    return h;
+}
+
+// A piece mirrored on x faces the other way.
+float FacingSide(const engine::GameObject& piece) {
+    return piece.localScale().x < 0 ? -1.0f : 1.0f;
+}
+
 bool OnScreen(const AutoplayerView& v, float y) {
     return y <= v.viewTop + kScreenSlack && y >= v.viewBottom - kScreenSlack;
 }
@@ -95,12 +110,8 @@ void ReadItems(const Pool& pool, bool time, float radius, AutoplayerView& v) {
 void ReadSpear(const engine::GameObject& o, AutoplayerView& v) {
     const auto* spear = o.GetComponent<GameTrapPieceSpear>();
     if (!spear || !spear->m_SpearAnchor) return;
-    const engine::Vec3 p = PiecePosition(o);
-    BotHazard h;
-    h.kind = BotHazardKind::Spear;
-    h.x = p.x;
-    h.y = p.y;
-    h.side = o.localScale().x < 0 ? -1.0f : 1.0f;
+    BotHazard h = HazardAt(BotHazardKind::Spear, o);
+    h.side = FacingSide(o);
     h.anchor = spear->m_SpearAnchor->localPosition().x;
     h.hideLength = spear->m_HideLength;
     h.length = spear->m_HideLength + GameTrapPieceSpear::valSpearViewLength;
@@ -112,11 +123,7 @@ void ReadSpear(const engine::GameObject& o, AutoplayerView& v) {
 void ReadRail(const engine::GameObject& o, AutoplayerView& v) {
     const auto* rail = o.GetComponent<GameTrapPieceSpineBladeRail>();
     if (!rail) return;
-    const engine::Vec3 p = PiecePosition(o);
-    BotHazard h;
-    h.kind = BotHazardKind::RailBlade;
-    h.x = p.x;
-    h.y = p.y;
+    BotHazard h = HazardAt(BotHazardKind::RailBlade, o);
     h.startX = rail->m_StartPos.x;
     h.endX = rail->m_EndPos.x;
     h.lerp = rail->m_RailLerp;
@@ -128,12 +135,8 @@ void ReadRail(const engine::GameObject& o, AutoplayerView& v) {
 void ReadLauncher(const engine::GameObject& o, AutoplayerView& v) {
     const auto* launcher = o.GetComponent<GameTrapPieceArrowLauncher>();
     if (!launcher || !launcher->m_Arrow) return;
-    const engine::Vec3 p = PiecePosition(o);
-    BotHazard h;
-    h.kind = BotHazardKind::Arrow;
-    h.x = p.x;
-    h.y = p.y;
-    h.side = o.localScale().x < 0 ? -1.0f : 1.0f;
+    BotHazard h = HazardAt(BotHazardKind::Arrow, o);
+    h.side = FacingSide(o);
     h.arrowX = launcher->m_Arrow->localPosition().x;
     h.delay = launcher->m_Delay;
     v.AddHazard(h);
@@ -156,15 +159,9 @@ void ReadPieces(const GameManager& gm, AutoplayerView& v) {
                 case TrapPieceEnum::ArrowLauncher:
                     ReadLauncher(*o, v);
                     break;
-                case TrapPieceEnum::SpinBlade: {
-                    BotHazard h;
-                    h.kind = BotHazardKind::Blade;
-                    const engine::Vec3 p = PiecePosition(*o);
-                    h.x = p.x;
-                    h.y = p.y;
-                    v.AddHazard(h);
+                case TrapPieceEnum::SpinBlade:
+                    v.AddHazard(HazardAt(BotHazardKind::Blade, *o));
                     break;
-                }
             }
         }
     }

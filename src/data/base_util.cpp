@@ -4,17 +4,14 @@
 #include "data/high_secure_string.h"
 #include "data/save_cipher_settings.h"
 #include "engine/engine.h"
+#include "engine/first_instance.h"
 #include "engine/game_object.h"
 #include "engine/render_system.h"
 
 namespace vf {
 
 void BaseUtil::OnCreate() {
-    if (BaseUtil* first = instance(); first && first != this) {
-        engine().Destroy(&gameObject());
-        return;
-    }
-    s_instance = this;
+    if (!engine::KeepFirstInstance(*this, s_instance)) return;
     engine().DontDestroyOnLoad(&gameObject());
     AESSecureInit();
 }

@@ -11,6 +11,7 @@
 #include "data/save_cipher_settings.h"
 #include "data/utf.h"
 #include "engine/engine.h"
+#include "engine/first_instance.h"
 #include "engine/game_object.h"
 #include "engine/preferences.h"
 #include "platform/device.h"
@@ -70,11 +71,7 @@ void DataManager::Notify(DataListenerRole role, void (IDataListener::*call)()) {
 // --- lifecycle ---------------------------------------------------------------------------------
 
 void DataManager::OnCreate() {
-    if (DataManager* first = instance(); first && first != this) {
-        engine().Destroy(&gameObject());
-        return;
-    }
-    s_instance = this;
+    if (!engine::KeepFirstInstance(*this, s_instance)) return;
     if (!m_Preferences) m_Preferences = engine().preferences();
     assert(m_Preferences && "DataManager needs a preferences store");
     LoadCharacterTable();

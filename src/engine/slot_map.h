@@ -15,10 +15,10 @@ struct SlotId {
 };
 
 // A generational slot map, the one table behind the engine's handles (objects, tasks, bodies,
-// colliders). Each value lives in a slot addressed by {index, generation}. Erasing a value moves
-// its slot's generation on, so an old id never resolves, also once the slot holds a new value.
-// The slot freed last is reused first; otherwise a slot is appended. Owners that walk their values
-// in slot order use slotCount, IsLive and At. Main thread only.
+// colliders) and cached texts. Each value lives in a slot addressed by {index, generation}. Erasing a value
+// moves its slot's generation on, so an old id never resolves, also once the slot holds a new value. The slot
+// freed last is reused first; otherwise a slot is appended. Owners that walk their values in slot order use
+// slotCount, IsLive and At. Main thread only.
 template <class T>
 class SlotMap {
 public:

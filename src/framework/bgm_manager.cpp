@@ -1,16 +1,13 @@
 #include "framework/bgm_manager.h"
 
 #include "engine/engine.h"
+#include "engine/first_instance.h"
 #include "engine/game_object.h"
 
 namespace vf {
 
 void BGMManager::OnCreate() {
-    if (BGMManager* first = instance(); first && first != this) {
-        engine().Destroy(&gameObject());
-        return;
-    }
-    s_instance = this;
+    if (!engine::KeepFirstInstance(*this, s_instance)) return;
     engine().DontDestroyOnLoad(&gameObject());
 }
 

@@ -308,35 +308,31 @@ void LocalGameServices::OpenSavedGame(std::string_view name, SavedGameSource, Sa
                   [done = std::move(done), status, game = std::move(opened.game)] { done(status, game); });
 }
 
+// A saved game is used through its latest open only: an older open of the same name is stale.
+ServiceStatus LocalGameServices::OpenStatus(const SavedGame& game) const {
+    if (!m_SignedIn) return ServiceStatus::NotSignedIn;
+    auto open = m_OpenGames.find(game.name);
+    if (open == m_OpenGames.end() || open->second.game.id != game.id) return ServiceStatus::NotOpen;
+    return ServiceStatus::Success;
+}
+
 void LocalGameServices::CommitSavedGame(const SavedGame& game, std::string_view description,
                                         std::string bytes, CommitCallback done) {
-    ServiceStatus status = ServiceStatus::Success;
-    auto open = m_OpenGames.find(game.name);
-    if (!m_SignedIn) {
-        status = ServiceStatus::NotSignedIn;
-    } else if (open == m_OpenGames.end() || open->second.game.id != game.id) {
-        status = ServiceStatus::NotOpen;
-    } else {
+    ServiceStatus status = OpenStatus(game);
+    if (status == ServiceStatus::Success) {
         const json file = {
             {"name", game.name}, {"description", std::string(description)}, {"data", std::move(bytes)}};
         status = WriteJsonFile(CloudPath(game.name), file) ? ServiceStatus::Success : ServiceStatus::IoError;
-        m_OpenGames.erase(open);
+        m_OpenGames.erase(game.name);
     }
     if (!done) return;
     m_Calls.Queue(m_Settings.deliveryFrames, [done = std::move(done), status] { done(status); });
 }
 
 void LocalGameServices::ReadSavedGame(const SavedGame& game, ReadCallback done) {
-    ServiceStatus status = ServiceStatus::Success;
+    const ServiceStatus status = OpenStatus(game);
     std::string data;
-    auto open = m_OpenGames.find(game.name);
-    if (!m_SignedIn) {
-        status = ServiceStatus::NotSignedIn;
-    } else if (open == m_OpenGames.end() || open->second.game.id != game.id) {
-        status = ServiceStatus::NotOpen;
-    } else {
-        data = open->second.data;
-    }
+    if (status == ServiceStatus::Success) data = m_OpenGames.find(game.name)->second.data;
     if (!done) return;
     m_Calls.Queue(m_Settings.deliveryFrames,
                   [done = std::move(done), status, data = std::move(data)] { done(status, data); });

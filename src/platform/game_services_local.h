@@ -94,6 +94,8 @@ private:
     bool WriteBestScore(std::string_view leaderboardId, std::int64_t score);
     bool WriteAchievement(std::string_view achievementId, double percent);
     ServiceStatus LoadSavedGame(std::string_view name, OpenGame& out) const;
+    // Success when signed in and `game` is the latest open of its name.
+    ServiceStatus OpenStatus(const SavedGame& game) const;
     void Deliver(DoneCallback done, bool success);
     std::int64_t KeptScore(std::string_view leaderboardId) const;
     void Refuse(std::string_view leaderboardId, std::int64_t score, const std::string& why);

@@ -1,16 +1,13 @@
 #include "services/analytics_manager.h"
 
 #include "engine/engine.h"
+#include "engine/first_instance.h"
 #include "engine/game_object.h"
 
 namespace vf {
 
 void AnalyticsManager::OnCreate() {
-    if (instance()) {
-        engine().Destroy(&gameObject());
-        return;
-    }
-    s_instance = this;
+    if (!engine::KeepFirstInstance(*this, s_instance)) return;
     engine().DontDestroyOnLoad(&gameObject());
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio_source.h"
 #include "engine/engine.h"
+#include "engine/first_instance.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/ui/button.h"
@@ -50,11 +51,7 @@ std::string FormatLeaderboardRow(int rank, const platform::LeaderboardEntry& ent
 }
 
 void LeaderboardOverlay::OnCreate() {
-    if (instance()) {
-        engine().Destroy(&gameObject());
-        return;
-    }
-    s_instance = this;
+    if (!engine::KeepFirstInstance(*this, s_instance)) return;
     engine().DontDestroyOnLoad(&gameObject());
     if (m_Screen) m_Screen->SetActive(false);
     if (m_CloseButton) m_CloseClick = m_CloseButton->onClick.AddListener([this] { OnCloseButtonClick(); });

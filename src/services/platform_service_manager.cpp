@@ -5,6 +5,7 @@
 
 #include "data/data_manager.h"
 #include "engine/engine.h"
+#include "engine/first_instance.h"
 #include "engine/game_object.h"
 #include "platform/device.h"
 #include "platform/game_services.h"
@@ -15,11 +16,7 @@ using platform::SavedGame;
 using platform::ServiceStatus;
 
 void PlatformServiceManager::OnCreate() {
-    if (instance()) {
-        engine().Destroy(&gameObject());
-        return;
-    }
-    s_instance = this;
+    if (!engine::KeepFirstInstance(*this, s_instance)) return;
     engine().DontDestroyOnLoad(&gameObject());
     Init();
     Login();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/first_instance.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
 #include "platform/video_ad_service.h"
@@ -26,11 +27,7 @@ VideoAdResult FromService(platform::AdShowResult r) {
 }  // namespace
 
 void VideoAdManager::OnCreate() {
-    if (instance()) {
-        engine().Destroy(&gameObject());
-        return;
-    }
-    s_instance = this;
+    if (!engine::KeepFirstInstance(*this, s_instance)) return;
     engine().DontDestroyOnLoad(&gameObject());
 }
 

@@ -6,6 +6,7 @@
 #include "data/data_manager.h"
 #include "engine/audio_source.h"
 #include "engine/engine.h"
+#include "engine/first_instance.h"
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -18,11 +19,7 @@
 namespace vf {
 
 void VideoAdOverlay::OnCreate() {
-    if (instance()) {
-        engine().Destroy(&gameObject());
-        return;
-    }
-    s_instance = this;
+    if (!engine::KeepFirstInstance(*this, s_instance)) return;
     engine().DontDestroyOnLoad(&gameObject());
     if (m_Screen) m_Screen->SetActive(false);
     if (m_SkipButton) m_ButtonClicks += m_SkipButton->onClick.AddListener([this] { OnSkipButtonClick(); });

@@ -5,26 +5,17 @@
 
 namespace engine {
 
+// Ids are slot indices plus one: the slot freed last is reused first, under the id it had, and the
+// render side learns of the release in between.
 uint32_t TextCache::Acquire() {
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
-    slot = Slot{};
-    slot.used = true;
-    slot.texture.id = index + 1;
-    return index + 1;
+    const SlotId slotId = slots_.Insert(Slot{});
+    const uint32_t id = slotId.index + 1;
+    slots_.At(slotId.index).texture.id = id;
+    return id;
 }
 
 TextCache::Slot* TextCache::Find(uint32_t id) {
-    if (id == 0 || id > slots_.size()) return nullptr;
-    Slot& slot = slots_[id - 1];
-    return slot.used ? &slot : nullptr;
+    return id != 0 && slots_.IsLive(id - 1) ? &slots_.At(id - 1) : nullptr;
 }
 
 const TextCache::Rendering& TextCache::Shown(const Slot& slot) const {
@@ -35,10 +26,7 @@ void TextCache::Release(uint32_t id) {
     Slot* slot = Find(id);
     if (!slot) return;
     ForgetWarmed(id);
-    slot->used = false;
-    slot->shown = {};
-    slot->warmed = -1;
-    free_.push_back(id - 1);
+    slots_.Erase(slots_.IdAt(id - 1));
     released_.push_back(id);
 }
 
@@ -127,7 +115,8 @@ void TextCache::ForgetWarmed(uint32_t owner) {
     if (owner == 0) return;
     for (std::size_t place = 0; place < warmed_.size(); ++place) {
         if (warmed_[place].owner != owner) continue;
-        for (Slot& slot : slots_) {
+        for (uint32_t index = 0; index < slots_.slotCount(); ++index) {
+            Slot& slot = slots_.At(index);
             if (slot.warmed != static_cast<int>(place)) continue;
             slot.warmed = -1;
             slot.rendered = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/slot_map.h"
 #include "engine/ui/text_rasteriser.h"
 #include "engine/ui/text_style.h"
 
@@ -77,7 +78,6 @@ private:
         Rendering shown;  // the slot's own rendering, unless it shows a warmed one
         TextTexture texture;
         int warmed = -1;  // the place of the warmed rendering it shows
-        bool used = false;
         bool rendered = false;
     };
     struct Warmed {
@@ -103,8 +103,7 @@ private:
     void Render(Rendering& rendering, const TextRasterKey& key);
 
     TextRasteriser* rasteriser_ = nullptr;
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
+    SlotMap<Slot> slots_;
     std::vector<uint32_t> released_;
     uint64_t renderCount_ = 0;
     uint32_t lastVersion_ = 0;
