@@ -9,12 +9,16 @@
 #include <string>
 #include <thread>
 
+#include "app/autoplayer.h"
+#include "app/autoplayer_brain.h"
 #include "app/game_app.h"
+#include "app/headless_input.h"
 #include "app/options.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/frame_input.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/physics_system.h"
 #include "engine/renderer.h"
 #include "engine/ui/text_cache.h"
@@ -229,6 +233,71 @@ void RunFrames(benchmark::State& state, const RunSetup& setup) {
     if (withReference) ReportReference(state, reference, times, references);
 }
 
+// The keys of a headless autoplayed endless run, frame by frame: played by a bot of its own and
+// kept (`keys` empty at first), or played back from what such a bot kept.
+class KeysInput : public engine::FrameInput {
+public:
+    KeysInput(vf::RunTape& tape, std::vector<vf::BotKeys>& keys, bool playBack)
+        : tape_(tape), keys_(keys), playBack_(playBack) {}
+    bool Read(engine::Engine& engine) override {
+        vf::BotKeys keys;
+        if (playBack_) {
+            keys = next_ < keys_.size() ? keys_[next_] : vf::BotKeys{};
+            ++next_;
+        } else {
+            keys = bot_.Look();
+            keys_.push_back(keys);
+        }
+        engine::Input& input = engine.input();  // pressed as the bot presses them
+        input.KeyUp(engine::Key::Space);
+        if (keys.press) input.KeyDown(engine::Key::Space);
+        keys.left ? input.KeyDown(engine::Key::Left) : input.KeyUp(engine::Key::Left);
+        keys.right ? input.KeyDown(engine::Key::Right) : input.KeyUp(engine::Key::Right);
+        if (vf::GameManager* gm = vf::GameManager::instance()) gm->m_Timer = vf::GameManager::valGameTime;
+        tape_.StepFrame(engine, 1, vf::HeadlessInput::kFramesPerSecond);
+        return true;
+    }
+
+private:
+    vf::RunTape& tape_;
+    std::vector<vf::BotKeys>& keys_;
+    bool playBack_;
+    std::size_t next_ = 0;
+    vf::Autoplayer bot_{vf::AutoplayPolicy::Play};
+};
+
+// The undrawn frames of RunFrames with nobody thinking between them: a first run to the same place
+// plays its measured frames with a bot and keeps its keys; a second, the same up to there, plays them
+// back while it is measured. So the frame is measured as a game's, after its input and not after a
+// bot that has just looked through every hazard on screen (it fills the caches with its own work).
+void RunFramesPlayedBack(benchmark::State& state, const RunSetup& setup) {
+    std::vector<vf::BotKeys> keys;
+    for (const bool playBack : {false, true}) {
+        vf::GameApp app(BenchOptions(setup));
+        std::string error;
+        if (!app.Init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        WarmUp(app, setup);
+        KeysInput input(app.tape(), keys, playBack);
+        if (!playBack) {
+            for (int64_t i = 0; i < state.max_iterations; ++i) app.engine().RunFrame(input);
+            continue;
+        }
+        bench::FrameTimes times(static_cast<std::size_t>(state.max_iterations));
+        for (auto _ : state) {
+            times.Start();
+            app.engine().RunFrame(input);
+            times.Stop();
+        }
+        state.counters["colliders"] = static_cast<double>(app.engine().physics().colliderCount());
+        state.counters["p50_ms"] = times.PercentileMs(50);
+        state.counters["p99_ms"] = times.PercentileMs(99);
+        if (vf::GameManager* gm = vf::GameManager::instance()) state.counters["meter"] = gm->m_Meter;
+    }
+}
+
 void BM_RunFrameHanging(benchmark::State& s) {
     RunFrames(s, {"GameScene", false, false, 120});
 }
@@ -247,6 +316,12 @@ void BM_RunFrameDeepestRow(benchmark::State& s) {
     RunSetup setup{"GameScene", true, false, 0};
     setup.intoDeepestRow = 300;
     RunFrames(s, setup);
+}
+void BM_RunFrameShallowPlayedBack(benchmark::State& s) {
+    RunFramesPlayedBack(s, {"GameScene", true, false, 0, 50});
+}
+void BM_RunFrameDeep5000PlayedBack(benchmark::State& s) {
+    RunFramesPlayedBack(s, {"GameScene", true, false, 0, 5000});
 }
 void BM_RunFrameRenderedShallow(benchmark::State& s) {
     RunFrames(s, {"GameScene", true, true, 0, 50});
@@ -413,6 +488,8 @@ BENCHMARK(BM_RunFrameShallow)->Iterations(2000);
 BENCHMARK(BM_RunFrameDeep)->Iterations(2000);
 BENCHMARK(BM_RunFrameDeep5000)->Iterations(2000);
 BENCHMARK(BM_RunFrameDeepestRow)->Iterations(2000);
+BENCHMARK(BM_RunFrameShallowPlayedBack)->Iterations(2000);
+BENCHMARK(BM_RunFrameDeep5000PlayedBack)->Iterations(2000);
 BENCHMARK(BM_RunFrameRenderedShallow)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameRenderedDeep)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameRenderedDeepBare)->Iterations(600)->Unit(benchmark::kMillisecond);
