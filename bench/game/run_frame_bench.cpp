@@ -145,6 +145,17 @@ void WarmUp(vf::GameApp& app, const RunSetup& setup) {
     for (int i = 0; i < kDrawnWarmupFrames; ++i) app.StepFrame();
 }
 
+// Starts the app and warms it up as `setup` says; false, the benchmark skipped, when it cannot start.
+bool StartWarmedUp(benchmark::State& state, vf::GameApp& app, const RunSetup& setup) {
+    std::string error;
+    if (!app.Init(error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    WarmUp(app, setup);
+    return true;
+}
+
 // The raw-SDL reference of the app's last drawn frame; false when the app draws nothing.
 bool BuildReference(vf::GameApp& app, bench::RawSdlReference& reference) {
     engine::Renderer* renderer = app.renderer();
@@ -173,12 +184,7 @@ void ReportReference(benchmark::State& state, const bench::RawSdlReference& refe
 // raw-SDL reference of the same frame.
 void RunFrames(benchmark::State& state, const RunSetup& setup) {
     vf::GameApp app(BenchOptions(setup));
-    std::string error;
-    if (!app.Init(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    WarmUp(app, setup);
+    if (!StartWarmedUp(state, app, setup)) return;
     bench::FrameTimes times(static_cast<std::size_t>(state.max_iterations));
     int64_t frames = 0;
     TimedInput input(*app.headlessInput());  // the bot's thinking is not the game's frame
@@ -274,12 +280,7 @@ void RunFramesPlayedBack(benchmark::State& state, const RunSetup& setup) {
     std::vector<vf::BotKeys> keys;
     for (const bool playBack : {false, true}) {
         vf::GameApp app(BenchOptions(setup));
-        std::string error;
-        if (!app.Init(error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        WarmUp(app, setup);
+        if (!StartWarmedUp(state, app, setup)) return;
         KeysInput input(app.tape(), keys, playBack);
         if (!playBack) {
             for (int64_t i = 0; i < state.max_iterations; ++i) app.engine().RunFrame(input);
