@@ -254,11 +254,7 @@ public:
             keys = bot_.Look();
             keys_.push_back(keys);
         }
-        engine::Input& input = engine.input();  // pressed as the bot presses them
-        input.KeyUp(engine::Key::Space);
-        if (keys.press) input.KeyDown(engine::Key::Space);
-        keys.left ? input.KeyDown(engine::Key::Left) : input.KeyUp(engine::Key::Left);
-        keys.right ? input.KeyDown(engine::Key::Right) : input.KeyUp(engine::Key::Right);
+        vf::Autoplayer::Press(keys, engine.input());
         if (vf::GameManager* gm = vf::GameManager::instance()) gm->m_Timer = vf::GameManager::valGameTime;
         tape_.StepFrame(engine, 1, vf::HeadlessInput::kFramesPerSecond);
         return true;

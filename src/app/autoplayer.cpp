@@ -30,7 +30,10 @@ BotKeys Autoplayer::Look() {
 }
 
 void Autoplayer::Feed(engine::Input& input) {
-    const BotKeys keys = Look();
+    Press(Look(), input);
+}
+
+void Autoplayer::Press(const BotKeys& keys, engine::Input& input) {
     // A press is a key that goes down in this frame: let it up first.
     input.KeyUp(engine::Key::Space);
     if (keys.press) input.KeyDown(engine::Key::Space);

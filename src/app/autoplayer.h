@@ -20,6 +20,8 @@ public:
     void Feed(engine::Input& input);
     // Reads the screen and decides this frame's keys, without pressing them.
     BotKeys Look();
+    // Presses decided keys as Feed does (for keys decided earlier and played back).
+    static void Press(const BotKeys& keys, engine::Input& input);
 
 private:
     BotKeys Choose();
