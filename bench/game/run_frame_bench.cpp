@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -31,6 +32,7 @@
 #include "support/alloc_counter.h"
 #include "support/frame_times.h"
 #include "support/raw_sdl_reference.h"
+#include "support/taking_turns.h"
 
 namespace {
 
@@ -268,31 +270,128 @@ private:
     vf::Autoplayer bot_{vf::AutoplayPolicy::Play};
 };
 
-// The undrawn frames of RunFrames with nobody thinking between them: a first run to the same place
-// plays its measured frames with a bot and keeps its keys; a second, the same up to there, plays them
+// The keys a bot plays in `frames` frames from where `setup` warms up to; false when the app
+// cannot start.
+bool RecordBotKeys(benchmark::State& state, const RunSetup& setup, int64_t frames,
+                   std::vector<vf::BotKeys>& keys) {
+    vf::GameApp app(BenchOptions(setup));
+    if (!StartWarmedUp(state, app, setup)) return false;
+    KeysInput input(app.tape(), keys, false);
+    for (int64_t i = 0; i < frames; ++i) app.engine().RunFrame(input);
+    return true;
+}
+
+// The frames of RunFrames with nobody thinking between them: a first run to the same place plays
+// its measured frames with a bot and keeps its keys; a second, the same up to there, plays them
 // back while it is measured. So the frame is measured as a game's, after its input and not after a
 // bot that has just looked through every hazard on screen (it fills the caches with its own work).
 void RunFramesPlayedBack(benchmark::State& state, const RunSetup& setup) {
     std::vector<vf::BotKeys> keys;
-    for (const bool playBack : {false, true}) {
-        vf::GameApp app(BenchOptions(setup));
-        if (!StartWarmedUp(state, app, setup)) return;
-        KeysInput input(app.tape(), keys, playBack);
-        if (!playBack) {
-            for (int64_t i = 0; i < state.max_iterations; ++i) app.engine().RunFrame(input);
-            continue;
-        }
-        bench::FrameTimes times(static_cast<std::size_t>(state.max_iterations));
-        for (auto _ : state) {
-            times.Start();
-            app.engine().RunFrame(input);
-            times.Stop();
-        }
-        state.counters["colliders"] = static_cast<double>(app.engine().physics().colliderCount());
-        state.counters["p50_ms"] = times.PercentileMs(50);
-        state.counters["p99_ms"] = times.PercentileMs(99);
-        if (vf::GameManager* gm = vf::GameManager::instance()) state.counters["meter"] = gm->m_Meter;
+    if (!RecordBotKeys(state, setup, state.max_iterations, keys)) return;
+    vf::GameApp app(BenchOptions(setup));
+    if (!StartWarmedUp(state, app, setup)) return;
+    KeysInput input(app.tape(), keys, true);
+    bench::FrameTimes times(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        times.Start();
+        app.engine().RunFrame(input);
+        times.Stop();
     }
+    state.counters["colliders"] = static_cast<double>(app.engine().physics().colliderCount());
+    state.counters["p50_ms"] = times.PercentileMs(50);
+    state.counters["p99_ms"] = times.PercentileMs(99);
+    if (vf::GameManager* gm = vf::GameManager::instance()) state.counters["meter"] = gm->m_Meter;
+}
+
+// Played-back frames of two places of a run compared: the benchmark's own process plays `near`, a
+// partner forked from it `far`; they take turns of kBlockFrames measured frames, each turn after a
+// frame that is not measured (it fills the caches again after the other's turn), so that both
+// frames are measured in the same seconds of the machine.
+class PlayedBackTurns {
+public:
+    PlayedBackTurns(bench::TakingTurns& turns, int blocks)
+        : turns_(turns), blocks_(blocks), times_(static_cast<std::size_t>(blocks) * kBlockFrames) {}
+
+    // Records the keys, then warms up the app that plays them back.
+    bool Prepare(benchmark::State& state, const RunSetup& setup) {
+        if (!RecordBotKeys(state, setup, static_cast<int64_t>(blocks_) * (kBlockFrames + 1), keys_))
+            return false;
+        app_.emplace(BenchOptions(setup));
+        if (!StartWarmedUp(state, *app_, setup)) return false;
+        input_.emplace(app_->tape(), keys_, true);
+        return true;
+    }
+
+    // Every turn of this side; false when the other side has gone.
+    bool Play() {
+        for (int b = 0; b < blocks_; ++b) {
+            if ((turns_.partner() || b > 0) && !turns_.Wait()) return false;
+            app_->engine().RunFrame(*input_);
+            for (int i = 0; i < kBlockFrames; ++i) {
+                times_.Start();
+                app_->engine().RunFrame(*input_);
+                times_.Stop();
+            }
+            turns_.Pass();
+        }
+        return true;
+    }
+
+    const bench::FrameTimes& times() const { return times_; }
+
+private:
+    bench::TakingTurns& turns_;
+    int blocks_;
+    std::vector<vf::BotKeys> keys_;
+    std::optional<vf::GameApp> app_;
+    std::optional<KeysInput> input_;
+    bench::FrameTimes times_;
+};
+
+// The partner's side of RunFramePairPlayedBack: ready when warmed up, then its turns; it ends there.
+[[noreturn]] void PlayPartnerTurns(benchmark::State& state, bench::TakingTurns& turns, const RunSetup& setup,
+                                   int blocks) {
+    std::vector<double> times;
+    bool ok = false;
+    {
+        PlayedBackTurns side(turns, blocks);
+        if (side.Prepare(state, setup)) {
+            turns.Pass();  // ready
+            ok = side.Play();
+        }
+        times = side.times().samples();
+    }
+    turns.EndPartner(times, ok);
+}
+
+void RunFramePairPlayedBack(benchmark::State& state, const RunSetup& near, const RunSetup& far, int blocks) {
+    bench::TakingTurns turns;
+    if (!turns.Fork()) {
+        state.SkipWithError("cannot fork the partner process");
+        return;
+    }
+    if (turns.partner()) PlayPartnerTurns(state, turns, far, blocks);
+    PlayedBackTurns side(turns, blocks);
+    if (!side.Prepare(state, near)) return;
+    if (!turns.Wait()) {  // the partner is ready
+        state.SkipWithError("the partner process could not start");
+        return;
+    }
+    bool played = false;
+    for (auto _ : state) played = side.Play() && turns.Wait();  // the partner's last turn
+    std::vector<double> farSamples;
+    if (!played || !turns.ReceiveTimes(farSamples)) {
+        state.SkipWithError("the partner process failed");
+        return;
+    }
+    bench::FrameTimes farTimes(farSamples.size());
+    for (const double ms : farSamples) farTimes.Add(ms);
+    const bench::FrameTimes& nearTimes = side.times();
+    state.counters["near_p50_ms"] = nearTimes.PercentileMs(50);
+    state.counters["near_p99_ms"] = nearTimes.PercentileMs(99);
+    state.counters["far_p50_ms"] = farTimes.PercentileMs(50);
+    state.counters["far_p99_ms"] = farTimes.PercentileMs(99);
+    state.counters["ratio_p50"] = farTimes.PercentileMs(50) / std::max(nearTimes.PercentileMs(50), 1e-9);
 }
 
 void BM_RunFrameHanging(benchmark::State& s) {
@@ -319,6 +418,13 @@ void BM_RunFrameShallowPlayedBack(benchmark::State& s) {
 }
 void BM_RunFrameDeep5000PlayedBack(benchmark::State& s) {
     RunFramesPlayedBack(s, {"GameScene", true, false, 0, 5000});
+}
+// The frame at 5000 m against the frame at 50 m, measured in turns; undrawn and drawn.
+void BM_RunFramePair50And5000PlayedBack(benchmark::State& s) {
+    RunFramePairPlayedBack(s, {"GameScene", true, false, 0, 50}, {"GameScene", true, false, 0, 5000}, 40);
+}
+void BM_RunFrameRenderedPair50And5000PlayedBack(benchmark::State& s) {
+    RunFramePairPlayedBack(s, {"GameScene", true, true, 0, 50}, {"GameScene", true, true, 0, 5000}, 12);
 }
 void BM_RunFrameRenderedShallow(benchmark::State& s) {
     RunFrames(s, {"GameScene", true, true, 0, 50});
@@ -487,6 +593,8 @@ BENCHMARK(BM_RunFrameDeep5000)->Iterations(2000);
 BENCHMARK(BM_RunFrameDeepestRow)->Iterations(2000);
 BENCHMARK(BM_RunFrameShallowPlayedBack)->Iterations(2000);
 BENCHMARK(BM_RunFrameDeep5000PlayedBack)->Iterations(2000);
+BENCHMARK(BM_RunFramePair50And5000PlayedBack)->Iterations(1);
+BENCHMARK(BM_RunFrameRenderedPair50And5000PlayedBack)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameRenderedShallow)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameRenderedDeep)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameRenderedDeepBare)->Iterations(600)->Unit(benchmark::kMillisecond);

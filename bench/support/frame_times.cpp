@@ -17,7 +17,11 @@ void FrameTimes::Start() {
 }
 
 void FrameTimes::StopLess(double ms) {
-    if (m_samples.size() < m_samples.capacity()) m_samples.push_back(ThreadCpuMs() - m_start - ms);
+    Add(ThreadCpuMs() - m_start - ms);
+}
+
+void FrameTimes::Add(double ms) {
+    if (m_samples.size() < m_samples.capacity()) m_samples.push_back(ms);
 }
 
 double FrameTimes::PercentileMs(double p) const {
