@@ -35,7 +35,8 @@ const SpriteFrame* UprightTurnedFrame(const SpriteRenderer& sprite, const Affine
     if (across.x * up.y - across.y * up.x >= 0) return sprite.frame();
     constexpr float kDegreesPerRadian = 57.2957795f;
     // A counter-clockwise angle on screen has the axis going up, to smaller y.
-    const SpriteFrame* turned = sprite.TurnedFrame(std::atan2(-across.y, across.x) * kDegreesPerRadian);
+    const SpriteFrame* turned =
+        sprite.TurnedFrame(std::atan2(-across.y, across.x) * kDegreesPerRadian + sprite.SpinDegrees());
     const float width = turned->drawSize.x * std::hypot(across.x, across.y);
     const float height = turned->drawSize.y * std::hypot(up.x, up.y);
     const float left = origin.x - turned->pivot.x * width;

@@ -49,7 +49,14 @@ const SpriteFrame* SpriteRenderer::TurnedFrame(float degrees) const {
     return frames[static_cast<std::size_t>(nearest < 0 ? nearest + count : nearest)];
 }
 
+float SpriteRenderer::SpinDegrees() const {
+    if (spin_ == 0) return 0;
+    const double turn = std::fmod((time().time - spinSince_) * static_cast<double>(spin_), 360.0);
+    return static_cast<float>(turn);
+}
+
 void SpriteRenderer::OnEnable() {
+    spinSince_ = time().time;
     if (RenderSystem* r = engine().render()) r->AddSprite(*this);
 }
 

@@ -31,6 +31,15 @@ public:
     bool turned() const { return turned_; }
     // The turned frame nearest `degrees` counter-clockwise on screen; null as frame() is.
     const SpriteFrame* TurnedFrame(float degrees) const;
+    // A turned sprite may spin on its own: it is drawn turned by `degreesPerSecond` for every second
+    // of game time since it was last enabled (counter-clockwise for a positive speed, as a turn of
+    // its object would show), while its object does not turn. The spin is worked out only where
+    // the sprite is drawn, so a spin that only shows costs nothing in a frame that draws nothing
+    // or leaves the sprite out of view.
+    void SetSpin(float degreesPerSecond) { spin_ = degreesPerSecond; }
+    float spin() const { return spin_; }
+    // The turn the spin adds now, in degrees within one turn.
+    float SpinDegrees() const;
 
     Color color() const { return color_; }
     void SetColor(Color c) {
@@ -72,6 +81,8 @@ private:
     mutable const SpriteFrame* frame_ = nullptr;
     mutable bool looked_ = false;
     bool turned_ = false;
+    float spin_ = 0;
+    double spinSince_ = 0;  // game time when the spin last started
     mutable const std::vector<const SpriteFrame*>* turnedFrames_ = nullptr;  // looked up with frame()
     Color color_;
     Color fadeFrom_;

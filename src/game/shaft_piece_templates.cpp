@@ -21,9 +21,9 @@ namespace {
 
 constexpr engine::Color kShadow{0, 0, 0, 0.35f};
 constexpr float kBladeRadius = 60;
-// Trap animations only change how a trap looks; off screen they wait. A world unit (192 design
-// pixels, a tenth of the view's height) is more than half a blade's or a launcher's picture with its
-// shadow, and more than a frame's scroll, so every trap that shows in a frame was animated in it.
+// A launcher's animation only changes how it looks; off screen it waits. A world unit (192 design
+// pixels, a tenth of the view's height) is more than half a launcher's picture with its shadow,
+// and more than a frame's scroll, so every launcher that shows in a frame was animated in it.
 constexpr float kAnimationCullMargin = 1;
 
 engine::GameObject* Child(engine::GameObject& parent, const char* name, engine::Vec3 pos = {}) {
@@ -60,31 +60,16 @@ engine::AudioSource* Audio(engine::GameObject& o, const char* clip) {
     return source;
 }
 
-std::shared_ptr<const engine::AnimationClip> SpinClip() {
-    static const auto kClip = [] {
-        auto clip = std::make_shared<engine::AnimationClip>();
-        clip->name = "Spin";
-        clip->length = 0.6f;
-        clip->loop = true;
-        clip->curves.push_back(
-            {"", engine::AnimatedProperty::Rotation, engine::AnimationCurve::Linear(0, 0, 0.6f, -360)});
-        return clip;
-    }();
-    return kClip;
-}
-
-void Spinning(engine::GameObject& o) {
-    auto* animator = o.AddComponent<engine::Animator>();
-    animator->AddState("Spin", SpinClip());
-    animator->SetCullMargin(kAnimationCullMargin);
-}
+// A blade turns once in 0.6 s, clockwise.
+constexpr float kBladeSpin = -360 / 0.6f;
 
 // A blade that spins on its own, drawn from frames that hold it at each turn with its shadow
-// just below it.
+// just below it. Only its picture spins: its round harmful area is the same at every turn.
 engine::GameObject* SpinningBlade(engine::GameObject& parent) {
     engine::GameObject* blade = Child(parent, "Blade");
-    Sprite(*blade, "blade_0", shaft_sorting::kTrap)->SetTurned(true);
-    Spinning(*blade);
+    engine::SpriteRenderer* picture = Sprite(*blade, "blade_0", shaft_sorting::kTrap);
+    picture->SetTurned(true);
+    picture->SetSpin(kBladeSpin);
     HarmfulArea<engine::CircleCollider2D>(*blade)->SetRadius(kBladeRadius);
     return blade;
 }

@@ -193,6 +193,44 @@ TEST_F(SpriteRenderSystemTest, TurnedSpriteIsDrawnUprightFromTheFrameNearestItsA
     }
 }
 
+// A spinning sprite is drawn from the frame of its spin on top of its object's turn, counted in game
+// time from when it was enabled; its object does not turn.
+TEST_F(SpriteRenderSystemTest, SpinningSpriteIsDrawnFromTheFrameOfItsSpinInGameTime) {
+    const SpriteFrame* white = renderer.FindSprite("white");
+    ASSERT_NE(white, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(renderer.SetSprite("spin@" + std::to_string(i),
+                                       {white->texture, {4 + i, 0, 1, 1}, {0.5f, 0.5f}, {100, 50}}));
+    }
+    GameObject* parent = nullptr;
+    SpriteRenderer* s = AddSprite("spin", {0, 0}, {0.01f, 0.01f, 1}, {}, &parent);
+    s->SetTurned(true);
+    s->SetSpin(90);  // a quarter turn, one frame, a second
+    const auto drawnFrame = [this] {
+        const std::vector<DrawnQuad> quads = renderer.LastFrameQuads();
+        return quads.size() == 1 ? quads[0].source.x - 4 : -1;
+    };
+    Step();
+    EXPECT_EQ(drawnFrame(), 0);
+    StepFrames(60);
+    EXPECT_EQ(drawnFrame(), 1);
+    parent->SetLocalRotation(90);  // the object's turn and the spin add up
+    Step();
+    EXPECT_EQ(drawnFrame(), 2);
+    engine.SetTimeScale(0);
+    StepFrames(120);
+    EXPECT_EQ(drawnFrame(), 2);
+    engine.SetTimeScale(1);
+    StepFrames(60);
+    EXPECT_EQ(drawnFrame(), 3);
+    EXPECT_EQ(s->gameObject().localRotation(), 0);
+    s->gameObject().SetActive(false);
+    Step();
+    s->gameObject().SetActive(true);  // the spin starts again, upright
+    Step();
+    EXPECT_EQ(drawnFrame(), 1);
+}
+
 // Without all its frames a turned sprite draws nothing rather than a gap in its spin; mirrored,
 // it is its first frame mirrored and turned, as an unturned sprite would be.
 TEST_F(SpriteRenderSystemTest, TurnedSpriteWithoutFramesOrMirrored) {

@@ -189,17 +189,18 @@ TEST_F(TrapPieces, NothingMovesAtTimeScale0) {
     const float stop = spear->m_StopTimer;
     const auto bladeX = rail->m_BladeTransform->localPosition().x;
     const auto arrowX = launcher->m_Arrow->localPosition().x;
-    const float spin = blade->FindChild("Blade")->localRotation();
+    const auto* picture = blade->FindChild("Blade")->GetComponent<engine::SpriteRenderer>();
+    const float spin = picture->SpinDegrees();
     StepFrames(120, kDt);
     EXPECT_EQ(spear->m_SpearAnchor->localPosition().x, anchorX);
     EXPECT_EQ(spear->m_StopTimer, stop);
     EXPECT_EQ(rail->m_BladeTransform->localPosition().x, bladeX);
     EXPECT_EQ(launcher->m_Arrow->localPosition().x, arrowX);
-    EXPECT_EQ(blade->FindChild("Blade")->localRotation(), spin);
+    EXPECT_EQ(picture->SpinDegrees(), spin);
     engine.SetTimeScale(1);
     StepFrames(10, kDt);
     EXPECT_NE(launcher->m_Arrow->localPosition().x, arrowX);
-    EXPECT_NE(blade->FindChild("Blade")->localRotation(), spin);
+    EXPECT_NE(picture->SpinDegrees(), spin);
 }
 
 }  // namespace
