@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/game_object.h"
 
@@ -19,12 +22,17 @@ public:
     // Takes a free object, or makes one with make() in the first empty slot; null when full.
     template <class Make>
     T* Take(Make&& make) {
-        for (auto& slot : slots_) {
+        for (std::size_t i = 0; i < kSize; ++i) {
+            T*& slot = slots_[i];
             if (slot == nullptr) {
                 slot = make();
+                if (slot) takenSince_ |= Bit(i);
                 return slot;
             }
-            if (!ObjectOf(*slot).activeSelf()) return slot;
+            if (!ObjectOf(*slot).activeSelf()) {
+                takenSince_ |= Bit(i);
+                return slot;
+            }
         }
         return nullptr;
     }
@@ -38,12 +46,19 @@ public:
         }
     }
 
-    // Visits every object in use up to the first empty slot, passing over free ones.
+    // Visits every object in use, in slot order, passing over free ones. Only slots taken since a
+    // walk last found them free are looked at: a pool whose objects were made long ago and are
+    // mostly free costs a walk nothing for them.
     template <class Visit>
-    void WalkInUse(Visit&& visit) const {
-        for (T* slot : slots_) {
-            if (slot == nullptr) return;
-            if (ObjectOf(*slot).activeSelf()) visit(*slot);
+    void WalkInUse(Visit&& visit) {
+        assert(EveryObjectInUseIsTaken());
+        for (uint64_t left = takenSince_; left != 0; left &= left - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(left));
+            T& object = *slots_[i];
+            if (ObjectOf(object).activeSelf())
+                visit(object);
+            else
+                takenSince_ &= ~Bit(i);
         }
     }
 
@@ -56,12 +71,23 @@ public:
     }
 
 private:
+    static constexpr uint64_t Bit(std::size_t i) { return uint64_t{1} << i; }
+    // Objects come into use only by being taken.
+    bool EveryObjectInUseIsTaken() const {
+        for (std::size_t i = 0; i < kSize; ++i) {
+            if (slots_[i] != nullptr && ObjectOf(*slots_[i]).activeSelf() && (takenSince_ & Bit(i)) == 0)
+                return false;
+        }
+        return true;
+    }
     static engine::GameObject& ObjectOf(engine::GameObject& o) { return o; }
     template <class U>
     static engine::GameObject& ObjectOf(U& b) {
         return b.gameObject();
     }
     std::array<T*, kSize> slots_{};
+    uint64_t takenSince_ = 0;  // slots taken and not found free since
+    static_assert(kSize <= 64, "one bit a slot");
 };
 
 }  // namespace vf
