@@ -208,6 +208,14 @@ Rigidbody2D* PhysicsSystem::FindRigidbody(const Collider2D& collider) const {
 void PhysicsSystem::BindColliders() {
     for (ColliderRecord& record : colliders_) {
         if (record.bound && !rebindAll_) continue;
+        if (record.parked) {
+            // Out of the world; it comes back on its own when a rigidbody nears, or at once onto a
+            // rigidbody that came above it.
+            if (!rebindAll_) continue;
+            Rigidbody2D* wanted = FindRigidbody(*record.component);
+            if (wanted) Bind(record, wanted);
+            continue;
+        }
         Rigidbody2D* wanted = FindRigidbody(*record.component);
         if (record.bound && wanted == record.rigidbody) continue;
         Unbind(record);
@@ -351,16 +359,16 @@ void PhysicsSystem::PushOwnCollider(ColliderRecord& record) {
         const PhysicsBounds bounds = OwnBounds(record);
         if (record.parked && !Meets(bounds, &Zone::reach)) return;
         if (!record.parked && !Meets(bounds, &Zone::keep)) {
-            world_->SetEnabled(record.ownBody, false);
+            Unbind(record);
             record.parked = true;
             return;
         }
     }
-    PushCollider(record);
-    if (record.parked) {  // a rebuilt fixture comes with a body of its own, already in the world
-        world_->SetEnabled(record.ownBody, true);
-        record.parked = false;
+    if (record.parked) {
+        Bind(record, nullptr);  // where its object is now, with its shape as it is now
+        return;
     }
+    PushCollider(record);
 }
 
 // Bounds that hold the collider's shape as its object's world matrix now places it: the world
@@ -404,6 +412,10 @@ bool PhysicsSystem::Meets(const PhysicsBounds& bounds, PhysicsBounds Zone::*side
         if (Overlap(bounds, zone.*side)) return true;
     }
     return false;
+}
+
+std::size_t PhysicsSystem::worldBodyCount() const {
+    return world_->BodyCount();
 }
 
 std::size_t PhysicsSystem::parkedCount() const {

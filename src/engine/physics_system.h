@@ -42,7 +42,8 @@ class Rigidbody2D;
 // world makes no contact between two bodies that are not dynamic). While its bounds are farther
 // from every rigidbody collider than that collider can travel in the step, with a margin of the
 // rigidbody collider's size, its body is taken out of the world and not pushed: many moving
-// triggers far from every body then cost a bounds test each per step. Before a step in which it
+// triggers far from every body then cost a bounds test each per step, and the world's steps,
+// which walk every body they hold, do not walk theirs. Before a step in which it
 // could touch one, it is pushed and put back. What it touches is reported as it would be without
 // parking, though two pairs that begin in the same step may be reported in another order. A
 // body's turn is not counted in its travel (bodies here turn only by contacts): a fixture far off
@@ -76,6 +77,8 @@ public:
     void RemoveCollider(Collider2D& collider);
 
     std::size_t bodyCount() const { return bodies_.size(); }
+    // Bodies in the world: every rigidbody, and the own body of every collider that is not parked.
+    std::size_t worldBodyCount() const;
     std::size_t colliderCount() const { return colliders_.size(); }
 
 private:

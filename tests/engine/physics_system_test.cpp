@@ -490,6 +490,9 @@ std::vector<std::string> TouchesOfWanderingTraps(bool parking, std::size_t& most
         std::sort(log.begin() + static_cast<std::ptrdiff_t>(mark), log.end());
         log.push_back("--");
         mostParked = std::max(mostParked, engine.physics().parkedCount());
+        // A parked trap leaves no body in the world.
+        if (engine.physics().worldBodyCount() + engine.physics().parkedCount() != traps.size() + 1)
+            log.push_back("a parked trap's body is in the world");
     }
     return log;
 }
