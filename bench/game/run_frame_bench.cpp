@@ -328,16 +328,18 @@ public:
             if ((turns_.partner() || b > 0) && !turns_.Wait()) return false;
             app_->engine().RunFrame(*input_);
             for (int i = 0; i < kBlockFrames; ++i) {
-                times_.Start();
+                bench::FrameTimes& times = i % 2 == 0 ? cpu_ : steady_;
+                times.Start();
                 app_->engine().RunFrame(*input_);
-                times_.Stop();
+                times.Stop();
             }
             turns_.Pass();
         }
         return true;
     }
 
-    const bench::FrameTimes& times() const { return times_; }
+    const bench::FrameTimes& cpu() const { return cpu_; }
+    const bench::FrameTimes& steady() const { return steady_; }
 
 private:
     bench::TakingTurns& turns_;
@@ -345,10 +347,12 @@ private:
     std::vector<vf::BotKeys> keys_;
     std::optional<vf::GameApp> app_;
     std::optional<KeysInput> input_;
-    bench::FrameTimes times_;
+    bench::FrameTimes cpu_;
+    bench::FrameTimes steady_;
 };
 
-// The partner's side of RunFramePairPlayedBack: ready when warmed up, then its turns; it ends there.
+// The partner's side of RunFramePairPlayedBack: ready when warmed up, then its turns; it ends there,
+// sending its CPU times and then its steady times.
 [[noreturn]] void PlayPartnerTurns(benchmark::State& state, bench::TakingTurns& turns, const RunSetup& setup,
                                    int blocks) {
     std::vector<double> times;
@@ -359,9 +363,27 @@ private:
             turns.Pass();  // ready
             ok = side.Play();
         }
-        times = side.times().samples();
+        times = side.cpu().samples();
+        times.insert(times.end(), side.steady().samples().begin(), side.steady().samples().end());
     }
     turns.EndPartner(times, ok);
+}
+
+double MeanMs(const bench::FrameTimes& times) {
+    double sum = 0;
+    for (const double ms : times.samples()) sum += ms;
+    return times.Count() ? sum / static_cast<double>(times.Count()) : 0;
+}
+
+// Both sides' median and 99th percentile, and the far frame's median and mean against the near one's.
+void ReportPair(benchmark::State& state, const std::string& clock, const bench::FrameTimes& near,
+                const bench::FrameTimes& far) {
+    state.counters[clock + "_near_p50_ms"] = near.PercentileMs(50);
+    state.counters[clock + "_near_p99_ms"] = near.PercentileMs(99);
+    state.counters[clock + "_far_p50_ms"] = far.PercentileMs(50);
+    state.counters[clock + "_far_p99_ms"] = far.PercentileMs(99);
+    state.counters[clock + "_ratio_p50"] = far.PercentileMs(50) / std::max(near.PercentileMs(50), 1e-9);
+    state.counters[clock + "_ratio_mean"] = MeanMs(far) / std::max(MeanMs(near), 1e-9);
 }
 
 void RunFramePairPlayedBack(benchmark::State& state, const RunSetup& near, const RunSetup& far, int blocks) {
@@ -380,18 +402,17 @@ void RunFramePairPlayedBack(benchmark::State& state, const RunSetup& near, const
     bool played = false;
     for (auto _ : state) played = side.Play() && turns.Wait();  // the partner's last turn
     std::vector<double> farSamples;
-    if (!played || !turns.ReceiveTimes(farSamples)) {
+    const std::size_t perClock = PlayedBackTurns::TimesPerClock(blocks);
+    if (!played || !turns.ReceiveTimes(farSamples) || farSamples.size() != 2 * perClock) {
         state.SkipWithError("the partner process failed");
         return;
     }
-    bench::FrameTimes farTimes(farSamples.size());
-    for (const double ms : farSamples) farTimes.Add(ms);
-    const bench::FrameTimes& nearTimes = side.times();
-    state.counters["near_p50_ms"] = nearTimes.PercentileMs(50);
-    state.counters["near_p99_ms"] = nearTimes.PercentileMs(99);
-    state.counters["far_p50_ms"] = farTimes.PercentileMs(50);
-    state.counters["far_p99_ms"] = farTimes.PercentileMs(99);
-    state.counters["ratio_p50"] = farTimes.PercentileMs(50) / std::max(nearTimes.PercentileMs(50), 1e-9);
+    bench::FrameTimes farCpu(perClock);
+    bench::FrameTimes farSteady(perClock, bench::FrameClock::Steady);
+    for (std::size_t i = 0; i < farSamples.size(); ++i)
+        (i < perClock ? farCpu : farSteady).Add(farSamples[i]);
+    ReportPair(state, "cpu", side.cpu(), farCpu);
+    ReportPair(state, "steady", side.steady(), farSteady);
 }
 
 void BM_RunFrameHanging(benchmark::State& s) {

@@ -12,12 +12,22 @@ double ThreadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+double SteadyMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double FrameTimes::Now() const {
+    return m_clock == FrameClock::Steady ? SteadyMs() : ThreadCpuMs();
+}
+
 void FrameTimes::Start() {
-    m_start = ThreadCpuMs();
+    m_start = Now();
 }
 
 void FrameTimes::StopLess(double ms) {
-    Add(ThreadCpuMs() - m_start - ms);
+    Add(Now() - m_start - ms);
 }
 
 void FrameTimes::Add(double ms) {

@@ -3,12 +3,19 @@
 #include <cstddef>
 #include <vector>
 
-// CPU time of single frames on the calling thread, kept without allocating while measuring.
+// Times of single frames, kept without allocating while measuring: the calling thread's CPU time,
+// or the steady clock, which costs far less to read. A thread's CPU clock is a system call on most
+// machines (about a microsecond on a virtual one), paid in every frame's time; the steady clock
+// suits frames of a few microseconds on a core of their own, where a frame's time is its CPU time.
 namespace bench {
+
+enum class FrameClock { ThreadCpu, Steady };
 
 class FrameTimes {
 public:
-    explicit FrameTimes(std::size_t capacity) { m_samples.reserve(capacity); }
+    explicit FrameTimes(std::size_t capacity, FrameClock clock = FrameClock::ThreadCpu) : m_clock(clock) {
+        m_samples.reserve(capacity);
+    }
 
     void Start();
     void Stop() { StopLess(0); }  // keeps the time since Start, while there is room
@@ -22,10 +29,14 @@ public:
     const std::vector<double>& samples() const { return m_samples; }
 
 private:
+    double Now() const;
+
     std::vector<double> m_samples;  // ms
     double m_start = 0;
+    FrameClock m_clock;
 };
 
 double ThreadCpuMs();
+double SteadyMs();
 
 }  // namespace bench
