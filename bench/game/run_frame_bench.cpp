@@ -306,11 +306,20 @@ void RunFramesPlayedBack(benchmark::State& state, const RunSetup& setup) {
 // Played-back frames of two places of a run compared: the benchmark's own process plays `near`, a
 // partner forked from it `far`; they take turns of kBlockFrames measured frames, each turn after a
 // frame that is not measured (it fills the caches again after the other's turn), so that both
-// frames are measured in the same seconds of the machine.
+// frames are measured in the same seconds of the machine. Every other frame is timed on the
+// thread's CPU clock, as the other frame benchmarks are, and the rest on the steady clock, whose
+// reading does not add a system call's time to every frame.
 class PlayedBackTurns {
 public:
     PlayedBackTurns(bench::TakingTurns& turns, int blocks)
-        : turns_(turns), blocks_(blocks), times_(static_cast<std::size_t>(blocks) * kBlockFrames) {}
+        : turns_(turns),
+          blocks_(blocks),
+          cpu_(TimesPerClock(blocks)),
+          steady_(TimesPerClock(blocks), bench::FrameClock::Steady) {}
+
+    static std::size_t TimesPerClock(int blocks) {
+        return static_cast<std::size_t>(blocks) * kBlockFrames / 2;
+    }
 
     // Records the keys, then warms up the app that plays them back.
     bool Prepare(benchmark::State& state, const RunSetup& setup) {
