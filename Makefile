@@ -20,9 +20,10 @@ build:
 run: deps build
 	./$(BUILD)/vinefall $(ARGS)
 
-# Tests run in a sanitizer build (address and undefined behaviour).
+# Tests run in a sanitizer build (address and undefined behaviour). The benchmarks are built there
+# too, not run, so that a change that breaks them does not land unseen.
 test: deps
-	@cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DVF_SANITIZE=ON -DVF_BUILD_BENCH=OFF >/dev/null
+	@cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DVF_SANITIZE=ON -DVF_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(SAN) -j$(JOBS)
 	cd $(SAN) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
 
