@@ -139,6 +139,7 @@ bool GameApp::Init(std::string& error) {
     preferences_ = std::make_unique<engine::Preferences>(device_->DataFolder() + "/preferences.json");
     if (options_.language != 0) preferences_->SetInt(DataManager::valDNSettingLanguage, options_.language);
     InitServices();
+    StartOpeningFonts();
 
     audio_ = std::make_unique<engine::AudioSystem>();
     engine::AudioConfig audioConfig;
@@ -232,9 +233,20 @@ void GameApp::InitServices() {
 #endif
 }
 
+void GameApp::StartOpeningFonts() {
+#ifndef __EMSCRIPTEN__  // the page runs on one thread
+    if (!Draws()) return;
+    try {
+        fontsOpening_ = std::async(std::launch::async, [this] { return MakeTextRasteriser(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: they are opened where they are needed.
+    }
+#endif
+}
+
 bool GameApp::InitRendering(std::string& error) {
     const bool window = !options_.headless;
-    if (!window && options_.screenshot.empty()) return true;  // plain headless runs draw nothing
+    if (!Draws()) return true;  // plain headless runs draw nothing
     engine::RendererConfig config;
     config.mode = window ? engine::RenderMode::Window : engine::RenderMode::Headless;
     config.title = "vinefall";
@@ -259,7 +271,7 @@ bool GameApp::InitRendering(std::string& error) {
     renderSystem_->AddOverlay([this](engine::Renderer&, int32_t sortBase) {
         uiSink_->Draw(engine_->ui(), sortBase, engine::SpriteRenderSystem::kOverlaySortSpan);
     });
-    textRasteriser_ = MakeTextRasteriser();
+    textRasteriser_ = fontsOpening_.valid() ? fontsOpening_.get() : MakeTextRasteriser();
     fallbackTextRasteriser_ = MakeFallbackTextRasteriser();
     textRasteriser_->SetFallback(fallbackTextRasteriser_.get());
     if (textRasteriser_->ok()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,11 @@ private:
     // What draws the texts those fonts cannot: nothing on the desktop (the full fonts are used), the
     // browser's own fonts in the page (its fonts are cut to the translated texts).
     std::unique_ptr<engine::TextRasteriser> MakeFallbackTextRasteriser() const;
+    // Whether the game draws: in a window, or headless when a screenshot is asked.
+    bool Draws() const { return !options_.headless || !options_.screenshot.empty(); }
+    // On the desktop the fonts are opened on a thread of their own (a scan of the font collections
+    // for the game's faces), beside the start of the sound and the window, which they do not need.
+    void StartOpeningFonts();
     // The window (or, headless, the offscreen picture when a screenshot is asked) with every
     // atlas of <assets>/art; before any scene is built, so that every sprite finds the renderer.
     bool InitRendering(std::string& error);
@@ -101,6 +107,7 @@ private:
     // Declared after the engine, so they go before it; the render system unsets itself.
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::TextRasteriser> fallbackTextRasteriser_;  // goes after the one using it
+    std::future<std::unique_ptr<engine::TtfTextRasteriser>> fontsOpening_;
     std::unique_ptr<engine::TtfTextRasteriser> textRasteriser_;
     std::unique_ptr<engine::TextInputBackend> textInput_;
     std::unique_ptr<engine::UiRenderSink> uiSink_;  // goes before the renderer it draws with
