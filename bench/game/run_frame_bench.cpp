@@ -281,23 +281,41 @@ bool RecordBotKeys(benchmark::State& state, const RunSetup& setup, int64_t frame
     return true;
 }
 
-// The frames of RunFrames with nobody thinking between them: a first run to the same place plays
-// its measured frames with a bot and keeps its keys; a second, the same up to there, plays them
-// back while it is measured. So the frame is measured as a game's, after its input and not after a
-// bot that has just looked through every hazard on screen (it fills the caches with its own work).
+// An app at the place `setup` warms up to, ready to play back the keys a bot played from there: a
+// first run to the same place plays `frames` frames with a bot and keeps its keys; this one, the
+// same up to there, plays them back, so that its frames are measured as a game's, after its input
+// and not after a bot that has just looked through every hazard on screen (it fills the caches
+// with its own work).
+class PlayedBackApp {
+public:
+    // False, the benchmark skipped, when the app cannot start.
+    bool Prepare(benchmark::State& state, const RunSetup& setup, int64_t frames) {
+        if (!RecordBotKeys(state, setup, frames, keys_)) return false;
+        app_.emplace(BenchOptions(setup));
+        if (!StartWarmedUp(state, *app_, setup)) return false;
+        input_.emplace(app_->tape(), keys_, true);
+        return true;
+    }
+    void RunFrame() { app_->engine().RunFrame(*input_); }
+    vf::GameApp& app() { return *app_; }
+
+private:
+    std::vector<vf::BotKeys> keys_;
+    std::optional<vf::GameApp> app_;
+    std::optional<KeysInput> input_;
+};
+
+// The undrawn frames of RunFrames with nobody thinking between them.
 void RunFramesPlayedBack(benchmark::State& state, const RunSetup& setup) {
-    std::vector<vf::BotKeys> keys;
-    if (!RecordBotKeys(state, setup, state.max_iterations, keys)) return;
-    vf::GameApp app(BenchOptions(setup));
-    if (!StartWarmedUp(state, app, setup)) return;
-    KeysInput input(app.tape(), keys, true);
+    PlayedBackApp played;
+    if (!played.Prepare(state, setup, state.max_iterations)) return;
     bench::FrameTimes times(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         times.Start();
-        app.engine().RunFrame(input);
+        played.RunFrame();
         times.Stop();
     }
-    state.counters["colliders"] = static_cast<double>(app.engine().physics().colliderCount());
+    state.counters["colliders"] = static_cast<double>(played.app().engine().physics().colliderCount());
     state.counters["p50_ms"] = times.PercentileMs(50);
     state.counters["p99_ms"] = times.PercentileMs(99);
     if (vf::GameManager* gm = vf::GameManager::instance()) state.counters["meter"] = gm->m_Meter;
@@ -323,23 +341,18 @@ public:
 
     // Records the keys, then warms up the app that plays them back.
     bool Prepare(benchmark::State& state, const RunSetup& setup) {
-        if (!RecordBotKeys(state, setup, static_cast<int64_t>(blocks_) * (kBlockFrames + 1), keys_))
-            return false;
-        app_.emplace(BenchOptions(setup));
-        if (!StartWarmedUp(state, *app_, setup)) return false;
-        input_.emplace(app_->tape(), keys_, true);
-        return true;
+        return played_.Prepare(state, setup, static_cast<int64_t>(blocks_) * (kBlockFrames + 1));
     }
 
     // Every turn of this side; false when the other side has gone.
     bool Play() {
         for (int b = 0; b < blocks_; ++b) {
             if ((turns_.partner() || b > 0) && !turns_.Wait()) return false;
-            app_->engine().RunFrame(*input_);
+            played_.RunFrame();
             for (int i = 0; i < kBlockFrames; ++i) {
                 bench::FrameTimes& times = i % 2 == 0 ? cpu_ : steady_;
                 times.Start();
-                app_->engine().RunFrame(*input_);
+                played_.RunFrame();
                 times.Stop();
             }
             turns_.Pass();
@@ -353,9 +366,7 @@ public:
 private:
     bench::TakingTurns& turns_;
     int blocks_;
-    std::vector<vf::BotKeys> keys_;
-    std::optional<vf::GameApp> app_;
-    std::optional<KeysInput> input_;
+    PlayedBackApp played_;
     bench::FrameTimes cpu_;
     bench::FrameTimes steady_;
 };
