@@ -389,12 +389,6 @@ private:
     turns.EndPartner(times, ok);
 }
 
-double MeanMs(const bench::FrameTimes& times) {
-    double sum = 0;
-    for (const double ms : times.samples()) sum += ms;
-    return times.Count() ? sum / static_cast<double>(times.Count()) : 0;
-}
-
 // Both sides' median and 99th percentile, and the far frame's median and mean against the near one's.
 void ReportPair(benchmark::State& state, const std::string& clock, const bench::FrameTimes& near,
                 const bench::FrameTimes& far) {
@@ -403,7 +397,7 @@ void ReportPair(benchmark::State& state, const std::string& clock, const bench::
     state.counters[clock + "_far_p50_ms"] = far.PercentileMs(50);
     state.counters[clock + "_far_p99_ms"] = far.PercentileMs(99);
     state.counters[clock + "_ratio_p50"] = far.PercentileMs(50) / std::max(near.PercentileMs(50), 1e-9);
-    state.counters[clock + "_ratio_mean"] = MeanMs(far) / std::max(MeanMs(near), 1e-9);
+    state.counters[clock + "_ratio_mean"] = far.MeanMs() / std::max(near.MeanMs(), 1e-9);
 }
 
 void RunFramePairPlayedBack(benchmark::State& state, const RunSetup& near, const RunSetup& far, int blocks) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <numeric>
 
 namespace bench {
 
@@ -40,6 +41,11 @@ double FrameTimes::PercentileMs(double p) const {
     std::sort(sorted.begin(), sorted.end());
     const auto at = static_cast<std::size_t>(std::lround(p / 100 * static_cast<double>(sorted.size() - 1)));
     return sorted[std::min(at, sorted.size() - 1)];
+}
+
+double FrameTimes::MeanMs() const {
+    if (m_samples.empty()) return 0;
+    return std::accumulate(m_samples.begin(), m_samples.end(), 0.0) / static_cast<double>(m_samples.size());
 }
 
 double FrameTimes::ShareOverMs(double ms) const {

@@ -23,6 +23,8 @@ public:
     void Add(double ms);          // keeps a time measured elsewhere, while there is room
     // The p-th percentile (0..100) of the kept times, in milliseconds; 0 without any.
     double PercentileMs(double p) const;
+    // The mean of the kept times, in milliseconds; 0 without any.
+    double MeanMs() const;
     std::size_t Count() const { return m_samples.size(); }
     // The share of kept times above `ms`.
     double ShareOverMs(double ms) const;
